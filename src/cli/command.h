@@ -1,0 +1,42 @@
+// One subcommand of nemra-cli and the small option parsing they share.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+
+namespace nemra::cli {
+
+struct Command {
+  std::string name;
+  std::string summary;
+  std::string help;  // usage and options, printed by --help
+  std::function<int(const std::vector<std::string>& args, const Console& console)> run;
+};
+
+const std::vector<Command>& Commands();
+
+// Splits arguments into recognised flags and the rest; reports an unknown option.
+class ArgReader {
+ public:
+  explicit ArgReader(const std::vector<std::string>& args) : args_(args) {}
+  // True when `flag` was given (and removes it).
+  bool Flag(const std::string& flag);
+  // The value after `option` ("--vtsi PATH"); nullopt when absent. Sets an error when the
+  // option has no value.
+  std::optional<std::string> Value(const std::string& option);
+  // The remaining arguments; an error for any that starts with "--" or "-" and is not "-".
+  std::vector<std::string> Positional();
+  const std::string& error() const { return error_; }
+
+ private:
+  std::vector<std::string> args_;
+  std::string error_;
+};
+
+int LoadCommand(const std::vector<std::string>& args, const Console& console);
+
+}  // namespace nemra::cli

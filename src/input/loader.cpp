@@ -1,0 +1,271 @@
+#include "input/loader.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "input/byte_order.h"
+#include "input/nav_pack.h"
+#include "input/vobu_marker.h"
+#include "platform/file.h"
+#include "platform/fs.h"
+#include "ui/host.h"
+#include "workspace/display_text.h"
+#include "workspace/session.h"
+
+namespace nemra {
+namespace {
+
+constexpr int64_t kSector = static_cast<int64_t>(kSectorSize);
+constexpr int64_t kMaxFileSectors = 1048575;  // files of 2 GiB and more are refused
+constexpr int64_t kFastTailSectors = 2048;    // the end of each file is read whole
+constexpr int kFastPumpEvery = 10;
+
+std::string Format(const char* pattern, const std::string& path) {
+  std::string text = pattern;
+  text.replace(text.find("%s"), 2, path);
+  return text;
+}
+
+// The running position of one file's scan.
+struct Scan {
+  Session& s;
+  ui::Host& host;
+  LoadState& state;
+  int32_t file;
+  uint8_t* buf;
+  int32_t inFileSector = 0;
+
+  void Advance(int64_t sectors) {
+    inFileSector = static_cast<int32_t>(inFileSector + sectors);
+    state.runningPack = static_cast<uint32_t>(state.runningPack + static_cast<uint64_t>(sectors));
+    state.sectorsDone += sectors;
+    s.tl().TL_FSize[file] += static_cast<double>(sectors * kSector);
+  }
+  void Draw() { host.DrawProgress(state.sectorsDone, state.totalSectors); }
+};
+
+// Damaged packs are counted and skipped; the user is asked once per load. False = stop.
+bool AcceptDamagedPack(Session& s, ui::Host& host, uint32_t runningPack) {
+  if (s.AskBadPack == 1) {
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "PACKヘッダが異常です（データが部分的に壊れています：PACK No.=%08Xh）.\n"
+                  "処理を続行しますか（軽微な損傷の場合は、正常に再生される可能性があります）？",
+                  runningPack);
+    if (!ui::AskYesNo(host, text)) return false;
+    s.AskBadPack = 0;
+  }
+  ++s.BadPackNum;
+  return true;
+}
+
+ScanResult ScanSequential(Scan& scan, const std::string& path) {
+  File f = File::Open(path, FileMode::Read);
+  if (!f) return ScanResult::kCannotOpen;
+  TimeListBlock& tl = scan.s.tl();
+  for (;;) {
+    scan.host.Pump();
+    const size_t got = f.Read(scan.buf, kIoBufferSize);
+    if (f.Failed()) return ScanResult::kSeekError;
+    const size_t sectors = got / kSectorSize;
+    for (size_t i = 0; i < sectors; ++i) {
+      const uint8_t* sector = scan.buf + i * kSectorSize;
+      if (!IsPack(sector)) {
+        if (!AcceptDamagedPack(scan.s, scan.host, scan.state.runningPack)) return ScanResult::kNoPackHeader;
+      } else if (IsNavPack(sector)) {
+        if (!AddVobu(scan.s, scan.state, sector, scan.inFileSector, scan.file)) return ScanResult::kTooManyVobus;
+      }
+      ++scan.inFileSector;
+      ++scan.state.runningPack;
+    }
+    if (scan.s.AbortReq == 1) return ScanResult::kCancelled;
+    scan.state.sectorsDone += static_cast<int64_t>(sectors);
+    scan.Draw();
+    tl.TL_FSize[scan.file] += static_cast<double>(got);
+    if (got < kIoBufferSize) return ScanResult::kComplete;
+  }
+}
+
+ScanResult ScanFast(Scan& scan, const std::string& path) {
+  const auto info = Stat(path);
+  if (!info || info->isDirectory) return ScanResult::kCannotOpen;
+  File f = File::Open(path, FileMode::Read);
+  if (!f) return ScanResult::kCannotOpen;
+  const int64_t fileSectors = info->size / kSector;
+
+  // The first NAV pack of the first block is where hopping starts.
+  const size_t first = f.Read(scan.buf, kIoBufferSize);
+  if (f.Failed()) return ScanResult::kSeekError;
+  int64_t p = 0;
+  for (size_t i = 0; i < first / kSectorSize; ++i) {
+    const uint8_t* sector = scan.buf + i * kSectorSize;
+    if (!IsPack(sector)) return ScanResult::kNoPackHeader;
+    if (IsNavPack(sector)) {
+      p = static_cast<int64_t>(i);
+      break;
+    }
+  }
+  if (!f.Seek(p * kSector, 0)) return ScanResult::kSeekError;
+  scan.Advance(p);
+
+  for (int iteration = 0;; ++iteration) {
+    if (iteration % kFastPumpEvery == 0) scan.host.Pump();
+    bool lastReadShort = false;
+    if (p < fileSectors - kFastTailSectors) {
+      uint8_t* sector = scan.buf;
+      if (f.Read(sector, kSectorSize) < kSectorSize) return ScanResult::kSeekError;
+      if (!IsPack(sector)) return ScanResult::kNoPackHeader;
+      if (!IsNavPack(sector)) return ScanResult::kNoNavPack;
+      if (!AddVobu(scan.s, scan.state, sector, scan.inFileSector, scan.file)) return ScanResult::kTooManyVobus;
+      const int64_t hop = int64_t{GetBE32(sector + kDsiVobuEa)} + 1;
+      // A VOBU reaching past the end of its file cannot be followed.
+      if (p + hop > fileSectors) return ScanResult::kSeekError;
+      p += hop;
+      scan.Advance(hop);
+      if (!f.Seek(p * kSector, 0)) return ScanResult::kSeekError;
+    } else {
+      const size_t got = f.Read(scan.buf, kIoBufferSize);
+      if (f.Failed()) return ScanResult::kSeekError;
+      for (size_t i = 0; i < got / kSectorSize; ++i) {
+        const uint8_t* sector = scan.buf + i * kSectorSize;
+        if (!IsPack(sector)) return ScanResult::kNoPackHeader;
+        if (IsNavPack(sector) && !AddVobu(scan.s, scan.state, sector, scan.inFileSector, scan.file))
+          return ScanResult::kTooManyVobus;
+        ++p;
+        scan.Advance(1);
+      }
+      lastReadShort = got < kIoBufferSize;
+    }
+    if (scan.s.AbortReq == 1) return ScanResult::kCancelled;
+    if (iteration % kFastPumpEvery == 0) scan.Draw();
+    if (lastReadShort) return ScanResult::kComplete;
+  }
+}
+
+// Pre-check: every file found must be whole sectors and below 2 GiB. Returns the message of
+// the first file refused, or empty.
+std::string PreCheck(const TimeListBlock& tl, LoadState& state) {
+  state.totalSectors = 0;
+  for (int j = 0; j < tl.TL_FileNum; ++j) {
+    const std::string path = FieldText(tl.TL_FName[j]);
+    const auto info = Stat(path);
+    if (!info || info->isDirectory) continue;  // reported by the scan
+    if (info->size % kSector != 0)
+      return Format("%s が2KBの整数倍になっていません.\n通常のDVDビデオのファイルではありません.", path);
+    if (info->size / kSector > kMaxFileSectors)
+      return Format("%s のサイズが2GB以上です.\n通常のDVDビデオのファイルではありません.", path);
+    state.totalSectors += info->size / kSector;
+  }
+  if (state.totalSectors == 0) state.totalSectors = 1;
+  return {};
+}
+
+void ClearTimeList(Session& s) {
+  std::memset(s.tl().TL_VobuFlg, 0, sizeof s.tl().TL_VobuFlg);
+  s.lines.Clear();
+}
+
+}  // namespace
+
+std::string ScanFailureMessage(ScanResult result, bool fastScan, const std::string& path) {
+  switch (result) {
+    case ScanResult::kComplete:
+    case ScanResult::kCancelled:
+      return {};
+    case ScanResult::kCannotOpen:
+      return Format("%s が開けません.", path);
+    case ScanResult::kNoPackHeader:
+      return fastScan ? Format("%s の内容が異常です（PACKヘッダ検出不能）.", path)
+                      : Format("処理を中止しました（%s の内容が異常です）.", path);
+    case ScanResult::kSeekError:
+      return Format("%s の内容が異常です（シークエラー）.", path);
+    case ScanResult::kNoNavPack:
+      return Format("%s の内容が異常です（VOBUヘッダ検出不能）.", path);
+    case ScanResult::kTooManyVobus:
+      return "入力データサイズが大き過ぎます.\n通常のDVDビデオではありません.";
+  }
+  return {};
+}
+
+bool LoadInput(Session& s, ui::Host& host) {
+  TimeListBlock& tl = s.tl();
+  if (tl.TL_FileNum <= 0 || tl.TL_FileNum > kMaxInputFiles) {
+    tl.TL_FileNum = 0;
+    ui::ShowError(host, "入力データがありません.");
+    return false;
+  }
+
+  s.Busy = 1;
+  s.AbortReq = 0;
+  ClearTimeList(s);
+  s.lines.Reserve(kVobuSlots);
+  host.OpenProgress(kLoadProgressCaption, &s.AbortReq);
+  host.SetWaitCursor(true);
+  s.playResume = 0;
+
+  LoadState state;
+  std::string failure = PreCheck(tl, state);
+  bool failed = !failure.empty();  // a cancel fails with no message
+  if (!failed) {
+    tl.TL_VobuNum = 0;
+    s.BadPackNum = 0;
+    s.AskBadPack = 1;
+    PrepareChapterLookup(s, state);
+    const bool fast = tl.TL_FastRead == 1;
+    for (int32_t j = 0; j < tl.TL_FileNum; ++j) {
+      const std::string path = FieldText(tl.TL_FName[j]);
+      tl.TL_FSize[j] = 0;
+      Scan scan{s, host, state, j, s.ioBuffer()};
+      const ScanResult result = fast ? ScanFast(scan, path) : ScanSequential(scan, path);
+      if (result != ScanResult::kComplete) {
+        failed = true;
+        failure = ScanFailureMessage(result, fast, path);
+        break;
+      }
+    }
+    // Files that hold packs but no VOBU at all would leave an empty list reported as loaded.
+    if (!failed && tl.TL_VobuNum == 0) {
+      failed = true;
+      failure = ScanFailureMessage(ScanResult::kNoNavPack, fast, FieldText(tl.TL_FName[0]));
+    }
+  }
+
+  if (failed) {
+    tl.TL_FileNum = 0;
+    tl.TL_VobuNum = 0;
+    ClearTimeList(s);
+    host.CloseProgress();
+    host.SetWaitCursor(false);
+    if (!failure.empty()) ui::ShowError(host, failure);
+    s.Busy = 0;
+    return false;
+  }
+
+  const int32_t n = tl.TL_VobuNum;
+  tl.TL_VobuFileNo[n] = static_cast<uint8_t>(tl.TL_FileNum);
+  tl.TL_VobuSector[n] = static_cast<int32_t>(std::llround(tl.TL_FSize[tl.TL_FileNum - 1] / 2048.0));
+  tl.TL_StartMark = 0;
+  tl.TL_EndMark = n - 1;
+  s.labels.startMark = StartMarkLabel(tl.TL_StartMark);
+  s.labels.endMark = EndMarkLabel(tl.TL_EndMark);
+  s.labels.inputSize = FormatGbSize(InputTotalBytes(tl));
+  host.CloseProgress();
+  host.SetWaitCursor(false);
+
+  if (state.interleaveSeen) {
+    s.project().IlvFound = 1;
+    ui::ShowInfo(host, "インターリーブを検出しました. \"X\"表示が該当個所です.");
+  } else if (s.dc().DC_TitleNum == 0) {
+    s.project().IlvFound = 0;
+  }
+  if (s.BadPackNum != 0) {
+    char text[128];
+    std::snprintf(text, sizeof text, "読み込みを終了しました（NG PACK数=%d）.", s.BadPackNum);
+    ui::ShowInfo(host, text);
+  }
+  s.Busy = 0;
+  return true;
+}
+
+}  // namespace nemra

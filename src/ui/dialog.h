@@ -1,0 +1,101 @@
+// Dialog model: controls declared by id with their state, and a command map.
+// Every dialog and the main window's client are such models; renderers draw them and
+// feed notifications back through Dispatch().
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ui/bitmap.h"
+#include "ui/list_source.h"
+
+namespace nemra::ui {
+
+enum class ControlKind {
+  PushButton,
+  DefPushButton,
+  CheckBox,
+  RadioButton,
+  GroupBox,
+  Static,
+  Edit,
+  ListBox,       // items, or a ListSource for big lists
+  ComboBox,      // drop-down list
+  ScrollBar,     // horizontal
+  BitmapPane,    // draws `bitmap`
+};
+
+enum class Notify { Clicked, SelChange, DoubleClick, EditChange, Scroll };
+
+// Standard command ids of dialogs.
+inline constexpr int kIdOk = 1;
+inline constexpr int kIdCancel = 2;
+
+struct DialogRect {
+  int x = 0, y = 0, w = 0, h = 0;  // dialog units
+};
+
+struct Control {
+  int id = 0;
+  ControlKind kind = ControlKind::Static;
+  std::string text;
+  DialogRect rect;
+  bool visible = true;
+  bool enabled = true;
+  bool groupStart = false;     // first radio button of a group
+  bool multiSelect = false;    // list boxes
+  int checked = 0;             // check boxes and radio buttons
+  std::vector<std::string> items;
+  const ListSource* source = nullptr;  // list boxes showing a big list without copying it
+  int selection = -1;          // single selection, or the caret of a multi-selection list
+  std::vector<int> selected;   // multi-selection lists
+  int topIndex = 0;
+  int scrollMin = 0, scrollMax = 0, scrollPos = 0;
+  const Bitmap* bitmap = nullptr;
+
+  size_t ItemCount() const { return source ? source->Count() : items.size(); }
+};
+
+class Dialog {
+ public:
+  using Handler = std::function<void()>;
+
+  std::string caption;
+  int width = 0, height = 0;  // dialog units
+  std::vector<Control> controls;
+
+  Control& Add(Control control);
+  Control* Find(int id);
+  const Control* Find(int id) const;
+  // The control with this id; the model is wrong when it is missing.
+  Control& Get(int id);
+
+  void On(int id, Notify notify, Handler handler) { handlers_[{id, notify}] = std::move(handler); }
+  // Runs the handler of (id, notify); returns false when there is none.
+  bool Dispatch(int id, Notify notify);
+  bool HasHandler(int id, Notify notify) const { return handlers_.count({id, notify}) != 0; }
+
+  // Called when a modal run starts, after the renderer has created the controls.
+  Handler onInit;
+
+  void EndDialog(int result) {
+    ended_ = true;
+    result_ = result;
+  }
+  bool Ended() const { return ended_; }
+  int Result() const { return result_; }
+  void Restart() { ended_ = false; result_ = 0; }
+
+  // Radio group helpers: checks `id` and clears the other buttons of its group.
+  void CheckRadio(int id);
+
+ private:
+  std::map<std::pair<int, Notify>, Handler> handlers_;
+  bool ended_ = false;
+  int result_ = 0;
+};
+
+}  // namespace nemra::ui

@@ -1,0 +1,66 @@
+#include "ui/headless_host.h"
+
+#include "ui/dialog.h"
+
+namespace nemra::ui {
+
+MsgAnswer HeadlessHost::MessageBox(const std::string& text, const std::string& caption, MsgIcon icon,
+                                   MsgButtons buttons) {
+  messages.push_back({text, caption, icon, buttons});
+  if (buttons == MsgButtons::Ok) return MsgAnswer::Ok;
+  if (answers.empty()) return defaultAnswer;
+  MsgAnswer answer = answers.front();
+  answers.pop_front();
+  return answer;
+}
+
+void HeadlessHost::Pump() {
+  ++pumps;
+  if (onPump) onPump();
+}
+
+void HeadlessHost::OpenProgress(const std::string& caption, int32_t* abortFlag) {
+  ++progressOpened;
+  progressCaption = caption;
+  abortFlag_ = abortFlag;
+}
+
+void HeadlessHost::DrawProgress(int64_t done, int64_t total, ProgressColor) {
+  ++progressDraws;
+  lastDone = done;
+  lastTotal = total;
+}
+
+void HeadlessHost::CloseProgress() {
+  ++progressClosed;
+  abortFlag_ = nullptr;
+}
+
+int HeadlessHost::RunModal(Dialog& dialog) {
+  dialog.Restart();
+  if (dialog.onInit) dialog.onInit();
+  if (!modalScript) return kIdCancel;
+  int result = modalScript(dialog);
+  return dialog.Ended() ? dialog.Result() : result;
+}
+
+std::optional<std::string> HeadlessHost::FileOpenDialog(const FileDialogSpec&) {
+  if (fileDialogAnswers.empty()) return std::nullopt;
+  auto answer = fileDialogAnswers.front();
+  fileDialogAnswers.pop_front();
+  return answer;
+}
+
+std::optional<std::string> HeadlessHost::FileSaveDialog(const FileDialogSpec& spec) { return FileOpenDialog(spec); }
+
+bool HeadlessHost::StartProcess(const std::vector<std::string>& argv) {
+  startedProcesses.push_back(argv);
+  return startProcessResult;
+}
+
+bool HeadlessHost::OpenDocument(const std::string& path) {
+  openedDocuments.push_back(path);
+  return startProcessResult;
+}
+
+}  // namespace nemra::ui

@@ -1,0 +1,63 @@
+// A Host without windows, for tests: records every message and progress call and answers
+// from a script.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/host.h"
+
+namespace nemra::ui {
+
+struct RecordedMessage {
+  std::string text;
+  std::string caption;
+  MsgIcon icon;
+  MsgButtons buttons;
+};
+
+class HeadlessHost : public Host {
+ public:
+  // Answers for Yes/No questions, taken in order; `defaultAnswer` when the script is empty.
+  std::deque<MsgAnswer> answers;
+  MsgAnswer defaultAnswer = MsgAnswer::Yes;
+  // Runs modal dialogs: sets fields, dispatches clicks; returns the dialog's result.
+  std::function<int(Dialog&)> modalScript;
+  std::deque<std::optional<std::string>> fileDialogAnswers;
+  bool startProcessResult = true;
+  // Called from every Pump(), e.g. to cancel the progress window.
+  std::function<void()> onPump;
+
+  std::vector<RecordedMessage> messages;
+  std::vector<std::vector<std::string>> startedProcesses;
+  std::vector<std::string> openedDocuments;
+  std::string progressCaption;
+  int progressOpened = 0, progressClosed = 0, progressDraws = 0, pumps = 0;
+  int64_t lastDone = 0, lastTotal = 0;
+  bool waitCursor = false;
+
+  // Sets the progress window's abort flag as the user's cancel would.
+  void CancelProgress() {
+    if (abortFlag_) *abortFlag_ = 1;
+  }
+
+  MsgAnswer MessageBox(const std::string& text, const std::string& caption, MsgIcon icon,
+                       MsgButtons buttons) override;
+  void Pump() override;
+  void SetWaitCursor(bool on) override { waitCursor = on; }
+  void OpenProgress(const std::string& caption, int32_t* abortFlag) override;
+  void DrawProgress(int64_t done, int64_t total, ProgressColor color) override;
+  void CloseProgress() override;
+  int RunModal(Dialog& dialog) override;
+  std::optional<std::string> FileOpenDialog(const FileDialogSpec& spec) override;
+  std::optional<std::string> FileSaveDialog(const FileDialogSpec& spec) override;
+  bool StartProcess(const std::vector<std::string>& argv) override;
+  bool OpenDocument(const std::string& path) override;
+
+ private:
+  int32_t* abortFlag_ = nullptr;
+};
+
+}  // namespace nemra::ui

@@ -1,0 +1,60 @@
+// What the system's operations need from a user interface. The GUI, the console front end
+// and the tests each implement it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/message.h"
+#include "ui/progress_bar.h"
+
+namespace nemra::ui {
+
+class Dialog;
+
+struct FileDialogSpec {
+  std::string title;
+  std::string filter;       // "説明|*.ext|..." pairs separated by '|'
+  std::string initialDir;
+  std::string defaultName;
+  std::string defaultExt;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  virtual MsgAnswer MessageBox(const std::string& text, const std::string& caption, MsgIcon icon,
+                               MsgButtons buttons) = 0;
+  // Lets pending window messages be handled (a cancel of the progress window among them).
+  virtual void Pump() = 0;
+  virtual void SetWaitCursor(bool on) = 0;
+
+  // The modeless progress window. Cancelling it sets *abortFlag to 1.
+  virtual void OpenProgress(const std::string& caption, int32_t* abortFlag) = 0;
+  virtual void DrawProgress(int64_t done, int64_t total, ProgressColor color = ProgressColor::Blue) = 0;
+  virtual void CloseProgress() = 0;
+
+  // Runs a dialog model until it ends; returns its result.
+  virtual int RunModal(Dialog& dialog) = 0;
+  virtual std::optional<std::string> FileOpenDialog(const FileDialogSpec& spec) = 0;
+  virtual std::optional<std::string> FileSaveDialog(const FileDialogSpec& spec) = 0;
+
+  virtual bool StartProcess(const std::vector<std::string>& argv) = 0;
+  virtual bool OpenDocument(const std::string& path) = 0;
+};
+
+// The common message forms.
+inline void ShowError(Host& host, const std::string& text) {
+  host.MessageBox(text, kCaptionError, MsgIcon::Exclamation, MsgButtons::Ok);
+}
+inline void ShowInfo(Host& host, const std::string& text) {
+  host.MessageBox(text, kCaptionInfo, MsgIcon::Information, MsgButtons::Ok);
+}
+inline bool AskYesNo(Host& host, const std::string& text) {
+  return host.MessageBox(text, kCaptionConfirm, MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes;
+}
+
+}  // namespace nemra::ui

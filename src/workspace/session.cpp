@@ -1,0 +1,10 @@
+#include "workspace/session.h"
+
+namespace nemra {
+
+Session::Session()
+    : project_(std::make_unique<ProjectBlock>()),
+      program_(std::make_unique<ProgramTable>()),
+      ioBuffer_(std::make_unique<uint8_t[]>(kIoBufferSize)) {}
+
+}  // namespace nemra

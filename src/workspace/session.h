@@ -1,0 +1,58 @@
+// The one session object: every table the system keeps process-wide, created by main and
+// passed by reference. Tests create their own.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "workspace/program_table.h"
+#include "workspace/project_block.h"
+#include "workspace/time_list_lines.h"
+
+namespace nemra {
+
+constexpr size_t kIoBufferSize = 16777216;  // 16 MiB, shared by every file-processing operation
+
+// Texts of the main window's labels that operations update.
+struct MainLabels {
+  std::string startMark;     // "S:%05d ～"
+  std::string endMark;       // "E:%05d"
+  std::string inputSize;     // "ｻｲｽﾞ: %d.%03d GB"
+};
+
+class Session {
+ public:
+  Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // The persisted image and views into it.
+  ProjectBlock& project() { return *project_; }
+  TimeListBlock& tl() { return project_->timeList; }
+  ContentsTables& dc() { return project_->contents; }
+  SettingsRecord& st() { return project_->settings; }
+  const ProjectBlock& project() const { return *project_; }
+  const TimeListBlock& tl() const { return project_->timeList; }
+  const ContentsTables& dc() const { return project_->contents; }
+
+  ProgramTable& prg() { return *program_; }
+  uint8_t* ioBuffer() { return ioBuffer_.get(); }
+
+  TimeListLines lines;
+  MainLabels labels;
+  std::string programDir;     // with a trailing '/'
+
+  int32_t Busy = 0;
+  int32_t AbortReq = 0;
+  int32_t BadPackNum = 0;
+  int32_t AskBadPack = 0;
+  int32_t playResume = 0;     // range playback's resume position, a VOBU index
+
+ private:
+  std::unique_ptr<ProjectBlock> project_;
+  std::unique_ptr<ProgramTable> program_;
+  std::unique_ptr<uint8_t[]> ioBuffer_;
+};
+
+}  // namespace nemra
