@@ -1,0 +1,156 @@
+#include "platform/file.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace nemra {
+
+static_assert(sizeof(off_t) == 8, "64-bit file positions are required");
+
+namespace {
+
+int OpenFlags(FileMode mode) {
+  switch (mode) {
+    case FileMode::Read: return O_RDONLY;
+    case FileMode::Write: return O_WRONLY | O_CREAT | O_TRUNC;
+    case FileMode::Append: return O_WRONLY | O_CREAT | O_APPEND;
+    case FileMode::ReadWrite: return O_RDWR;
+  }
+  return O_RDONLY;
+}
+
+void CloseFd(int fd) {
+  // Never retried on EINTR: on Linux the descriptor is released either way.
+  if (fd >= 0) ::close(fd);
+}
+
+}  // namespace
+
+File::~File() { Close(); }
+
+File::File(File&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), failed_(std::exchange(other.failed_, false)) {}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = std::exchange(other.fd_, -1);
+    failed_ = std::exchange(other.failed_, false);
+  }
+  return *this;
+}
+
+File File::Open(const std::string& path, FileMode mode) {
+  if (path.empty() || path.find('\0') != std::string::npos) return File();
+  int fd;
+  do {
+    fd = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return File();
+  // A directory opens for reading on Linux, but it is never a file for us.
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    CloseFd(fd);
+    return File();
+  }
+  return File(fd);
+}
+
+size_t File::Read(void* buf, size_t n) {
+  if (!IsOpen()) {
+    failed_ = true;
+    return 0;
+  }
+  auto* out = static_cast<unsigned char*>(buf);
+  size_t done = 0;
+  while (done < n) {
+    const size_t want = std::min(n - done, kReadPiece);
+    const ssize_t got = ::read(fd_, out + done, want);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      failed_ = true;
+      break;
+    }
+    if (got == 0) break;
+    done += static_cast<size_t>(got);
+  }
+  return done;
+}
+
+bool File::Write(const void* buf, size_t n) {
+  if (!IsOpen()) {
+    failed_ = true;
+    return false;
+  }
+  const auto* in = static_cast<const unsigned char*>(buf);
+  size_t done = 0;
+  while (done < n) {
+    const ssize_t put = ::write(fd_, in + done, n - done);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      failed_ = true;
+      return false;
+    }
+    if (put == 0) {  // no progress and no error: treat as a full device rather than spin
+      failed_ = true;
+      return false;
+    }
+    done += static_cast<size_t>(put);
+  }
+  return true;
+}
+
+bool File::Seek(int64_t offset, int origin) {
+  if (!IsOpen()) return false;
+  int whence;
+  switch (origin) {
+    case 0: whence = SEEK_SET; break;
+    case 1: whence = SEEK_CUR; break;
+    case 2: whence = SEEK_END; break;
+    default: return false;
+  }
+  return ::lseek(fd_, static_cast<off_t>(offset), whence) >= 0;
+}
+
+int64_t File::Tell() const {
+  if (!IsOpen()) return -1;
+  const off_t pos = ::lseek(fd_, 0, SEEK_CUR);
+  return pos < 0 ? -1 : static_cast<int64_t>(pos);
+}
+
+std::optional<int64_t> File::Size() const {
+  if (!IsOpen()) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) return std::nullopt;
+  return static_cast<int64_t>(st.st_size);
+}
+
+bool File::Truncate(int64_t size) {
+  if (!IsOpen() || size < 0) return false;
+  int rc;
+  do {
+    rc = ::ftruncate(fd_, static_cast<off_t>(size));
+  } while (rc != 0 && errno == EINTR);
+  return rc == 0;
+}
+
+bool File::TryLockExclusive() {
+  if (!IsOpen()) return false;
+  int rc;
+  do {
+    rc = ::flock(fd_, LOCK_EX | LOCK_NB);
+  } while (rc != 0 && errno == EINTR);
+  return rc == 0;
+}
+
+void File::Close() {
+  CloseFd(std::exchange(fd_, -1));
+}
+
+}  // namespace nemra

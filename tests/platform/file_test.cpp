@@ -1,0 +1,143 @@
+#include "platform/file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "scratch_dir.h"
+
+namespace nemra {
+namespace {
+
+std::string Pattern(size_t n) {
+  std::string s(n, '\0');
+  uint32_t x = 12345;
+  for (char& c : s) {
+    x = x * 1103515245u + 12345u;
+    c = static_cast<char>(x >> 24);
+  }
+  return s;
+}
+
+TEST(File, PiecewiseReadsReturnTheWholeContentAcrossPieceBoundaries) {
+  ScratchDir dir;
+  ASSERT_TRUE(dir.ok());
+  const std::string content = Pattern(2 * File::kReadPiece + 12345);
+  const std::string path = dir.Write("data.bin", content);
+
+  {  // one request larger than several pieces
+    File f = File::Open(path, FileMode::Read);
+    ASSERT_TRUE(f);
+    std::string got(content.size() + 100, '\0');
+    EXPECT_EQ(f.Read(got.data(), got.size()), content.size());
+    got.resize(content.size());
+    EXPECT_EQ(got, content);
+    EXPECT_FALSE(f.Failed());
+    char extra;
+    EXPECT_EQ(f.Read(&extra, 1), 0u);  // at the end: nothing, and not an error
+    EXPECT_FALSE(f.Failed());
+  }
+  {  // requests that straddle the piece boundaries
+    File f = File::Open(path, FileMode::Read);
+    ASSERT_TRUE(f);
+    std::string got;
+    const size_t sizes[] = {File::kReadPiece - 7, File::kReadPiece + 3, 1, 5000};
+    for (size_t i = 0; got.size() < content.size(); ++i) {
+      std::vector<char> buf(sizes[i % 4]);
+      const size_t n = f.Read(buf.data(), buf.size());
+      ASSERT_GT(n, 0u);
+      got.append(buf.data(), n);
+    }
+    EXPECT_EQ(got, content);
+    EXPECT_EQ(f.Tell(), static_cast<int64_t>(content.size()));
+  }
+}
+
+TEST(File, OpenModes) {
+  ScratchDir dir;
+  ASSERT_TRUE(dir.ok());
+  const std::string path = dir / "f.txt";
+  EXPECT_FALSE(File::Open(path, FileMode::Read));
+  EXPECT_FALSE(File::Open(path, FileMode::ReadWrite));
+  EXPECT_FALSE(File::Open(dir.path(), FileMode::Read)) << "a directory is not a file";
+  EXPECT_FALSE(File::Open("", FileMode::Read));
+
+  {
+    File f = File::Open(path, FileMode::Write);
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f.Write("hello world", 11));
+  }
+  {
+    File f = File::Open(path, FileMode::Append);
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(f.Seek(0, 0));
+    EXPECT_TRUE(f.Write("!", 1));  // appended whatever the position
+  }
+  EXPECT_EQ(ReadWholeFile(path, 100), "hello world!");
+  {
+    File f = File::Open(path, FileMode::ReadWrite);
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(f.Seek(6, 0));
+    EXPECT_TRUE(f.Write("W", 1));
+    ASSERT_TRUE(f.Seek(0, 0));
+    char buf[5];
+    EXPECT_EQ(f.Read(buf, 5), 5u);
+    EXPECT_EQ(std::string(buf, 5), "hello");
+  }
+  EXPECT_EQ(ReadWholeFile(path, 100), "hello World!");
+  {
+    File f = File::Open(path, FileMode::Write);  // truncates
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f.Size(), 0);
+  }
+}
+
+TEST(File, SeekTellAndSize) {
+  ScratchDir dir;
+  ASSERT_TRUE(dir.ok());
+  File f = File::Open(dir.Write("f", "0123456789"), FileMode::Read);
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f.Size(), 10);
+  EXPECT_TRUE(f.Seek(4, 0));
+  EXPECT_EQ(f.Tell(), 4);
+  EXPECT_TRUE(f.Seek(-2, 1));
+  EXPECT_EQ(f.Tell(), 2);
+  EXPECT_TRUE(f.Seek(-3, 2));
+  EXPECT_EQ(f.Tell(), 7);
+  EXPECT_FALSE(f.Seek(0, 3));
+  EXPECT_FALSE(f.Seek(0, -1));
+  EXPECT_FALSE(f.Seek(-1, 0));
+  EXPECT_FALSE(f.Seek(-11, 2));
+  EXPECT_EQ(f.Tell(), 7) << "a failed seek leaves the position";
+  char c;
+  EXPECT_EQ(f.Read(&c, 1), 1u);
+  EXPECT_EQ(c, '7');
+}
+
+TEST(File, ReadErrorIsStickyAndMovedFromFileIsClosed) {
+  ScratchDir dir;
+  ASSERT_TRUE(dir.ok());
+  File f = File::Open(dir / "w", FileMode::Write);
+  ASSERT_TRUE(f);
+  char buf[4];
+  EXPECT_EQ(f.Read(buf, 4), 0u);  // a write-only descriptor cannot read
+  EXPECT_TRUE(f.Failed());
+  EXPECT_TRUE(f.Write("ab", 2));
+  EXPECT_TRUE(f.Failed()) << "the flag stays until cleared";
+  f.ClearFailed();
+  EXPECT_FALSE(f.Failed());
+
+  File g = std::move(f);
+  EXPECT_FALSE(f.IsOpen());
+  EXPECT_TRUE(g.IsOpen());
+  EXPECT_FALSE(f.Write("x", 1));
+  g.Close();
+  EXPECT_FALSE(g.IsOpen());
+  EXPECT_EQ(g.Size(), std::nullopt);
+  EXPECT_EQ(g.Tell(), -1);
+}
+
+}  // namespace
+}  // namespace nemra

@@ -1,0 +1,72 @@
+#include "platform/process.h"
+
+#include <gtest/gtest.h>
+#include <dirent.h>
+
+#include <chrono>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "platform/fs.h"
+#include "scratch_dir.h"
+
+namespace nemra {
+namespace {
+
+// Polls for up to five seconds.
+template <typename Pred>
+bool Eventually(Pred pred) {
+  for (int i = 0; i < 500; ++i) {
+    if (pred()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return pred();
+}
+
+// Children of this process not yet reaped, running or exited; -1 when /proc cannot tell.
+int UnreapedChildren() {
+  DIR* tasks = opendir("/proc/self/task");
+  if (tasks == nullptr) return -1;
+  int count = 0;
+  bool known = false;
+  while (const dirent* t = readdir(tasks)) {
+    if (t->d_name[0] == '.') continue;
+    const auto children =
+        ReadWholeFile(std::string("/proc/self/task/") + t->d_name + "/children", 1 << 20);
+    if (!children) continue;
+    known = true;
+    std::istringstream ids(*children);
+    for (std::string pid; ids >> pid;) ++count;
+  }
+  closedir(tasks);
+  return known ? count : -1;
+}
+
+TEST(Process, StartsWithoutShellAndReportsMissingPrograms) {
+  EXPECT_FALSE(StartProcess({}));
+  EXPECT_FALSE(StartProcess({""}));
+  EXPECT_FALSE(StartProcess({"nemra-no-such-program-4711"}));
+  EXPECT_FALSE(StartProcess({"/nonexistent/player", "file.vob"}));
+
+  ScratchDir dir;
+  ASSERT_TRUE(dir.ok());
+  const std::string out = dir / "ran.txt";
+  // The path with a space reaches the program as one argument: no shell splits it.
+  const std::string arg = dir / "with space.vob";
+  ASSERT_TRUE(StartProcess({"/bin/sh", "-c", "printf '%s' \"$1\" > \"$2\"", "sh", arg, out}));
+  EXPECT_TRUE(Eventually([&] { return ReadWholeFile(out, 4096) == arg; }));
+}
+
+TEST(Process, LeavesNoZombie) {
+  if (UnreapedChildren() < 0) GTEST_SKIP() << "no /proc/self/task/*/children here";
+  ScratchDir dir;
+  ASSERT_TRUE(dir.ok());
+  const std::string out = dir / "done";
+  ASSERT_TRUE(StartProcess({"sh", "-c", "echo x > \"$0\"", out}));
+  ASSERT_TRUE(Eventually([&] { return FileExists(out); }));
+  EXPECT_TRUE(Eventually([] { return UnreapedChildren() == 0; }));
+}
+
+}  // namespace
+}  // namespace nemra

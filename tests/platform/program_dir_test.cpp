@@ -1,0 +1,125 @@
+#include "platform/program_dir.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/fs.h"
+#include "scratch_dir.h"
+
+namespace nemra {
+namespace {
+
+// Sets or clears environment variables for one test and puts the old values back.
+class EnvGuard {
+ public:
+  ~EnvGuard() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      if (it->second)
+        setenv(it->first.c_str(), it->second->c_str(), 1);
+      else
+        unsetenv(it->first.c_str());
+    }
+  }
+  void Set(const char* name, const std::string& value) {
+    Save(name);
+    setenv(name, value.c_str(), 1);
+  }
+  void Unset(const char* name) {
+    Save(name);
+    unsetenv(name);
+  }
+
+ private:
+  void Save(const char* name) {
+    const char* old = getenv(name);
+    saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST(ProgramDir, FromNemraHomeXdgDataHomeOrHome) {
+  ScratchDir dir;
+  ASSERT_TRUE(dir.ok());
+  EnvGuard env;
+
+  env.Set("NEMRA_HOME", dir / "custom/deeper");
+  EXPECT_EQ(ResolveProgramDir(), dir / "custom/deeper/");
+  EXPECT_TRUE(DirectoryExists(dir / "custom/deeper"));
+  env.Set("NEMRA_HOME", dir / "custom/");
+  EXPECT_EQ(ResolveProgramDir(), dir / "custom/") << "one trailing '/'";
+
+  env.Set("NEMRA_HOME", "");
+  env.Set("XDG_DATA_HOME", dir / "xdg");
+  EXPECT_EQ(ResolveProgramDir(), dir / "xdg/nemra/");
+  EXPECT_TRUE(DirectoryExists(dir / "xdg/nemra"));
+
+  env.Unset("NEMRA_HOME");
+  env.Set("XDG_DATA_HOME", "relative/not/allowed");
+  env.Set("HOME", dir / "home/");
+  EXPECT_EQ(HomeDir(), dir / "home");
+  EXPECT_EQ(ResolveProgramDir(), dir / "home/.local/share/nemra/");
+  EXPECT_TRUE(DirectoryExists(dir / "home/.local/share/nemra"));
+
+  const std::vector<std::string> roots = DriveRoots();
+  ASSERT_GE(roots.size(), 2u);
+  EXPECT_EQ(roots[0], "/");
+  EXPECT_EQ(roots[1], dir / "home/");
+}
+
+TEST(ProgramDir, FindResourceFilePrefersTheProgramDir) {
+  ScratchDir dir;
+  ASSERT_TRUE(dir.ok());
+  const std::string programDir = dir.path() + "/";
+  EXPECT_EQ(FindResourceFile(programDir, "no-such-resource.bin"), "");
+  dir.Write("no-such-resource.bin", "local");
+  EXPECT_EQ(FindResourceFile(programDir, "no-such-resource.bin"), dir / "no-such-resource.bin");
+  EXPECT_EQ(FindResourceFile(programDir, ""), "");
+}
+
+TEST(ProgramDir, DefaultPlayerIsTheFirstExecutableOnPath) {
+  ScratchDir dir;
+  ASSERT_TRUE(dir.ok());
+  ASSERT_EQ(MakeAllDirectories(dir / "bin1"), 0);
+  ASSERT_EQ(MakeAllDirectories(dir / "bin2"), 0);
+  const auto tool = [&](const std::string& name, mode_t mode) {
+    const std::string p = dir.Write(name, "#!/bin/sh\n");
+    ASSERT_EQ(chmod(p.c_str(), mode), 0);
+  };
+  tool("bin1/mpv", 0644);  // not executable
+  tool("bin2/ffplay", 0755);
+  tool("bin2/vlc", 0755);
+  EnvGuard env;
+  env.Set("PATH", "::" + dir / "bin1" + ":" + dir / "bin2/");
+  EXPECT_EQ(FindDefaultPlayer(), dir / "bin2/vlc");
+  env.Set("PATH", dir / "bin1");
+  EXPECT_EQ(FindDefaultPlayer(), "");
+}
+
+TEST(ProgramDir, MediaMountPoints) {
+  const std::string mounts =
+      "/dev/vda1 / ext4 rw,relatime 0 0\n"
+      "proc /proc proc rw 0 0\n"
+      "/dev/sr0 /media/user/MY\\040DISC udf ro 0 0\n"
+      "/dev/sdb1 /run/media/user/USB\\134STICK vfat rw 0 0\n"
+      "/dev/sdc1 /mnt ext4 rw 0 0\n"
+      "/dev/sdc2 /mnt/backup/ ext4 rw 0 0\n"
+      "/dev/sdd1 /mnt2 ext4 rw 0 0\n"
+      "/dev/sde1 /home/user/media ext4 rw 0 0\n"
+      "/dev/sr0 /media/user/MY\\040DISC udf ro 0 0\n"
+      "garbage-line\n"
+      "x relative/path y 0 0\n"
+      "/dev/sdf1 /media/bad\\9esc ext4 rw 0 0";
+  const std::vector<std::string> expected = {
+      "/media/user/MY DISC/", "/run/media/user/USB\\STICK/", "/mnt/", "/mnt/backup/",
+      "/media/bad\\9esc/"};
+  EXPECT_EQ(MediaMountPoints(mounts), expected);
+  EXPECT_TRUE(MediaMountPoints("").empty());
+}
+
+}  // namespace
+}  // namespace nemra
