@@ -1,0 +1,21 @@
+# Sourced by run.sh and test.sh: makes sure the Debian packages the build needs are there.
+# As root the missing ones are installed with apt-get; otherwise the apt line is printed.
+nemra_ensure_packages() {
+  local missing=()
+  local pkg
+  for pkg in "$@"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing: ${missing[*]}" >&2
+    DEBIAN_FRONTEND=noninteractive apt-get update -qq >/dev/null &&
+      DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  else
+    echo "Missing packages. Run:  sudo apt-get install ${missing[*]}" >&2
+    return 1
+  fi
+}
+
+NEMRA_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config)
+NEMRA_TEST_PACKAGES=(libgtest-dev libgmock-dev libdvdread-dev libdvdnav-dev libbenchmark-dev)
