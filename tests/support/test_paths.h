@@ -1,0 +1,31 @@
+// Where tests find their fixtures and put their scratch files.
+#pragma once
+
+#include <string>
+
+namespace nemra {
+
+// NEMRA_TEST_DATA (the tests/data/ folder, with trailing slash) + rel.
+std::string TestData(const std::string& rel);
+
+// Makes a new, empty folder under the system temp folder and returns its path (no trailing
+// slash). The name holds tag, so a leftover folder tells which test made it. Empty on failure.
+std::string MakeTempDir(const std::string& tag);
+
+// A MakeTempDir folder that is removed, with everything in it, when the object goes away.
+class TempDir {
+ public:
+  explicit TempDir(const std::string& tag);
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  // path() + "/" + name.
+  std::string File(const std::string& name) const;
+
+ private:
+  std::string path_;
+};
+
+}  // namespace nemra
