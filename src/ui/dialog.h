@@ -28,7 +28,9 @@ enum class ControlKind {
   BitmapPane,    // draws `bitmap`
 };
 
-enum class Notify { Clicked, SelChange, DoubleClick, EditChange, Scroll };
+enum class Notify { Clicked, SelChange, DoubleClick, EditChange, Scroll, Timer };
+
+// Menu items reach the command map of the window's client as Clicked with the item's id.
 
 // Standard command ids of dialogs.
 inline constexpr int kIdOk = 1;
@@ -36,6 +38,18 @@ inline constexpr int kIdCancel = 2;
 
 struct DialogRect {
   int x = 0, y = 0, w = 0, h = 0;  // dialog units
+};
+
+// Dialog units in pixels: fixed, so that layouts do not depend on the installed fonts.
+inline constexpr int kDialogUnitPxX = 6;  // pixels per 4 horizontal units
+inline constexpr int kDialogUnitPxY = 13; // pixels per 8 vertical units
+inline constexpr int DialogUnitsToPxX(int du) { return du * kDialogUnitPxX / 4; }
+inline constexpr int DialogUnitsToPxY(int du) { return du * kDialogUnitPxY / 8; }
+
+struct TimerRequest {
+  int id = 0;
+  int milliseconds = 0;
+  bool repeat = false;  // false: fires once
 };
 
 struct Control {
@@ -80,6 +94,19 @@ class Dialog {
 
   // Called when a modal run starts, after the renderer has created the controls.
   Handler onInit;
+  // Asked when the user closes the window (close box, Esc); false keeps it open. Without it a
+  // close acts as a click on kIdCancel when that has a handler, else ends with kIdCancel.
+  std::function<bool()> onClose;
+  // Files or folders dropped on the window; drops are accepted only while this is set.
+  std::function<void(const std::vector<std::string>& paths)> onDrop;
+  // Timers started when the dialog is shown; each fires Dispatch(id, Notify::Timer).
+  std::vector<TimerRequest> timers;
+  // Texts of buttons and statics black on RGB (192, 192, 192); edits and lists keep the
+  // system colours.
+  bool greyBackground = true;
+  // Bumped by the model when it changed control state outside a handler; renderers re-read
+  // every control after each dispatched notification and when this changes.
+  unsigned revision = 0;
 
   void EndDialog(int result) {
     ended_ = true;

@@ -44,6 +44,8 @@ class Host {
 
   virtual bool StartProcess(const std::vector<std::string>& argv) = 0;
   virtual bool OpenDocument(const std::string& path) = 0;
+  // Brings the main window to the top (after a drop, for example).
+  virtual void BringToFront() {}
 };
 
 // The common message forms.

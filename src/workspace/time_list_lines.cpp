@@ -6,6 +6,7 @@ namespace nemra {
 
 void TimeListLines::Clear() {
   lines_.clear();
+  ++revision_;
   if (observer_) observer_->LinesReset();
 }
 
@@ -15,6 +16,7 @@ bool TimeListLines::Append(std::string_view text) {
   std::memcpy(line.text, text.data(), text.size());
   line.length = static_cast<uint8_t>(text.size());
   lines_.push_back(line);
+  ++revision_;
   if (observer_) observer_->LinesAppended(lines_.size() - 1, 1);
   return true;
 }
@@ -24,6 +26,7 @@ bool TimeListLines::Replace(size_t index, std::string_view text) {
   Line& line = lines_[index];
   std::memcpy(line.text, text.data(), text.size());
   line.length = static_cast<uint8_t>(text.size());
+  ++revision_;
   if (observer_) observer_->LineChanged(index);
   return true;
 }
@@ -31,6 +34,7 @@ bool TimeListLines::Replace(size_t index, std::string_view text) {
 void TimeListLines::SetChar(size_t index, size_t position, char c) {
   if (index >= lines_.size() || position >= lines_[index].length) return;
   lines_[index].text[position] = c;
+  ++revision_;
   if (observer_) observer_->LineChanged(index);
 }
 

@@ -30,6 +30,8 @@ class TimeListLines : public ui::ListSource {
     return std::string_view(line.text, line.length);
   }
 
+  uint64_t Revision() const override { return revision_; }
+
   void Clear();
   void Reserve(size_t count) { lines_.reserve(count); }
   // False (nothing changed) for a line longer than kMaxLineLength.
@@ -47,6 +49,7 @@ class TimeListLines : public ui::ListSource {
   };
   std::vector<Line> lines_;
   Observer* observer_ = nullptr;
+  uint64_t revision_ = 0;
 };
 
 }  // namespace nemra
