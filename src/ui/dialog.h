@@ -68,6 +68,7 @@ struct Control {
   std::vector<int> selected;   // multi-selection lists
   int topIndex = 0;
   int scrollMin = 0, scrollMax = 0, scrollPos = 0;
+  int horizontalExtent = 0;    // list boxes: pixel width the items scroll across; 0 = no horizontal bar
   const Bitmap* bitmap = nullptr;
 
   size_t ItemCount() const { return source ? source->Count() : items.size(); }
