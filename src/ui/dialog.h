@@ -80,6 +80,11 @@ class Dialog {
 
   std::string caption;
   int width = 0, height = 0;  // dialog units
+  // Width, height and every control rect are pixels instead of dialog units, for a window
+  // that must fit a picture exactly.
+  bool pixelUnits = false;
+  // A thin-framed popup without a title bar (the start-up logo).
+  bool popup = false;
   std::vector<Control> controls;
 
   Control& Add(Control control);
