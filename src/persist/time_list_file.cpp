@@ -1,0 +1,233 @@
+#include "persist/time_list_file.h"
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "platform/file.h"
+#include "workspace/display_text.h"
+#include "workspace/path_field.h"
+#include "workspace/session.h"
+
+namespace nemra {
+
+namespace {
+
+constexpr size_t kMaxStoredLine = TimeListLines::kMaxLineLength;
+
+bool IsControlByte(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b < 0x20 || b == 0x7F;
+}
+
+bool IsSize(double bytes) { return std::isfinite(bytes) && bytes >= 0; }
+
+// Marks name VOBUs of the list; with an empty list they still index inside the tables, one
+// slot kept for the VOBU after the E mark.
+bool MarksInRange(const TimeListBlock& tl) {
+  const int32_t s = tl.TL_StartMark, e = tl.TL_EndMark;
+  if (tl.TL_VobuNum > 0) return 0 <= s && s <= e && e < tl.TL_VobuNum;
+  return 0 <= s && s < kVobuSlots - 1 && 0 <= e && e < kVobuSlots - 1;
+}
+
+bool VobusInRange(const TimeListBlock& tl) {
+  const int32_t n = tl.TL_VobuNum;
+  if (n == 0) return true;  // a failed load leaves stale entries behind; nothing reads them
+  if (tl.TL_FileNum < 1) return false;
+  for (int32_t i = 0; i < n; ++i) {
+    if (tl.TL_VobuFileNo[i] >= tl.TL_FileNum || tl.TL_VobuSector[i] < 0) return false;
+  }
+  // The sentinel: the VOBU after the last one lies behind the last file.
+  return tl.TL_VobuFileNo[n] == tl.TL_FileNum && tl.TL_VobuSector[n] >= 0;
+}
+
+void RefreshInputLabels(Session& s) {
+  const TimeListBlock& tl = s.tl();
+  s.labels.startMark = StartMarkLabel(tl.TL_StartMark);
+  s.labels.endMark = EndMarkLabel(tl.TL_EndMark);
+  s.labels.inputSize = FormatGbSize(InputTotalBytes(tl));
+}
+
+}  // namespace
+
+MagicMatch CompareFormatMagic(const char (&bytes)[kFormatMagicSize], const char* kind) {
+  const std::array<char, kFormatMagicSize> magic = BuildFormatMagic(kind);
+  if (std::memcmp(bytes, magic.data(), kFormatMagicSize) == 0) return MagicMatch::kMatch;
+  constexpr size_t kKindAt = kFormatMagicSize - kFormatKindSize;
+  const bool prefix = std::memcmp(bytes, magic.data(), kFormatMagicPrefix.size()) == 0;
+  const bool sameKind = std::memcmp(bytes + kKindAt, magic.data() + kKindAt, kFormatKindSize) == 0;
+  // An all-NUL magic (a kind that is not three letters) matches nothing.
+  if (!prefix || !sameKind || magic[0] == '\0') return MagicMatch::kOtherKind;
+  return MagicMatch::kOtherVersion;
+}
+
+bool IsSoundTimeListBlock(const TimeListBlock& tl) {
+  if (tl.TL_FileNum < 0 || tl.TL_FileNum > kMaxInputFiles) return false;
+  if (tl.TL_VobuNum < 0 || tl.TL_VobuNum >= kVobuSlots) return false;
+  if (tl.TL_ChapterSectorNum < 0 || tl.TL_ChapterSectorNum > kMaxChapterSectors) return false;
+  if (!MarksInRange(tl) || !VobusInRange(tl)) return false;
+  for (int32_t j = 0; j < tl.TL_FileNum; ++j) {
+    if (!IsSize(tl.TL_FSize[j])) return false;
+  }
+  return true;
+}
+
+std::string StoredLinesText(const TimeListLines& lines) {
+  std::string text;
+  text.reserve(lines.Count() * 25);
+  for (size_t i = 0; i < lines.Count(); ++i) {
+    text += lines.Item(i);
+    text += '\n';
+  }
+  return text;
+}
+
+size_t MaxStoredLinesSize(int32_t count) {
+  return count > 0 ? static_cast<size_t>(count) * (kMaxStoredLine + 1) : 0;
+}
+
+WorkspaceFileResult SplitStoredLines(std::string_view text, int32_t count, std::vector<std::string_view>& lines) {
+  lines.clear();
+  if (count <= 0) return WorkspaceFileResult::kOk;
+  lines.reserve(static_cast<size_t>(count));
+  size_t at = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    const size_t end = text.find('\n', at);
+    const size_t length = (end == std::string_view::npos ? text.size() : end) - at;
+    if (length > kMaxStoredLine) return WorkspaceFileResult::kBadFormat;
+    if (end == std::string_view::npos) return WorkspaceFileResult::kReadError;  // the file ends early
+    const std::string_view line = text.substr(at, length);
+    for (char c : line) {
+      if (IsControlByte(c)) return WorkspaceFileResult::kBadFormat;
+    }
+    lines.push_back(line);
+    at = end + 1;
+  }
+  return WorkspaceFileResult::kOk;
+}
+
+void ReplaceLines(TimeListLines& lines, const std::vector<std::string_view>& stored) {
+  lines.Clear();
+  lines.Reserve(stored.size());
+  for (std::string_view line : stored) lines.Append(line);  // every line fits: SplitStoredLines checked
+}
+
+ui::FileDialogSpec WorkspaceFileDialog(const std::string& lastPath, const std::string& programDir,
+                                       const char* filter, const char* extension) {
+  ui::FileDialogSpec spec;
+  spec.filter = filter;
+  spec.defaultExt = extension;
+  const size_t slash = lastPath.rfind('/');
+  if (lastPath.empty() || slash == std::string::npos) {
+    spec.initialDir = programDir;
+    spec.defaultName = std::string("*.") + extension;
+  } else {
+    spec.initialDir = lastPath.substr(0, slash + 1);
+    spec.defaultName = lastPath.substr(slash + 1);
+  }
+  return spec;
+}
+
+std::string PathTooLongMessage(const std::string& path) {
+  return path + "\nパス名が長過ぎます（" + std::to_string(kPathFieldSize - 1) + "バイトまで）.";
+}
+
+WorkspaceFileResult WriteTimeListFile(const std::string& path, const TimeListBlock& tl, const TimeListLines& lines) {
+  File file = File::Open(path, FileMode::Write);
+  if (!file.IsOpen()) return WorkspaceFileResult::kCannotCreate;
+  if (!file.Write(kTimeListMagic, kFormatMagicSize) || !file.Write(&tl, sizeof tl))
+    return WorkspaceFileResult::kWriteError;  // the file stays as far as it got
+  const std::string text = StoredLinesText(lines);
+  if (!file.Write(text.data(), text.size())) return WorkspaceFileResult::kWriteError;
+  file.Close();
+  return WorkspaceFileResult::kOk;
+}
+
+WorkspaceFileResult ReadTimeListFile(const std::string& path, TimeListBlock& tl, TimeListLines& lines) {
+  File file = File::Open(path, FileMode::Read);
+  if (!file.IsOpen()) return WorkspaceFileResult::kCannotOpen;
+  char magic[kFormatMagicSize];
+  if (file.Read(magic, sizeof magic) != sizeof magic) return WorkspaceFileResult::kReadError;
+  switch (CompareFormatMagic(magic, "TIM")) {
+    case MagicMatch::kMatch: break;
+    case MagicMatch::kOtherKind: return WorkspaceFileResult::kBadFormat;
+    case MagicMatch::kOtherVersion: return WorkspaceFileResult::kOtherVersion;
+  }
+
+  // From here on a failure leaves nothing loaded rather than a half-read or unchecked block.
+  auto fail = [&](WorkspaceFileResult result) {
+    std::memset(&tl, 0, sizeof tl);
+    lines.Clear();
+    return result;
+  };
+  auto stored = std::make_unique<TimeListBlock>();
+  if (file.Read(stored.get(), sizeof *stored) != sizeof *stored) return fail(WorkspaceFileResult::kReadError);
+  if (!IsSoundTimeListBlock(*stored)) return fail(WorkspaceFileResult::kBadFormat);
+
+  std::string text(MaxStoredLinesSize(stored->TL_VobuNum), '\0');
+  text.resize(file.Read(text.data(), text.size()));
+  file.Close();
+  std::vector<std::string_view> storedLines;
+  const WorkspaceFileResult split = SplitStoredLines(text, stored->TL_VobuNum, storedLines);
+  if (split != WorkspaceFileResult::kOk) return fail(split);
+
+  std::memcpy(&tl, stored.get(), sizeof tl);
+  ReplaceLines(lines, storedLines);
+  return WorkspaceFileResult::kOk;
+}
+
+std::string TimeListFileMessage(WorkspaceFileResult result, const std::string& path) {
+  switch (result) {
+    case WorkspaceFileResult::kOk:
+    case WorkspaceFileResult::kBusy:
+    case WorkspaceFileResult::kCancelled:
+      return {};
+    case WorkspaceFileResult::kPathTooLong: return PathTooLongMessage(path);
+    case WorkspaceFileResult::kCannotOpen: return "タイムリストファイルが開けません.";
+    case WorkspaceFileResult::kReadError: return "タイムリストの読み込みでエラーが発生しました.";
+    case WorkspaceFileResult::kBadFormat: return "タイムリストの形式が異常です.";
+    case WorkspaceFileResult::kOtherVersion:
+      return "タイムリストの形式が異常です.\n異なるバージョンのタイムリストは使用できません.";
+    case WorkspaceFileResult::kCannotCreate: return "タイムリストファイルが作成できません.";
+    case WorkspaceFileResult::kWriteError: return "タイムリストの書き込みでエラーが発生しました.";
+  }
+  return {};
+}
+
+WorkspaceFileResult OpenTimeList(Session& s, ui::Host& host) {
+  if (s.Busy == 1) return WorkspaceFileResult::kBusy;
+  const auto path = host.FileOpenDialog(
+      WorkspaceFileDialog(FieldText(s.project().TimFName), s.programDir, kTimeListFilter, "tim"));
+  if (!path) return WorkspaceFileResult::kCancelled;
+  if (!SetFieldText(s.project().TimFName, *path)) {
+    ui::ShowError(host, TimeListFileMessage(WorkspaceFileResult::kPathTooLong, *path));
+    return WorkspaceFileResult::kPathTooLong;
+  }
+
+  const WorkspaceFileResult result = ReadTimeListFile(*path, s.tl(), s.lines);
+  if (result != WorkspaceFileResult::kOk) ui::ShowError(host, TimeListFileMessage(result, *path));
+  // The labels follow the block, whether it was replaced, emptied or left as it was.
+  RefreshInputLabels(s);
+  return result;
+}
+
+WorkspaceFileResult SaveTimeList(Session& s, ui::Host& host) {
+  if (s.Busy == 1) return WorkspaceFileResult::kBusy;
+  const auto path = host.FileSaveDialog(
+      WorkspaceFileDialog(FieldText(s.project().TimFName), s.programDir, kTimeListFilter, "tim"));
+  if (!path) return WorkspaceFileResult::kCancelled;
+  if (!SetFieldText(s.project().TimFName, *path)) {
+    ui::ShowError(host, TimeListFileMessage(WorkspaceFileResult::kPathTooLong, *path));
+    return WorkspaceFileResult::kPathTooLong;
+  }
+
+  const WorkspaceFileResult result = WriteTimeListFile(*path, s.tl(), s.lines);
+  if (result == WorkspaceFileResult::kOk) {
+    ui::ShowInfo(host, kTimeListSaved);
+  } else {
+    ui::ShowError(host, TimeListFileMessage(result, *path));
+  }
+  return result;
+}
+
+}  // namespace nemra
