@@ -1,0 +1,164 @@
+#include "persist/project_file.h"
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/file.h"
+#include "workspace/display_text.h"
+#include "workspace/path_field.h"
+#include "workspace/session.h"
+
+namespace nemra {
+
+namespace {
+
+constexpr int32_t kAudioStreamSlots = 8;
+constexpr int32_t kSubpictureStreamSlots = 32;
+
+bool InRange(int32_t value, int32_t low, int32_t high) { return low <= value && value <= high; }
+
+// -1 (from the start, to the end of the file) or a VOBU slot of the list the entry came from.
+bool IsEntryMark(int32_t mark) { return InRange(mark, -1, kVobuSlots - 1); }
+
+bool EntriesInRange(const ContentsTables& dc) {
+  int32_t entries = 0, chapters = 0;
+  for (int32_t t = 0; t < kTitleSlots; ++t) {
+    // Every slot is checked: the empty slot after the last title is shown and filled in place.
+    if (!InRange(dc.DC_ListNum[t], 0, kMaxListEntries)) return false;
+    if (!InRange(dc.DC_ChapterNum[t], 0, kMaxChaptersPerTitle)) return false;
+    if (dc.DC_VobuNum[t] < 0) return false;
+    if (!InRange(dc.DC_A_Priority[t], 0, kAudioStreamSlots - 1)) return false;
+    if (!InRange(dc.DC_C_Priority[t], 0, kSubpictureStreamSlots - 1)) return false;
+    if (t < dc.DC_TitleNum) {
+      entries += dc.DC_ListNum[t];
+      chapters += dc.DC_ChapterNum[t];
+    }
+  }
+  if (entries > kMaxListEntries || chapters > kMaxChaptersTotal) return false;
+  for (int32_t k = 0; k < entries; ++k) {
+    if (!IsEntryMark(dc.DC_StartMarkNo[k]) || !IsEntryMark(dc.DC_EndMarkNo[k])) return false;
+    if (!std::isfinite(dc.DC_TotalSize[k]) || dc.DC_TotalSize[k] < 0) return false;
+  }
+  return true;
+}
+
+void RefreshViews(Session& s, const ContentsViewRefresh& refreshContents) {
+  const TimeListBlock& tl = s.tl();
+  s.labels.startMark = StartMarkLabel(tl.TL_StartMark);
+  s.labels.endMark = EndMarkLabel(tl.TL_EndMark);
+  s.labels.inputSize = FormatGbSize(InputTotalBytes(tl));
+  if (refreshContents) refreshContents();
+}
+
+}  // namespace
+
+bool IsSoundProjectBlock(const ProjectBlock& prj) {
+  const ContentsTables& dc = prj.contents;
+  if (!IsSoundTimeListBlock(prj.timeList)) return false;
+  if (!InRange(dc.DC_TitleNum, 0, kMaxTitles)) return false;
+  const int32_t lastShown = dc.DC_TitleNum < kMaxTitles - 1 ? dc.DC_TitleNum : kMaxTitles - 1;
+  if (!InRange(dc.DC_CurTitle, 0, lastShown)) return false;
+  return EntriesInRange(dc);
+}
+
+WorkspaceFileResult WriteProjectFile(const std::string& path, const ProjectBlock& prj, const TimeListLines& lines) {
+  File file = File::Open(path, FileMode::Write);
+  if (!file.IsOpen()) return WorkspaceFileResult::kCannotCreate;
+  if (!file.Write(kProjectMagic, kFormatMagicSize) || !file.Write(&prj, sizeof prj))
+    return WorkspaceFileResult::kWriteError;  // the file stays as far as it got
+  const std::string text = StoredLinesText(lines);
+  if (!file.Write(text.data(), text.size())) return WorkspaceFileResult::kWriteError;
+  file.Close();
+  return WorkspaceFileResult::kOk;
+}
+
+WorkspaceFileResult ReadProjectFile(const std::string& path, ProjectBlock& prj, TimeListLines& lines) {
+  File file = File::Open(path, FileMode::Read);
+  if (!file.IsOpen()) return WorkspaceFileResult::kCannotOpen;
+  char magic[kFormatMagicSize];
+  if (file.Read(magic, sizeof magic) != sizeof magic) return WorkspaceFileResult::kReadError;
+  switch (CompareFormatMagic(magic, "PRJ")) {
+    case MagicMatch::kMatch: break;
+    case MagicMatch::kOtherKind: return WorkspaceFileResult::kBadFormat;
+    case MagicMatch::kOtherVersion: return WorkspaceFileResult::kOtherVersion;
+  }
+
+  // From here on a failure leaves nothing at all rather than a half-read or unchecked project.
+  auto fail = [&](WorkspaceFileResult result) {
+    std::memset(&prj, 0, sizeof prj);
+    lines.Clear();
+    return result;
+  };
+  auto stored = std::make_unique<ProjectBlock>();
+  if (file.Read(stored.get(), sizeof *stored) != sizeof *stored) return fail(WorkspaceFileResult::kReadError);
+  if (!IsSoundProjectBlock(*stored)) return fail(WorkspaceFileResult::kBadFormat);
+
+  const int32_t count = stored->timeList.TL_VobuNum;
+  std::string text(MaxStoredLinesSize(count), '\0');
+  text.resize(file.Read(text.data(), text.size()));
+  file.Close();
+  std::vector<std::string_view> storedLines;
+  const WorkspaceFileResult split = SplitStoredLines(text, count, storedLines);
+  if (split != WorkspaceFileResult::kOk) return fail(split);
+
+  std::memcpy(&prj, stored.get(), sizeof prj);
+  ReplaceLines(lines, storedLines);
+  return WorkspaceFileResult::kOk;
+}
+
+std::string ProjectFileMessage(WorkspaceFileResult result, const std::string& path) {
+  switch (result) {
+    case WorkspaceFileResult::kOk:
+    case WorkspaceFileResult::kBusy:
+    case WorkspaceFileResult::kCancelled:
+      return {};
+    case WorkspaceFileResult::kPathTooLong: return PathTooLongMessage(path);
+    case WorkspaceFileResult::kCannotOpen: return "プロジェクトファイルが開けません.";
+    case WorkspaceFileResult::kReadError: return "プロジェクトの読み込みでエラーが発生しました.";
+    case WorkspaceFileResult::kBadFormat: return "プロジェクトの形式が異常です.";
+    case WorkspaceFileResult::kOtherVersion:
+      return "プロジェクトの形式が異常です.\n異なるバージョンのプロジェクトは使用できません.";
+    case WorkspaceFileResult::kCannotCreate: return "プロジェクトファイルが作成できません.";
+    case WorkspaceFileResult::kWriteError: return "プロジェクトの書き込みでエラーが発生しました.";
+  }
+  return {};
+}
+
+WorkspaceFileResult OpenProject(Session& s, ui::Host& host, const ContentsViewRefresh& refreshContents) {
+  if (s.Busy == 1) return WorkspaceFileResult::kBusy;
+  const auto path = host.FileOpenDialog(
+      WorkspaceFileDialog(FieldText(s.project().PrjFName), s.programDir, kProjectFilter, "prj"));
+  if (!path) return WorkspaceFileResult::kCancelled;
+  if (!SetFieldText(s.project().PrjFName, *path)) {
+    ui::ShowError(host, ProjectFileMessage(WorkspaceFileResult::kPathTooLong, *path));
+    return WorkspaceFileResult::kPathTooLong;
+  }
+
+  const WorkspaceFileResult result = ReadProjectFile(*path, s.project(), s.lines);
+  if (result != WorkspaceFileResult::kOk) ui::ShowError(host, ProjectFileMessage(result, *path));
+  RefreshViews(s, refreshContents);
+  return result;
+}
+
+WorkspaceFileResult SaveProject(Session& s, ui::Host& host) {
+  if (s.Busy == 1) return WorkspaceFileResult::kBusy;
+  const auto path = host.FileSaveDialog(
+      WorkspaceFileDialog(FieldText(s.project().PrjFName), s.programDir, kProjectFilter, "prj"));
+  if (!path) return WorkspaceFileResult::kCancelled;
+  if (!SetFieldText(s.project().PrjFName, *path)) {
+    ui::ShowError(host, ProjectFileMessage(WorkspaceFileResult::kPathTooLong, *path));
+    return WorkspaceFileResult::kPathTooLong;
+  }
+
+  const WorkspaceFileResult result = WriteProjectFile(*path, s.project(), s.lines);
+  if (result == WorkspaceFileResult::kOk) {
+    ui::ShowInfo(host, kProjectSaved);
+  } else {
+    ui::ShowError(host, ProjectFileMessage(result, *path));
+  }
+  return result;
+}
+
+}  // namespace nemra
