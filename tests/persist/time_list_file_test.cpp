@@ -1,0 +1,432 @@
+#include "persist/time_list_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "input/loader_support.h"
+#include "persist/temp_folder.h"
+#include "platform/fs.h"
+#include "platform/text_file.h"
+#include "workspace/display_text.h"
+
+namespace nemra {
+namespace {
+
+using test::TempFolder;
+using WFR = WorkspaceFileResult;
+
+// Records the file dialogs asked for, answering from the script.
+class DialogHost : public ui::HeadlessHost {
+ public:
+  std::vector<ui::FileDialogSpec> opened, saved;
+  std::optional<std::string> FileOpenDialog(const ui::FileDialogSpec& spec) override {
+    opened.push_back(spec);
+    return HeadlessHost::FileOpenDialog(spec);
+  }
+  std::optional<std::string> FileSaveDialog(const ui::FileDialogSpec& spec) override {
+    saved.push_back(spec);
+    return HeadlessHost::FileOpenDialog(spec);  // the base's save answers through the open dialog
+  }
+  void Choose(const std::string& path) { fileDialogAnswers.push_back(path); }
+};
+
+std::string Bytes(const void* data, size_t size) { return std::string(static_cast<const char*>(data), size); }
+
+std::string ReadAll(const std::string& path) { return ReadWholeFile(path, size_t{64} << 20).value_or(""); }
+
+int32_t I32At(const std::string& bytes, size_t offset) {
+  int32_t v = 0;
+  if (offset + sizeof v <= bytes.size()) std::memcpy(&v, bytes.data() + offset, sizeof v);
+  return v;
+}
+
+std::vector<std::string> LinesOf(const TimeListLines& lines) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < lines.Count(); ++i) out.emplace_back(lines.Item(i));
+  return out;
+}
+
+bool IsZero(const TimeListBlock& tl) {
+  static const auto zero = std::make_unique<TimeListBlock>();
+  return std::memcmp(&tl, zero.get(), sizeof tl) == 0;
+}
+
+// A session holding the dvdauthor title set as the loader leaves it, marks moved inwards.
+struct Loaded : LoadFixture {
+  Loaded() {
+    EXPECT_TRUE(Load({TestData("dvd43/VIDEO_TS/VTS_01_1.VOB")}, true));
+    EXPECT_GE(session.tl().TL_VobuNum, 4);
+    session.tl().TL_StartMark = 1;
+    session.tl().TL_EndMark = session.tl().TL_VobuNum - 2;
+  }
+};
+
+// A small sound block of `count` VOBUs in one file, with lines for it.
+void SmallTimeList(TimeListBlock& tl, int32_t count) {
+  std::memset(&tl, 0, sizeof tl);
+  tl.TL_FileNum = 1;
+  tl.TL_VobuNum = count;
+  for (int32_t i = 0; i <= count; ++i) tl.TL_VobuSector[i] = i * 10;
+  tl.TL_VobuFileNo[count] = 1;
+  tl.TL_EndMark = count - 1;
+  tl.TL_FSize[0] = 2048.0 * 10 * count;
+  SetFieldText(tl.TL_FName[0], "/video/a.vob");
+}
+
+std::string FileImage(const TimeListBlock& tl, std::string_view text, std::string_view magic = kTimeListMagic) {
+  return std::string(magic) + Bytes(&tl, sizeof tl) + std::string(text);
+}
+
+TEST(TimeListFile, WritesMagicBlockAndLinesAtTheirOffsets) {
+  Loaded f;
+  TempFolder dir;
+  const std::string path = dir.Path("a.tim");
+  ASSERT_EQ(WriteTimeListFile(path, f.session.tl(), f.session.lines), WFR::kOk);
+
+  const std::string bytes = ReadAll(path);
+  const TimeListBlock& tl = f.session.tl();
+  std::string text;
+  for (const std::string& line : LinesOf(f.session.lines)) text += line + "\n";
+  ASSERT_EQ(bytes.size(), 16u + 1612212u + text.size());
+  EXPECT_EQ(bytes.substr(0, 16), "NEMRAWARE0232TIM");
+  EXPECT_EQ(bytes.substr(16, sizeof tl), Bytes(&tl, sizeof tl));
+  EXPECT_EQ(I32At(bytes, 16 + 5024), 1);                  // TL_FileNum
+  EXPECT_EQ(I32At(bytes, 16 + 5028), 1);                  // TL_StartMark
+  EXPECT_EQ(I32At(bytes, 16 + 5036), tl.TL_VobuNum);      // TL_VobuNum
+  EXPECT_EQ(bytes.substr(1612228), text);
+  EXPECT_EQ(text.find('\r'), std::string::npos);
+  EXPECT_EQ(static_cast<int32_t>(f.session.lines.Count()), tl.TL_VobuNum);
+}
+
+TEST(TimeListFile, SavedAndOpenedInAFreshSessionGivesTheSameBlockLinesAndLabels) {
+  Loaded f;
+  TempFolder dir;
+  DialogHost saver;
+  const std::string path = dir.Path("dvd43.tim");
+  saver.Choose(path);
+  ASSERT_EQ(SaveTimeList(f.session, saver), WFR::kOk);
+  EXPECT_EQ(FieldText(f.session.project().TimFName), path);
+  ASSERT_EQ(saver.messages.size(), 1u);
+  EXPECT_EQ(saver.messages[0].text, "タイムリストを保存しました.");
+  EXPECT_EQ(saver.messages[0].caption, "情報");
+  EXPECT_EQ(saver.messages[0].icon, ui::MsgIcon::Information);
+
+  Session fresh;
+  SetWorkspaceDefaults(fresh);
+  fresh.dc().DC_TitleNum = 1;  // the DVD Contents and IlvFound are not the time list's
+  fresh.project().IlvFound = 1;
+  DialogHost opener;
+  opener.Choose(path);
+  ASSERT_EQ(OpenTimeList(fresh, opener), WFR::kOk);
+  EXPECT_TRUE(opener.messages.empty());
+  EXPECT_EQ(Bytes(&fresh.tl(), sizeof(TimeListBlock)), Bytes(&f.session.tl(), sizeof(TimeListBlock)));
+  EXPECT_EQ(LinesOf(fresh.lines), LinesOf(f.session.lines));
+  EXPECT_EQ(fresh.labels.startMark, "S:00002 ～");
+  EXPECT_EQ(fresh.labels.endMark, EndMarkLabel(f.session.tl().TL_EndMark));
+  EXPECT_EQ(fresh.labels.inputSize, f.session.labels.inputSize);
+  EXPECT_EQ(FieldText(fresh.project().TimFName), path);
+  EXPECT_EQ(fresh.dc().DC_TitleNum, 1);
+  EXPECT_EQ(fresh.project().IlvFound, 1);
+}
+
+TEST(TimeListFile, DialogsStartInTheProgramFolderThenWhereTheLastTimeListWas) {
+  Loaded f;
+  TempFolder dir;
+  f.session.programDir = dir.Dir();
+  DialogHost host;
+  host.Choose(dir.Path("b.tim"));
+  ASSERT_EQ(SaveTimeList(f.session, host), WFR::kOk);
+  host.Choose(dir.Path("b.tim"));
+  ASSERT_EQ(OpenTimeList(f.session, host), WFR::kOk);
+
+  ASSERT_EQ(host.saved.size(), 1u);
+  ASSERT_EQ(host.opened.size(), 1u);
+  EXPECT_EQ(host.saved[0].filter, "ﾀｲﾑﾘｽﾄ(*.tim)|*.tim");
+  EXPECT_EQ(host.saved[0].initialDir, dir.Dir());
+  EXPECT_EQ(host.saved[0].defaultName, "*.tim");
+  EXPECT_EQ(host.saved[0].defaultExt, "tim");
+  EXPECT_EQ(host.opened[0].filter, "ﾀｲﾑﾘｽﾄ(*.tim)|*.tim");
+  EXPECT_EQ(host.opened[0].initialDir, dir.Dir());
+  EXPECT_EQ(host.opened[0].defaultName, "b.tim");
+}
+
+TEST(TimeListFile, NothingLoadedSavesAnEmptyListThatOpensEmpty) {
+  TempFolder dir;
+  Session empty;
+  SetWorkspaceDefaults(empty);
+  const std::string path = dir.Path("empty.tim");
+  ASSERT_EQ(WriteTimeListFile(path, empty.tl(), empty.lines), WFR::kOk);
+  EXPECT_EQ(ReadAll(path).size(), 1612228u);
+
+  Loaded f;
+  DialogHost host;
+  host.Choose(path);
+  ASSERT_EQ(OpenTimeList(f.session, host), WFR::kOk);
+  EXPECT_EQ(f.session.tl().TL_VobuNum, 0);
+  EXPECT_EQ(f.session.lines.Count(), 0u);
+  EXPECT_EQ(f.session.labels.startMark, "S:00001 ～");
+  EXPECT_EQ(f.session.labels.inputSize, "ｻｲｽﾞ: 0.000 GB");
+}
+
+TEST(TimeListFile, AnotherKindOrVersionIsRefusedWithNothingChanged) {
+  struct Case {
+    const char* magic;
+    WFR result;
+    const char* message;
+  };
+  const char* plain = "タイムリストの形式が異常です.";
+  const char* version = "タイムリストの形式が異常です.\n異なるバージョンのタイムリストは使用できません.";
+  const Case cases[] = {
+      {"NEMRAWARE0232PRJ", WFR::kBadFormat, plain},   {"NEMRAWARE0232HST", WFR::kBadFormat, plain},
+      {"NEMRAWARX0232TIM", WFR::kBadFormat, plain},   {"NEMRAWARE0232TIm", WFR::kBadFormat, plain},
+      {"NEMRAWARE0231TIM", WFR::kOtherVersion, version}, {"NEMRAWARE1232TIM", WFR::kOtherVersion, version},
+      {"NEMRAWARE0232 TI", WFR::kBadFormat, plain},
+  };
+  Loaded f;
+  TempFolder dir;
+  const std::string good = dir.Path("good.tim");
+  ASSERT_EQ(WriteTimeListFile(good, f.session.tl(), f.session.lines), WFR::kOk);
+  const std::string image = ReadAll(good);
+  const std::string before = Bytes(&f.session.tl(), sizeof(TimeListBlock));
+  const auto lines = LinesOf(f.session.lines);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.magic);
+    dir.WriteFile("other.tim", std::string(c.magic) + image.substr(16));
+    DialogHost host;
+    host.Choose(dir.Path("other.tim"));
+    EXPECT_EQ(OpenTimeList(f.session, host), c.result);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, c.message);
+    EXPECT_EQ(host.messages[0].caption, "エラー");
+    EXPECT_EQ(host.messages[0].icon, ui::MsgIcon::Exclamation);
+    EXPECT_EQ(Bytes(&f.session.tl(), sizeof(TimeListBlock)), before);
+    EXPECT_EQ(LinesOf(f.session.lines), lines);
+  }
+}
+
+TEST(TimeListFile, AFileCutShortLeavesTheBlockZeroedOnceTheBlockWasReached) {
+  Loaded f;
+  TempFolder dir;
+  const std::string good = dir.Path("good.tim");
+  ASSERT_EQ(WriteTimeListFile(good, f.session.tl(), f.session.lines), WFR::kOk);
+  const std::string image = ReadAll(good);
+  const std::string before = Bytes(&f.session.tl(), sizeof(TimeListBlock));
+  const size_t cuts[] = {0, 15, 16, 16 + 5040, kTimeListLinesOffset - 1, kTimeListLinesOffset,
+                         kTimeListLinesOffset + 30, image.size() - 5, image.size() - 1};
+  for (size_t cut : cuts) {
+    SCOPED_TRACE(cut);
+    Loaded g;
+    dir.WriteFile("cut.tim", image.substr(0, cut));
+    EXPECT_EQ(ReadTimeListFile(dir.Path("cut.tim"), g.session.tl(), g.session.lines), WFR::kReadError);
+    if (cut < kTimeListBlockOffset) {
+      EXPECT_EQ(Bytes(&g.session.tl(), sizeof(TimeListBlock)), before);
+      EXPECT_EQ(LinesOf(g.session.lines), LinesOf(f.session.lines));
+    } else {
+      EXPECT_TRUE(IsZero(g.session.tl()));
+      EXPECT_EQ(g.session.lines.Count(), 0u);
+    }
+  }
+
+  // Through the command: the message, and labels that follow the emptied block.
+  dir.WriteFile("cut.tim", image.substr(0, 100000));
+  DialogHost host;
+  host.Choose(dir.Path("cut.tim"));
+  EXPECT_EQ(OpenTimeList(f.session, host), WFR::kReadError);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text, "タイムリストの読み込みでエラーが発生しました.");
+  EXPECT_TRUE(IsZero(f.session.tl()));
+  EXPECT_EQ(f.session.labels.startMark, "S:00001 ～");
+  EXPECT_EQ(f.session.labels.inputSize, "ｻｲｽﾞ: 0.000 GB");
+}
+
+TEST(TimeListFile, AFileClaimingMoreLinesThanItHoldsIsAReadError) {
+  Loaded f;
+  TempFolder dir;
+  const std::string text = StoredLinesText(f.session.lines);
+  for (int32_t claimed : {f.session.tl().TL_VobuNum + 1, kVobuSlots - 1}) {
+    SCOPED_TRACE(claimed);
+    auto tl = std::make_unique<TimeListBlock>(f.session.tl());
+    for (int32_t i = tl->TL_VobuNum; i < claimed; ++i) tl->TL_VobuFileNo[i] = 0;  // a sound block
+    tl->TL_VobuFileNo[claimed] = 1;
+    tl->TL_VobuNum = claimed;
+    ASSERT_TRUE(IsSoundTimeListBlock(*tl));
+    dir.WriteFile("more.tim", FileImage(*tl, text));
+    Loaded g;
+    EXPECT_EQ(ReadTimeListFile(dir.Path("more.tim"), g.session.tl(), g.session.lines), WFR::kReadError);
+    EXPECT_TRUE(IsZero(g.session.tl()));
+    EXPECT_EQ(g.session.lines.Count(), 0u);
+  }
+}
+
+TEST(TimeListFile, BlockValuesOutsideTheTablesAreRefusedAsAbnormal) {
+  struct Case {
+    const char* name;
+    std::function<void(TimeListBlock&)> change;
+    WFR result;
+  };
+  const Case cases[] = {
+      {"129 files", [](TimeListBlock& tl) { tl.TL_FileNum = 129; }, WFR::kBadFormat},
+      {"-1 files", [](TimeListBlock& tl) { tl.TL_FileNum = -1; }, WFR::kBadFormat},
+      {"128 files",
+       [](TimeListBlock& tl) {
+         tl.TL_FileNum = 128;
+         tl.TL_VobuFileNo[tl.TL_VobuNum] = 128;
+       },
+       WFR::kOk},
+      {"262144 VOBUs", [](TimeListBlock& tl) { tl.TL_VobuNum = kVobuSlots; }, WFR::kBadFormat},
+      {"-1 VOBUs", [](TimeListBlock& tl) { tl.TL_VobuNum = -1; }, WFR::kBadFormat},
+      {"1000 chapter sectors", [](TimeListBlock& tl) { tl.TL_ChapterSectorNum = 1000; }, WFR::kBadFormat},
+      {"999 chapter sectors", [](TimeListBlock& tl) { tl.TL_ChapterSectorNum = 999; }, WFR::kOk},
+      {"VOBU in file 1 of 1", [](TimeListBlock& tl) { tl.TL_VobuFileNo[2] = 1; }, WFR::kBadFormat},
+      {"sentinel file", [](TimeListBlock& tl) { tl.TL_VobuFileNo[tl.TL_VobuNum] = 0; }, WFR::kBadFormat},
+      {"negative sector", [](TimeListBlock& tl) { tl.TL_VobuSector[1] = -1; }, WFR::kBadFormat},
+      {"S after E", [](TimeListBlock& tl) { tl.TL_StartMark = tl.TL_EndMark + 1; }, WFR::kBadFormat},
+      {"E past the list", [](TimeListBlock& tl) { tl.TL_EndMark = tl.TL_VobuNum; }, WFR::kBadFormat},
+      {"S before the list", [](TimeListBlock& tl) { tl.TL_StartMark = -1; }, WFR::kBadFormat},
+      {"E on the last VOBU", [](TimeListBlock& tl) { tl.TL_EndMark = tl.TL_VobuNum - 1; }, WFR::kOk},
+      {"size NaN", [](TimeListBlock& tl) { tl.TL_FSize[0] = std::nan(""); }, WFR::kBadFormat},
+      {"size negative", [](TimeListBlock& tl) { tl.TL_FSize[0] = -2048; }, WFR::kBadFormat},
+  };
+  Loaded f;
+  TempFolder dir;
+  const std::string text = StoredLinesText(f.session.lines);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto tl = std::make_unique<TimeListBlock>(f.session.tl());
+    c.change(*tl);
+    dir.WriteFile("changed.tim", FileImage(*tl, text));
+    Loaded g;
+    DialogHost host;
+    host.Choose(dir.Path("changed.tim"));
+    EXPECT_EQ(OpenTimeList(g.session, host), c.result);
+    if (c.result == WFR::kOk) {
+      EXPECT_EQ(Bytes(&g.session.tl(), sizeof(TimeListBlock)), Bytes(tl.get(), sizeof(TimeListBlock)));
+      EXPECT_TRUE(host.messages.empty());
+    } else {
+      EXPECT_TRUE(IsZero(g.session.tl()));
+      EXPECT_EQ(g.session.lines.Count(), 0u);
+      ASSERT_EQ(host.messages.size(), 1u);
+      EXPECT_EQ(host.messages[0].text, "タイムリストの形式が異常です.");
+    }
+  }
+}
+
+TEST(TimeListFile, StoredLinesMustEndInALineFeedAndFitTheListsLineForm) {
+  const std::string six = FormatTimeListLine('>', '*', 100000, 1, 2, 3, 456);
+  const std::string seven = FormatTimeListLine(' ', ' ', 1000000, 1, 2, 3, 457);
+  ASSERT_EQ(six.size(), 24u);
+  ASSERT_EQ(seven.size(), 25u);
+  const std::string longest(TimeListLines::kMaxLineLength, 'x');
+  using Lines = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    std::string text;
+    WFR result;
+    Lines lines;  // what the view shows after a good read
+  };
+  const Case cases[] = {
+      {"six-digit numbers", six + "\n" + seven + "\n", WFR::kOk, {six, seven}},
+      {"the longest line", longest + "\n" + six + "\n", WFR::kOk, {longest, six}},
+      {"text after the last line", six + "\n" + seven + "\nrest", WFR::kOk, {six, seven}},
+      {"an empty line", "\n" + six + "\n", WFR::kOk, {"", six}},
+      {"a line too long", longest + "x\n" + six + "\n", WFR::kBadFormat, {}},
+      {"a line too long, no line feed", six + "\n" + std::string(300, 'x'), WFR::kBadFormat, {}},
+      {"a carriage return", six + "\r\n" + six + "\n", WFR::kBadFormat, {}},
+      {"a NUL", six + "\n" + std::string("a\0b", 3) + "\n", WFR::kBadFormat, {}},
+      {"no line feed at the end", six + "\n" + six, WFR::kReadError, {}},
+      {"one line of two", six + "\n", WFR::kReadError, {}},
+  };
+  TempFolder dir;
+  auto tl = std::make_unique<TimeListBlock>();
+  SmallTimeList(*tl, 2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.WriteFile("lines.tim", FileImage(*tl, c.text));
+    Session s;
+    s.lines.Append("stale");
+    EXPECT_EQ(ReadTimeListFile(dir.Path("lines.tim"), s.tl(), s.lines), c.result);
+    EXPECT_EQ(LinesOf(s.lines), c.lines);
+    EXPECT_EQ(s.tl().TL_VobuNum, c.result == WFR::kOk ? 2 : 0);
+  }
+
+  // Six-digit lines written by the program come back unchanged.
+  Session s;
+  SmallTimeList(s.tl(), 2);
+  ASSERT_TRUE(s.lines.Append(six));
+  ASSERT_TRUE(s.lines.Append(seven));
+  ASSERT_EQ(WriteTimeListFile(dir.Path("six.tim"), s.tl(), s.lines), WFR::kOk);
+  Session back;
+  ASSERT_EQ(ReadTimeListFile(dir.Path("six.tim"), back.tl(), back.lines), WFR::kOk);
+  EXPECT_EQ(LinesOf(back.lines), (std::vector<std::string>{six, seven}));
+}
+
+TEST(TimeListFile, CommandsStopWhenBusyCancelledOrThePathCannotBeUsed) {
+  Loaded f;
+  TempFolder dir;
+  const std::string before = Bytes(&f.session.tl(), sizeof(TimeListBlock));
+
+  f.session.Busy = 1;
+  DialogHost busy;
+  busy.Choose(dir.Path("x.tim"));
+  EXPECT_EQ(SaveTimeList(f.session, busy), WFR::kBusy);
+  EXPECT_EQ(OpenTimeList(f.session, busy), WFR::kBusy);
+  EXPECT_TRUE(busy.saved.empty() && busy.opened.empty() && busy.messages.empty());
+  EXPECT_FALSE(dir.Exists("x.tim"));
+  f.session.Busy = 0;
+
+  DialogHost cancel;  // no answer scripted: the dialog is cancelled
+  EXPECT_EQ(SaveTimeList(f.session, cancel), WFR::kCancelled);
+  EXPECT_EQ(OpenTimeList(f.session, cancel), WFR::kCancelled);
+  EXPECT_TRUE(cancel.messages.empty());
+  EXPECT_EQ(FieldText(f.session.project().TimFName), "");
+
+  struct Case {
+    const char* name;
+    std::string path;
+    bool save;
+    WFR result;
+    std::string message;
+    bool storesPath;
+  };
+  const std::string tooLong = dir.Dir() + std::string(300, 'n') + ".tim";
+  const Case cases[] = {
+      {"open a missing file", dir.Path("missing.tim"), false, WFR::kCannotOpen, "タイムリストファイルが開けません.", true},
+      {"save into a missing folder", dir.Path("no/such.tim"), true, WFR::kCannotCreate,
+       "タイムリストファイルが作成できません.", true},
+      {"open a path too long", tooLong, false, WFR::kPathTooLong, PathTooLongMessage(tooLong), false},
+      {"save a path too long", tooLong, true, WFR::kPathTooLong, PathTooLongMessage(tooLong), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetFieldText(f.session.project().TimFName, "/earlier/list.tim");
+    DialogHost host;
+    host.Choose(c.path);
+    EXPECT_EQ(c.save ? SaveTimeList(f.session, host) : OpenTimeList(f.session, host), c.result);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, c.message);
+    EXPECT_EQ(host.messages[0].caption, "エラー");
+    EXPECT_EQ(FieldText(f.session.project().TimFName), c.storesPath ? c.path : "/earlier/list.tim");
+    EXPECT_EQ(Bytes(&f.session.tl(), sizeof(TimeListBlock)), before);
+  }
+}
+
+TEST(TimeListFile, AShortWriteIsReported) {
+  if (!Stat("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  Loaded f;
+  DialogHost host;
+  host.Choose("/dev/full");
+  EXPECT_EQ(SaveTimeList(f.session, host), WFR::kWriteError);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text, "タイムリストの書き込みでエラーが発生しました.");
+}
+
+}  // namespace
+}  // namespace nemra
