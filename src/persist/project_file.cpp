@@ -80,9 +80,12 @@ WorkspaceFileResult ReadProjectFile(const std::string& path, ProjectBlock& prj, 
   char magic[kFormatMagicSize];
   if (file.Read(magic, sizeof magic) != sizeof magic) return WorkspaceFileResult::kReadError;
   switch (CompareFormatMagic(magic, "PRJ")) {
-    case MagicMatch::kMatch: break;
-    case MagicMatch::kOtherKind: return WorkspaceFileResult::kBadFormat;
-    case MagicMatch::kOtherVersion: return WorkspaceFileResult::kOtherVersion;
+    case MagicMatch::kMatch:
+      break;
+    case MagicMatch::kOtherKind:
+      return WorkspaceFileResult::kBadFormat;
+    case MagicMatch::kOtherVersion:
+      return WorkspaceFileResult::kOtherVersion;
   }
 
   // From here on a failure leaves nothing at all rather than a half-read or unchecked project.
@@ -114,22 +117,28 @@ std::string ProjectFileMessage(WorkspaceFileResult result, const std::string& pa
     case WorkspaceFileResult::kBusy:
     case WorkspaceFileResult::kCancelled:
       return {};
-    case WorkspaceFileResult::kPathTooLong: return PathTooLongMessage(path);
-    case WorkspaceFileResult::kCannotOpen: return "プロジェクトファイルが開けません.";
-    case WorkspaceFileResult::kReadError: return "プロジェクトの読み込みでエラーが発生しました.";
-    case WorkspaceFileResult::kBadFormat: return "プロジェクトの形式が異常です.";
+    case WorkspaceFileResult::kPathTooLong:
+      return PathTooLongMessage(path);
+    case WorkspaceFileResult::kCannotOpen:
+      return "プロジェクトファイルが開けません.";
+    case WorkspaceFileResult::kReadError:
+      return "プロジェクトの読み込みでエラーが発生しました.";
+    case WorkspaceFileResult::kBadFormat:
+      return "プロジェクトの形式が異常です.";
     case WorkspaceFileResult::kOtherVersion:
       return "プロジェクトの形式が異常です.\n異なるバージョンのプロジェクトは使用できません.";
-    case WorkspaceFileResult::kCannotCreate: return "プロジェクトファイルが作成できません.";
-    case WorkspaceFileResult::kWriteError: return "プロジェクトの書き込みでエラーが発生しました.";
+    case WorkspaceFileResult::kCannotCreate:
+      return "プロジェクトファイルが作成できません.";
+    case WorkspaceFileResult::kWriteError:
+      return "プロジェクトの書き込みでエラーが発生しました.";
   }
   return {};
 }
 
 WorkspaceFileResult OpenProject(Session& s, ui::Host& host, const ContentsViewRefresh& refreshContents) {
   if (s.Busy == 1) return WorkspaceFileResult::kBusy;
-  const auto path = host.FileOpenDialog(
-      WorkspaceFileDialog(FieldText(s.project().PrjFName), s.programDir, kProjectFilter, "prj"));
+  const auto path =
+      host.FileOpenDialog(WorkspaceFileDialog(FieldText(s.project().PrjFName), s.programDir, kProjectFilter, "prj"));
   if (!path) return WorkspaceFileResult::kCancelled;
   if (!SetFieldText(s.project().PrjFName, *path)) {
     ui::ShowError(host, ProjectFileMessage(WorkspaceFileResult::kPathTooLong, *path));
@@ -144,8 +153,8 @@ WorkspaceFileResult OpenProject(Session& s, ui::Host& host, const ContentsViewRe
 
 WorkspaceFileResult SaveProject(Session& s, ui::Host& host) {
   if (s.Busy == 1) return WorkspaceFileResult::kBusy;
-  const auto path = host.FileSaveDialog(
-      WorkspaceFileDialog(FieldText(s.project().PrjFName), s.programDir, kProjectFilter, "prj"));
+  const auto path =
+      host.FileSaveDialog(WorkspaceFileDialog(FieldText(s.project().PrjFName), s.programDir, kProjectFilter, "prj"));
   if (!path) return WorkspaceFileResult::kCancelled;
   if (!SetFieldText(s.project().PrjFName, *path)) {
     ui::ShowError(host, ProjectFileMessage(WorkspaceFileResult::kPathTooLong, *path));

@@ -19,8 +19,7 @@ namespace nemra {
 class Session;
 
 constexpr char kProjectMagic[] = "NEMRAWARE0232PRJ";
-static_assert(std::string_view(kProjectMagic) ==
-                  std::string_view(BuildFormatMagic("PRJ").data(), kFormatMagicSize),
+static_assert(std::string_view(kProjectMagic) == std::string_view(BuildFormatMagic("PRJ").data(), kFormatMagicSize),
               "the project magic follows the shared format version");
 
 constexpr size_t kProjectBlockOffset = kFormatMagicSize;

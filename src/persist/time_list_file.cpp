@@ -82,9 +82,7 @@ std::string StoredLinesText(const TimeListLines& lines) {
   return text;
 }
 
-size_t MaxStoredLinesSize(int32_t count) {
-  return count > 0 ? static_cast<size_t>(count) * (kMaxStoredLine + 1) : 0;
-}
+size_t MaxStoredLinesSize(int32_t count) { return count > 0 ? static_cast<size_t>(count) * (kMaxStoredLine + 1) : 0; }
 
 WorkspaceFileResult SplitStoredLines(std::string_view text, int32_t count, std::vector<std::string_view>& lines) {
   lines.clear();
@@ -112,8 +110,8 @@ void ReplaceLines(TimeListLines& lines, const std::vector<std::string_view>& sto
   for (std::string_view line : stored) lines.Append(line);  // every line fits: SplitStoredLines checked
 }
 
-ui::FileDialogSpec WorkspaceFileDialog(const std::string& lastPath, const std::string& programDir,
-                                       const char* filter, const char* extension) {
+ui::FileDialogSpec WorkspaceFileDialog(const std::string& lastPath, const std::string& programDir, const char* filter,
+                                       const char* extension) {
   ui::FileDialogSpec spec;
   spec.filter = filter;
   spec.defaultExt = extension;
@@ -149,9 +147,12 @@ WorkspaceFileResult ReadTimeListFile(const std::string& path, TimeListBlock& tl,
   char magic[kFormatMagicSize];
   if (file.Read(magic, sizeof magic) != sizeof magic) return WorkspaceFileResult::kReadError;
   switch (CompareFormatMagic(magic, "TIM")) {
-    case MagicMatch::kMatch: break;
-    case MagicMatch::kOtherKind: return WorkspaceFileResult::kBadFormat;
-    case MagicMatch::kOtherVersion: return WorkspaceFileResult::kOtherVersion;
+    case MagicMatch::kMatch:
+      break;
+    case MagicMatch::kOtherKind:
+      return WorkspaceFileResult::kBadFormat;
+    case MagicMatch::kOtherVersion:
+      return WorkspaceFileResult::kOtherVersion;
   }
 
   // From here on a failure leaves nothing loaded rather than a half-read or unchecked block.
@@ -182,22 +183,28 @@ std::string TimeListFileMessage(WorkspaceFileResult result, const std::string& p
     case WorkspaceFileResult::kBusy:
     case WorkspaceFileResult::kCancelled:
       return {};
-    case WorkspaceFileResult::kPathTooLong: return PathTooLongMessage(path);
-    case WorkspaceFileResult::kCannotOpen: return "タイムリストファイルが開けません.";
-    case WorkspaceFileResult::kReadError: return "タイムリストの読み込みでエラーが発生しました.";
-    case WorkspaceFileResult::kBadFormat: return "タイムリストの形式が異常です.";
+    case WorkspaceFileResult::kPathTooLong:
+      return PathTooLongMessage(path);
+    case WorkspaceFileResult::kCannotOpen:
+      return "タイムリストファイルが開けません.";
+    case WorkspaceFileResult::kReadError:
+      return "タイムリストの読み込みでエラーが発生しました.";
+    case WorkspaceFileResult::kBadFormat:
+      return "タイムリストの形式が異常です.";
     case WorkspaceFileResult::kOtherVersion:
       return "タイムリストの形式が異常です.\n異なるバージョンのタイムリストは使用できません.";
-    case WorkspaceFileResult::kCannotCreate: return "タイムリストファイルが作成できません.";
-    case WorkspaceFileResult::kWriteError: return "タイムリストの書き込みでエラーが発生しました.";
+    case WorkspaceFileResult::kCannotCreate:
+      return "タイムリストファイルが作成できません.";
+    case WorkspaceFileResult::kWriteError:
+      return "タイムリストの書き込みでエラーが発生しました.";
   }
   return {};
 }
 
 WorkspaceFileResult OpenTimeList(Session& s, ui::Host& host) {
   if (s.Busy == 1) return WorkspaceFileResult::kBusy;
-  const auto path = host.FileOpenDialog(
-      WorkspaceFileDialog(FieldText(s.project().TimFName), s.programDir, kTimeListFilter, "tim"));
+  const auto path =
+      host.FileOpenDialog(WorkspaceFileDialog(FieldText(s.project().TimFName), s.programDir, kTimeListFilter, "tim"));
   if (!path) return WorkspaceFileResult::kCancelled;
   if (!SetFieldText(s.project().TimFName, *path)) {
     ui::ShowError(host, TimeListFileMessage(WorkspaceFileResult::kPathTooLong, *path));
@@ -213,8 +220,8 @@ WorkspaceFileResult OpenTimeList(Session& s, ui::Host& host) {
 
 WorkspaceFileResult SaveTimeList(Session& s, ui::Host& host) {
   if (s.Busy == 1) return WorkspaceFileResult::kBusy;
-  const auto path = host.FileSaveDialog(
-      WorkspaceFileDialog(FieldText(s.project().TimFName), s.programDir, kTimeListFilter, "tim"));
+  const auto path =
+      host.FileSaveDialog(WorkspaceFileDialog(FieldText(s.project().TimFName), s.programDir, kTimeListFilter, "tim"));
   if (!path) return WorkspaceFileResult::kCancelled;
   if (!SetFieldText(s.project().TimFName, *path)) {
     ui::ShowError(host, TimeListFileMessage(WorkspaceFileResult::kPathTooLong, *path));

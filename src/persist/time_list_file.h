@@ -20,8 +20,7 @@ namespace nemra {
 class Session;
 
 constexpr char kTimeListMagic[] = "NEMRAWARE0232TIM";
-static_assert(std::string_view(kTimeListMagic) ==
-                  std::string_view(BuildFormatMagic("TIM").data(), kFormatMagicSize),
+static_assert(std::string_view(kTimeListMagic) == std::string_view(BuildFormatMagic("TIM").data(), kFormatMagicSize),
               "the time list magic follows the shared format version");
 
 constexpr size_t kTimeListBlockOffset = kFormatMagicSize;
@@ -31,13 +30,13 @@ static_assert(kTimeListLinesOffset == 1612228);
 // Results shared by the time list and the project file and by their commands.
 enum class WorkspaceFileResult {
   kOk,
-  kBusy,           // a long operation runs: the command does nothing
-  kCancelled,      // the file dialog was cancelled
-  kPathTooLong,    // the chosen path does not fit its 260-byte field
+  kBusy,         // a long operation runs: the command does nothing
+  kCancelled,    // the file dialog was cancelled
+  kPathTooLong,  // the chosen path does not fit its 260-byte field
   kCannotOpen,
-  kReadError,      // the file ends early (magic, block or lines)
-  kBadFormat,      // another kind of file, or values no save could have written
-  kOtherVersion,   // the right kind, written by another format version
+  kReadError,     // the file ends early (magic, block or lines)
+  kBadFormat,     // another kind of file, or values no save could have written
+  kOtherVersion,  // the right kind, written by another format version
   kCannotCreate,
   kWriteError,
 };
@@ -69,8 +68,8 @@ void ReplaceLines(TimeListLines& lines, const std::vector<std::string_view>& sto
 
 // The file dialog of both file kinds: in the folder of lastPath with its name preset, or in
 // programDir with "*.<extension>" when lastPath is empty.
-ui::FileDialogSpec WorkspaceFileDialog(const std::string& lastPath, const std::string& programDir,
-                                       const char* filter, const char* extension);
+ui::FileDialogSpec WorkspaceFileDialog(const std::string& lastPath, const std::string& programDir, const char* filter,
+                                       const char* extension);
 
 // Shown when a chosen path does not fit its 260-byte field; nothing is touched then.
 std::string PathTooLongMessage(const std::string& path);

@@ -137,15 +137,15 @@ TEST(ProjectFile, WritesMagicBlockAndLinesAtTheirOffsets) {
   ASSERT_EQ(bytes.size(), 16u + 2351488u + text.size());
   EXPECT_EQ(bytes.substr(0, 16), "NEMRAWARE0232PRJ");
   EXPECT_EQ(bytes.substr(16, sizeof(ProjectBlock)), ProjectBytes(f.session));
-  EXPECT_EQ(bytes.substr(16 + 4 + 8, 20), "/media/dvd/VIDEO_TS/");    // ST_InputDir
-  EXPECT_EQ(I32At(bytes, 16 + 1620), 1);                              // ExtendMode
-  EXPECT_EQ(I32At(bytes, 16 + 1624), 1);                              // MV_Free
+  EXPECT_EQ(bytes.substr(16 + 4 + 8, 20), "/media/dvd/VIDEO_TS/");  // ST_InputDir
+  EXPECT_EQ(I32At(bytes, 16 + 1620), 1);                            // ExtendMode
+  EXPECT_EQ(I32At(bytes, 16 + 1624), 1);                            // MV_Free
   EXPECT_EQ(I32At(bytes, 16 + 1628 + 5036), f.session.tl().TL_VobuNum);
-  EXPECT_EQ(I32At(bytes, 16 + 1613840), 2);                           // DC_TitleNum
-  EXPECT_EQ(I32At(bytes, 16 + 1614244), 1);                           // DC_CurTitle
-  EXPECT_EQ(bytes.substr(16 + 2351216, 19), "/home/ann/dvd43.tim");   // TimFName
-  EXPECT_EQ(I32At(bytes, 16 + 2351476), 60);                          // ChapterInterval
-  EXPECT_EQ(I32At(bytes, 16 + 2351480), 1);                           // IlvFound
+  EXPECT_EQ(I32At(bytes, 16 + 1613840), 2);                          // DC_TitleNum
+  EXPECT_EQ(I32At(bytes, 16 + 1614244), 1);                          // DC_CurTitle
+  EXPECT_EQ(bytes.substr(16 + 2351216, 19), "/home/ann/dvd43.tim");  // TimFName
+  EXPECT_EQ(I32At(bytes, 16 + 2351476), 60);                         // ChapterInterval
+  EXPECT_EQ(I32At(bytes, 16 + 2351480), 1);                          // IlvFound
   EXPECT_EQ(bytes.substr(2351504), text);
 }
 
@@ -246,8 +246,16 @@ TEST(ProjectFile, AFileCutShortLeavesTheWholeProjectZeroedOnceTheBlockWasReached
   TempFolder dir;
   ASSERT_EQ(WriteProjectFile(dir.Path("a.prj"), f.session.project(), f.session.lines), WFR::kOk);
   const std::string image = ReadAll(dir.Path("a.prj"));
-  const size_t cuts[] = {0,           15,          16,         16 + 100, 16 + 1628 + 5040, 16 + 1613840 + 10,
-                         16 + 2350956, kProjectLinesOffset - 1, kProjectLinesOffset, image.size() - 1};
+  const size_t cuts[] = {0,
+                         15,
+                         16,
+                         16 + 100,
+                         16 + 1628 + 5040,
+                         16 + 1613840 + 10,
+                         16 + 2350956,
+                         kProjectLinesOffset - 1,
+                         kProjectLinesOffset,
+                         image.size() - 1};
   for (size_t cut : cuts) {
     SCOPED_TRACE(cut);
     Worked g;
@@ -287,10 +295,20 @@ TEST(ProjectFile, ContentsOutsideTheTablesAreRefusedAsAbnormal) {
     }
   };
   const Case cases[] = {
-      {"99 titles, the last shown", [&](ProjectBlock& p) { titles(p, 99, 1, 1); p.contents.DC_CurTitle = 98; }, WFR::kOk},
+      {"99 titles, the last shown",
+       [&](ProjectBlock& p) {
+         titles(p, 99, 1, 1);
+         p.contents.DC_CurTitle = 98;
+       },
+       WFR::kOk},
       {"100 titles", [&](ProjectBlock& p) { titles(p, 100, 1, 1); }, WFR::kBadFormat},
       {"-1 titles", [](ProjectBlock& p) { p.contents.DC_TitleNum = -1; }, WFR::kBadFormat},
-      {"current title 99", [&](ProjectBlock& p) { titles(p, 99, 1, 1); p.contents.DC_CurTitle = 99; }, WFR::kBadFormat},
+      {"current title 99",
+       [&](ProjectBlock& p) {
+         titles(p, 99, 1, 1);
+         p.contents.DC_CurTitle = 99;
+       },
+       WFR::kBadFormat},
       {"current title after the empty slot", [](ProjectBlock& p) { p.contents.DC_CurTitle = 3; }, WFR::kBadFormat},
       {"current title -1", [](ProjectBlock& p) { p.contents.DC_CurTitle = -1; }, WFR::kBadFormat},
       {"511 entries", [](ProjectBlock& p) { p.contents.DC_ListNum[1] = 510; }, WFR::kOk},
@@ -304,8 +322,7 @@ TEST(ProjectFile, ContentsOutsideTheTablesAreRefusedAsAbnormal) {
       {"entry mark -2", [](ProjectBlock& p) { p.contents.DC_StartMarkNo[1] = -2; }, WFR::kBadFormat},
       {"entry mark past the slots", [](ProjectBlock& p) { p.contents.DC_EndMarkNo[1] = kVobuSlots; }, WFR::kBadFormat},
       {"entry size infinite",
-       [](ProjectBlock& p) { p.contents.DC_TotalSize[0] = std::numeric_limits<double>::infinity(); },
-       WFR::kBadFormat},
+       [](ProjectBlock& p) { p.contents.DC_TotalSize[0] = std::numeric_limits<double>::infinity(); }, WFR::kBadFormat},
       {"audio priority 8", [](ProjectBlock& p) { p.contents.DC_A_Priority[5] = 8; }, WFR::kBadFormat},
       {"sub-picture priority 32", [](ProjectBlock& p) { p.contents.DC_C_Priority[0] = 32; }, WFR::kBadFormat},
       {"time list of 129 files", [](ProjectBlock& p) { p.timeList.TL_FileNum = 129; }, WFR::kBadFormat},

@@ -98,9 +98,9 @@ TEST(TimeListFile, WritesMagicBlockAndLinesAtTheirOffsets) {
   ASSERT_EQ(bytes.size(), 16u + 1612212u + text.size());
   EXPECT_EQ(bytes.substr(0, 16), "NEMRAWARE0232TIM");
   EXPECT_EQ(bytes.substr(16, sizeof tl), Bytes(&tl, sizeof tl));
-  EXPECT_EQ(I32At(bytes, 16 + 5024), 1);                  // TL_FileNum
-  EXPECT_EQ(I32At(bytes, 16 + 5028), 1);                  // TL_StartMark
-  EXPECT_EQ(I32At(bytes, 16 + 5036), tl.TL_VobuNum);      // TL_VobuNum
+  EXPECT_EQ(I32At(bytes, 16 + 5024), 1);              // TL_FileNum
+  EXPECT_EQ(I32At(bytes, 16 + 5028), 1);              // TL_StartMark
+  EXPECT_EQ(I32At(bytes, 16 + 5036), tl.TL_VobuNum);  // TL_VobuNum
   EXPECT_EQ(bytes.substr(1612228), text);
   EXPECT_EQ(text.find('\r'), std::string::npos);
   EXPECT_EQ(static_cast<int32_t>(f.session.lines.Count()), tl.TL_VobuNum);
@@ -185,8 +185,8 @@ TEST(TimeListFile, AnotherKindOrVersionIsRefusedWithNothingChanged) {
   const char* plain = "タイムリストの形式が異常です.";
   const char* version = "タイムリストの形式が異常です.\n異なるバージョンのタイムリストは使用できません.";
   const Case cases[] = {
-      {"NEMRAWARE0232PRJ", WFR::kBadFormat, plain},   {"NEMRAWARE0232HST", WFR::kBadFormat, plain},
-      {"NEMRAWARX0232TIM", WFR::kBadFormat, plain},   {"NEMRAWARE0232TIm", WFR::kBadFormat, plain},
+      {"NEMRAWARE0232PRJ", WFR::kBadFormat, plain},      {"NEMRAWARE0232HST", WFR::kBadFormat, plain},
+      {"NEMRAWARX0232TIM", WFR::kBadFormat, plain},      {"NEMRAWARE0232TIm", WFR::kBadFormat, plain},
       {"NEMRAWARE0231TIM", WFR::kOtherVersion, version}, {"NEMRAWARE1232TIM", WFR::kOtherVersion, version},
       {"NEMRAWARE0232 TI", WFR::kBadFormat, plain},
   };
@@ -219,8 +219,15 @@ TEST(TimeListFile, AFileCutShortLeavesTheBlockZeroedOnceTheBlockWasReached) {
   ASSERT_EQ(WriteTimeListFile(good, f.session.tl(), f.session.lines), WFR::kOk);
   const std::string image = ReadAll(good);
   const std::string before = Bytes(&f.session.tl(), sizeof(TimeListBlock));
-  const size_t cuts[] = {0, 15, 16, 16 + 5040, kTimeListLinesOffset - 1, kTimeListLinesOffset,
-                         kTimeListLinesOffset + 30, image.size() - 5, image.size() - 1};
+  const size_t cuts[] = {0,
+                         15,
+                         16,
+                         16 + 5040,
+                         kTimeListLinesOffset - 1,
+                         kTimeListLinesOffset,
+                         kTimeListLinesOffset + 30,
+                         image.size() - 5,
+                         image.size() - 1};
   for (size_t cut : cuts) {
     SCOPED_TRACE(cut);
     Loaded g;
@@ -398,7 +405,8 @@ TEST(TimeListFile, CommandsStopWhenBusyCancelledOrThePathCannotBeUsed) {
   };
   const std::string tooLong = dir.Dir() + std::string(300, 'n') + ".tim";
   const Case cases[] = {
-      {"open a missing file", dir.Path("missing.tim"), false, WFR::kCannotOpen, "タイムリストファイルが開けません.", true},
+      {"open a missing file", dir.Path("missing.tim"), false, WFR::kCannotOpen, "タイムリストファイルが開けません.",
+       true},
       {"save into a missing folder", dir.Path("no/such.tim"), true, WFR::kCannotCreate,
        "タイムリストファイルが作成できません.", true},
       {"open a path too long", tooLong, false, WFR::kPathTooLong, PathTooLongMessage(tooLong), false},
