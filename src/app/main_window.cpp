@@ -1,0 +1,209 @@
+#include "app/main_window.h"
+
+#include <cstdio>
+
+#include "app/logo_dialog.h"
+#include "app/path_select_dialogs.h"
+#include "app/setting_dialog.h"
+#include "app/version_dialog.h"
+#include "authoring/src_path_select_dialog.h"
+#include "input/loader.h"
+#include "persist/history.h"
+#include "persist/settings_defaults.h"
+#include "platform/fs.h"
+#include "platform/program_dir.h"
+#include "platform/strings.h"
+#include "workspace/defaults.h"
+#include "workspace/display_text.h"
+#include "workspace/session.h"
+
+namespace nemra::app {
+
+std::string TitleLabel(int shownTitle, int titleCount) {
+  char text[48];
+  std::snprintf(text, sizeof text, "ﾀｲﾄﾙ: %02d / %02d", shownTitle, titleCount);
+  return text;
+}
+
+// ---- client ----
+
+MyDialog::MyDialog(Session& session, ui::Host& host, std::function<void()> requestClose)
+    : session_(session), host_(host), requestClose_(std::move(requestClose)) {
+  AddControls();
+  MapCommands();
+  SetUp();
+}
+
+void MyDialog::MapCommands() {
+  using ui::Notify;
+  auto click = [this](int id, void (MyDialog::*op)()) { On(id, Notify::Clicked, [this, op] { (this->*op)(); }); };
+
+  click(kIdLoad, &MyDialog::LoadCommand);
+  click(kMenuOpenInput, &MyDialog::LoadCommand);
+  click(kIdQuit, &MyDialog::Quit);
+  click(kMenuQuit, &MyDialog::Quit);
+  click(kIdHelp, &MyDialog::Help);
+  click(kMenuHelp, &MyDialog::Help);
+  click(kMenuVersion, &MyDialog::ShowVersion);
+  click(kIdBrowseOutput, &MyDialog::ChooseOutput);
+  click(kIdOptions, &MyDialog::OpenOptionsDialog);
+  On(kIdTimeList, Notify::SelChange, [this] { UpdatePreview(); });
+
+  // Commands whose operations are connected as their subsystems are built: time list and
+  // project files, chapter tools, menu import, VRO conversion, preview export, marks and
+  // chapter flags, range playback, DVD Contents editing, title attributes, disc image.
+  static constexpr int kLaterCommands[] = {
+      kMenuOpenTimeList, kMenuSaveTimeList, kMenuOpenProject, kMenuSaveProject,
+      kMenuChaptersByInterval, kMenuChaptersFromListNew, kMenuChaptersFromListAdd,
+      kMenuMenuImport, kIdMenuImport, kMenuVroConvert,
+      kMenuSavePreview43, kMenuSavePreview169, kMenuSavePreviewRaw,
+      kIdPlayFromCaret, kIdPlayOn, kIdPlaySelection, kIdPlayEntry, kIdPlayEntryMax,
+      kIdSetStart, kIdSetEnd, kIdChapterToggle, kIdChapterClear,
+      kIdPrevChapter, kIdNextChapter, kIdPrevCell, kIdNextCell,
+      kIdAppendRange, kIdAppendCell, kIdAppendChapter, kIdAppendSelection,
+      kIdPrevTitle, kIdNextTitle, kIdCut, kIdCopy, kIdPasteBefore, kIdPasteAfter, kIdPasteTitle,
+      kIdDeleteTitle, kIdTitleAttributes, kIdCreateImage,
+  };
+  for (int id : kLaterCommands) On(id, Notify::Clicked, [] {});
+  On(kIdTimeList, Notify::DoubleClick, [] {});  // range playback of the clicked line
+}
+
+void MyDialog::SetUp() {
+  SetWorkspaceDefaults(session_);
+  // The menu import's start-up values join here once that subsystem exists.
+  session_.project().ChapterInterval = 180;
+
+  session_.labels.startMark = StartMarkLabel(0);
+  session_.labels.endMark = EndMarkLabel(0);
+  session_.labels.inputSize = FormatGbSize(0);
+  ShowLabels();
+  Get(kIdOutputDir).text = FieldText(session_.st().ST_OutputDir);
+
+  onDrop = [this](const std::vector<std::string>& paths) { Drop(paths); };
+  onClose = [this] { return ConfirmClose(); };
+}
+
+void MyDialog::ShowLabels() {
+  Get(kIdStartLabel).text = session_.labels.startMark;
+  Get(kIdEndLabel).text = session_.labels.endMark;
+  Get(kIdInputSize).text = session_.labels.inputSize;
+  const ContentsTables& dc = session_.dc();
+  Get(kIdTitleLabel).text = TitleLabel(dc.DC_CurTitle + 1, dc.DC_TitleNum);
+  Get(kIdContentsSize).text = FormatGbSize(ContentsTotalBytes(dc));
+  ++revision;
+}
+
+void MyDialog::LoadCommand() {
+  if (session_.Busy == 1) return;
+  SettingsRecord& st = session_.st();
+  SrcPathSelectDialog dialog(session_, host_, FieldText(st.ST_InputDir), kLoadDialogCaption);
+  if (host_.RunModal(dialog) != ui::kIdOk) return;
+  // The chooser's folder came from a listing; one too long for the field keeps the old one.
+  SetFieldText(st.ST_InputDir, dialog.folder());
+
+  session_.Busy = 1;
+  session_.AbortReq = 0;
+  LoadInput(session_, host_);  // reports its own failures and empties the list then
+  session_.Busy = 0;
+
+  UpdatePreview();
+  ShowLabels();  // the loader sets the label texts on success only
+  ui::Control& list = Get(kIdTimeList);
+  const bool any = list.ItemCount() > 0;
+  list.selected = any ? std::vector<int>{0} : std::vector<int>{};
+  list.selection = any ? 0 : -1;
+  list.topIndex = 0;
+  ++revision;
+}
+
+void MyDialog::Drop(const std::vector<std::string>& paths) {
+  if (session_.Busy == 1 || paths.empty()) return;
+  const std::string& path = paths.front();
+  const std::optional<FileInfo> info = Stat(path);
+  if (!info) return;  // vanished before the drop arrived
+  std::string folder = path;
+  if (info->isDirectory) EnsureTrailingSeparator(folder);
+  else folder = ParentFolder(path);
+  if (!SetFieldText(session_.st().ST_InputDir, folder)) return;
+  LoadCommand();
+  host_.BringToFront();
+}
+
+bool MyDialog::ConfirmClose() {
+  if (session_.Busy == 1) return false;
+  if (session_.tl().TL_FileNum > 0) return ui::AskYesNo(host_, kQuitQuestion);
+  return true;
+}
+
+void MyDialog::Quit() { requestClose_(); }
+
+void MyDialog::Help() {
+  const std::string path = FindResourceFile(session_.programDir, kHelpFileName);
+  if (path.empty()) {
+    ui::ShowError(host_, std::string("ﾍﾙﾌﾟﾌｧｲﾙ ") + kHelpFileName + " が見つかりません.");
+    return;
+  }
+  if (!host_.OpenDocument(path)) ui::ShowError(host_, path + " が開けません.");
+}
+
+void MyDialog::ShowVersion() {
+  VersionDialog dialog;
+  host_.RunModal(dialog);
+}
+
+void MyDialog::ChooseOutput() {
+  ChooseOutputFolder(session_, host_, Get(kIdOutputDir).text);
+  ++revision;
+}
+
+void MyDialog::OpenOptionsDialog() {
+  OpenOptions(session_, host_, [this] { UpdatePreview(); });
+}
+
+// ---- frame ----
+
+MyFrameWindow::MyFrameWindow(Session& session, ui::Host& host) : session_(session), host_(host) {
+  session.Busy = 0;
+  session.AbortReq = 0;
+  session.tl().TL_VtsiRead = 0;
+  session.tl().TL_ChapterByCell = 0;
+  session.tl().TL_FastRead = 1;
+  session.project().IlvFound = 0;
+
+  // The settings must be in place before the client shows them.
+  LoadHistory(session.st(), HistoryFilePath(session.programDir), DetectStartupPaths(session.programDir));
+
+  window_.caption = kProgramTitle;
+  window_.className = kMainClassName;
+  window_.clientWidth = kMainClientWidth;
+  window_.clientHeight = kMainClientHeight;
+  window_.fixedSize = true;
+  window_.menu = MainMenu();
+  client_ = std::make_unique<MyDialog>(session, host, [this] { RequestClose(); });
+  window_.client = client_.get();
+  window_.onDestroy = [this] { Destroy(); };
+}
+
+void MyFrameWindow::ShowLogo() {
+  LogoDialog logo(session_.programDir);
+  host_.RunModal(logo);
+}
+
+void MyFrameWindow::RequestClose() {
+  if (destroyed_) return;
+  if (window_.requestClose) {
+    window_.requestClose();
+    return;
+  }
+  if (client_->onClose && !client_->onClose()) return;
+  Destroy();
+}
+
+void MyFrameWindow::Destroy() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  SaveHistory(session_.st(), HistoryFilePath(session_.programDir));
+  for (const char* name : kWorkFileNames) RemoveFile(session_.programDir + name);  // failures do not matter
+}
+
+}  // namespace nemra::app
