@@ -1,0 +1,37 @@
+// Program chain (PGC): the general information and the tables it points to. Offsets within a
+// chain are bytes from the chain's start; every multi-byte field is big-endian.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace nemra {
+
+// PGC general information
+constexpr size_t kPgcNrOfPrograms = 0x02;        // 1 byte
+constexpr size_t kPgcNrOfCells = 0x03;           // 1 byte
+constexpr size_t kPgcPlaybackTime = 0x04;        // 4 bytes: BCD h, m, s, frames + rate bits
+constexpr size_t kPgcCommandTableOffset = 0xE4;  // 2 bytes: bytes from the chain start
+constexpr size_t kPgcProgramMapOffset = 0xE6;    // 2 bytes: bytes from the chain start
+constexpr size_t kPgcCellPlaybackOffset = 0xE8;  // 2 bytes: bytes from the chain start
+constexpr size_t kPgcCellPositionOffset = 0xEA;  // 2 bytes: bytes from the chain start
+constexpr size_t kPgcGeneralInfoSize = 0xEC;     // 236 bytes before the first table
+
+// Program map: one byte per program, the number (1-based) of the program's entry cell.
+constexpr size_t kProgramMapEntrySize = 1;
+
+// Cell playback information, one 24-byte entry per cell.
+constexpr size_t kCellPlaybackSize = 24;
+constexpr size_t kCellPlaybackCategory = 0;        // 4 bytes: block mode/type, seamless, ...
+constexpr size_t kCellPlaybackTime = 4;            // 4 bytes: BCD playback time
+constexpr size_t kCellPlaybackFirstSector = 8;     // 4 bytes: first VOBU start sector
+constexpr size_t kCellPlaybackFirstIlvuEnd = 12;   // 4 bytes: first ILVU end sector, 0 = not interleaved
+constexpr size_t kCellPlaybackLastVobuStart = 16;  // 4 bytes: last VOBU start sector
+constexpr size_t kCellPlaybackLastSector = 20;     // 4 bytes: last VOBU end sector
+
+// Cell position information, one 4-byte entry per cell.
+constexpr size_t kCellPositionSize = 4;
+constexpr size_t kCellPositionVobId = 0;           // 2 bytes
+constexpr size_t kCellPositionCellId = 3;          // 1 byte
+
+}  // namespace nemra
