@@ -78,6 +78,14 @@ class Dialog {
  public:
   using Handler = std::function<void()>;
 
+  // Models are run and inspected through Dialog&; a script may ask which one it was given.
+  Dialog() = default;
+  virtual ~Dialog() = default;
+  Dialog(const Dialog&) = default;
+  Dialog& operator=(const Dialog&) = default;
+  Dialog(Dialog&&) = default;
+  Dialog& operator=(Dialog&&) = default;
+
   std::string caption;
   int width = 0, height = 0;  // dialog units
   // Width, height and every control rect are pixels instead of dialog units, for a window
