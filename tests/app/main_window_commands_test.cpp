@@ -1,0 +1,222 @@
+// The main window's own commands: quit and destruction, drops, help, version, and the hand-off
+// to the output folder chooser and the options dialog.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/logo_dialog.h"
+#include "app/main_window.h"
+#include "app/path_select_dialogs.h"
+#include "app/setting_dialog.h"
+#include "app/version_dialog.h"
+#include "authoring/src_path_select_dialog.h"
+#include "main_window_fixture.h"
+#include "platform/fs.h"
+#include "platform/text_file.h"
+
+namespace nemra::app::test {
+namespace {
+
+// ---- quit ----
+
+TEST_F(MainWindowTest, QuitWithNothingLoadedClosesAtOnce) {
+  for (int command : {kIdQuit, kMenuQuit}) {
+    SCOPED_TRACE(command);
+    MyFrameWindow frame(session, host);
+    frame.client().Dispatch(command, ui::Notify::Clicked);
+    EXPECT_TRUE(frame.destroyed());
+    EXPECT_TRUE(host.messages.empty());
+  }
+}
+
+TEST_F(MainWindowTest, QuitWithInputLoadedAsksFirst) {
+  MyDialog& d = Client();
+  session.tl().TL_FileNum = 1;
+  host.answers = {ui::MsgAnswer::No, ui::MsgAnswer::Yes};
+  d.Dispatch(kIdQuit, ui::Notify::Clicked);
+  EXPECT_FALSE(Frame().destroyed());
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text, "終了しますか？");
+  EXPECT_EQ(host.messages[0].caption, "確認");
+  EXPECT_EQ(host.messages[0].buttons, ui::MsgButtons::YesNo);
+
+  d.Dispatch(kMenuQuit, ui::Notify::Clicked);
+  EXPECT_TRUE(Frame().destroyed());
+  EXPECT_EQ(host.messages.size(), 2u);
+}
+
+TEST_F(MainWindowTest, QuitIsRefusedWhileBusy) {
+  MyDialog& d = Client();
+  session.tl().TL_FileNum = 2;
+  session.Busy = 1;
+  d.Dispatch(kIdQuit, ui::Notify::Clicked);
+  EXPECT_FALSE(d.onClose());  // the close box is refused the same way
+  EXPECT_FALSE(Frame().destroyed());
+  EXPECT_TRUE(host.messages.empty());
+  session.Busy = 0;
+  session.tl().TL_FileNum = 0;
+  EXPECT_TRUE(d.onClose());
+}
+
+TEST_F(MainWindowTest, QuitGoesThroughTheRendererWhenOneShowsTheWindow) {
+  MyFrameWindow& frame = Frame();
+  int asked = 0;
+  frame.window().requestClose = [&] {
+    ++asked;
+    if (frame.window().client->onClose()) frame.window().onDestroy();
+  };
+  frame.client().Dispatch(kIdQuit, ui::Notify::Clicked);
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(frame.destroyed());
+  EXPECT_TRUE(FileExists(InProgramDir("Nemra.DAT")));
+}
+
+TEST_F(MainWindowTest, DestroyWritesTheHistoryAndDeletesTheWorkFiles) {
+  for (const char* name : {"TMP1.VOB", "TMP2.VOB", "TMP1.MPG"}) ASSERT_TRUE(WriteWholeFile(InProgramDir(name), "x"));
+  ASSERT_TRUE(WriteWholeFile(InProgramDir("TMP3.VOB"), "keep"));
+  MyFrameWindow& frame = Frame();
+  ASSERT_TRUE(SetFieldText(session.st().ST_InputDir, "/media/disc/VIDEO_TS/"));
+  frame.window().onDestroy();
+  frame.window().onDestroy();  // a second call changes nothing
+
+  const std::optional<std::string> history = ReadWholeFile(InProgramDir("Nemra.DAT"), 1 << 16);
+  ASSERT_TRUE(history.has_value());
+  EXPECT_EQ(history->size(), kHistoryFileSize);
+  EXPECT_EQ(history->substr(0, 16), "NEMRAWARE0232HST");
+  for (const char* name : {"TMP1.VOB", "TMP2.VOB", "TMP1.MPG", "TMP2.MPG"}) EXPECT_FALSE(Stat(InProgramDir(name))) << name;
+  EXPECT_TRUE(FileExists(InProgramDir("TMP3.VOB")));
+
+  // The next start reads it back.
+  Session next;
+  next.programDir = session.programDir;
+  MyFrameWindow again(next, host);
+  EXPECT_EQ(FieldText(next.st().ST_InputDir), "/media/disc/VIDEO_TS/");
+}
+
+// ---- drops ----
+
+class DropTest : public MainWindowTest {
+ protected:
+  DropTest() : media_("drop") {
+    EXPECT_TRUE(WriteWholeFile(media_.File("VTS_01_1.VOB"), ""));
+    EXPECT_TRUE(std::filesystem::create_directory(media_.File("other")));
+    EXPECT_TRUE(WriteWholeFile(media_.File("other/VTS_02_1.VOB"), ""));
+    host.modalScript = [this](ui::Dialog& d) {
+      auto* input = dynamic_cast<SrcPathSelectDialog*>(&d);
+      EXPECT_NE(input, nullptr);
+      opened.push_back(d.caption + "|" + InputDir());
+      return ui::kIdCancel;
+    };
+  }
+  std::string Media(const std::string& rel = "") const { return media_.path() + "/" + rel; }
+
+  TempDir media_;
+  std::vector<std::string> opened;  // caption and start folder of each input dialog
+};
+
+TEST_F(DropTest, ADroppedFileOpensTheInputDialogInItsFolder) {
+  MyDialog& d = Client();
+  d.onDrop({Media("VTS_01_1.VOB")});
+  EXPECT_EQ(opened, std::vector<std::string>{"入力ﾌｧｲﾙ選択|" + Media()});
+  EXPECT_EQ(InputDir(), Media());
+  EXPECT_EQ(host.broughtToFront, 1);
+}
+
+TEST_F(DropTest, OnlyTheFirstOfSeveralPathsCounts) {
+  Client().onDrop({Media("other/VTS_02_1.VOB"), Media("VTS_01_1.VOB"), Media("missing.VOB")});
+  EXPECT_EQ(opened, std::vector<std::string>{"入力ﾌｧｲﾙ選択|" + Media("other/")});
+}
+
+TEST_F(DropTest, ADroppedFolderBecomesTheInputFolder) {
+  Client().onDrop({media_.path() + "/other"});
+  EXPECT_EQ(opened, std::vector<std::string>{"入力ﾌｧｲﾙ選択|" + Media("other/")});
+}
+
+TEST_F(DropTest, BusyMissingAndEmptyDropsDoNothing) {
+  MyDialog& d = Client();
+  const std::string before = InputDir();
+  session.Busy = 1;
+  d.onDrop({Media("VTS_01_1.VOB")});
+  session.Busy = 0;
+  d.onDrop({Media("gone/VTS_01_1.VOB")});
+  d.onDrop({});
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(InputDir(), before);
+  EXPECT_EQ(host.broughtToFront, 0);
+}
+
+TEST_F(DropTest, TheLoadCommandDoesNothingWhileBusy) {
+  MyDialog& d = Client();
+  session.Busy = 1;
+  d.Dispatch(kIdLoad, ui::Notify::Clicked);
+  d.Dispatch(kMenuOpenInput, ui::Notify::Clicked);
+  EXPECT_TRUE(opened.empty());
+  session.Busy = 0;
+  d.Dispatch(kMenuOpenInput, ui::Notify::Clicked);
+  EXPECT_EQ(opened.size(), 1u);
+  EXPECT_EQ(host.progressOpened, 0);  // cancelled: nothing is loaded
+}
+
+// ---- help, version, choosers, options ----
+
+TEST_F(MainWindowTest, HelpOpensTheHelpPage) {
+  ASSERT_TRUE(WriteWholeFile(InProgramDir("README.HTM"), "<html></html>"));
+  MyDialog& d = Client();
+  d.Dispatch(kIdHelp, ui::Notify::Clicked);
+  d.Dispatch(kMenuHelp, ui::Notify::Clicked);
+  EXPECT_EQ(host.openedDocuments, (std::vector<std::string>{InProgramDir("README.HTM"), InProgramDir("README.HTM")}));
+  EXPECT_TRUE(host.messages.empty());
+
+  host.startProcessResult = false;  // no handler for the page
+  d.Dispatch(kIdHelp, ui::Notify::Clicked);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].caption, "エラー");
+  EXPECT_EQ(host.messages[0].text, InProgramDir("README.HTM") + " が開けません.");
+}
+
+TEST_F(MainWindowTest, VersionInformationIsAModalBox) {
+  std::string seen;
+  host.modalScript = [&](ui::Dialog& d) {
+    seen = d.caption;
+    const ui::Control* text = d.Find(kVersionTextId);
+    EXPECT_NE(text, nullptr);
+    EXPECT_EQ(text ? text->text : "", "Nemra Ver 2.31");
+    EXPECT_EQ(d.Get(ui::kIdOk).text, "OK");
+    d.Dispatch(ui::kIdOk, ui::Notify::Clicked);
+    EXPECT_TRUE(d.Ended());
+    return 0;
+  };
+  Client().Dispatch(kMenuVersion, ui::Notify::Clicked);
+  EXPECT_EQ(seen, "バージョン情報");
+}
+
+TEST_F(MainWindowTest, BrowseAndOptionsOpenTheirDialogs) {
+  std::vector<std::string> kinds;
+  host.modalScript = [&](ui::Dialog& d) {
+    if (dynamic_cast<DstPathSelectDialog*>(&d)) kinds.push_back("folder");
+    if (dynamic_cast<SettingDialog*>(&d)) kinds.push_back("options");
+    return ui::kIdCancel;
+  };
+  MyDialog& d = Client();
+  const std::string box = d.Get(kIdOutputDir).text;
+  d.Dispatch(kIdBrowseOutput, ui::Notify::Clicked);
+  d.Dispatch(kIdOptions, ui::Notify::Clicked);
+  EXPECT_EQ(kinds, (std::vector<std::string>{"folder", "options"}));
+  EXPECT_EQ(d.Get(kIdOutputDir).text, box);  // cancelled
+}
+
+TEST_F(MainWindowTest, ShowLogoRunsTheLogoWindowModally) {
+  int logos = 0;
+  host.modalScript = [&](ui::Dialog& d) {
+    if (dynamic_cast<LogoDialog*>(&d)) ++logos;
+    d.Dispatch(kLogoTimerId, ui::Notify::Timer);
+    return 0;
+  };
+  Frame().ShowLogo();
+  EXPECT_EQ(logos, 1);
+}
+
+}  // namespace
+}  // namespace nemra::app::test
