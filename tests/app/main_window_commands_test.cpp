@@ -176,6 +176,18 @@ TEST_F(MainWindowTest, HelpOpensTheHelpPage) {
   EXPECT_EQ(host.messages[0].text, InProgramDir("README.HTM") + " が開けません.");
 }
 
+TEST_F(MainWindowTest, HelpFallsBackToTheShippedPage) {
+  Client().Dispatch(kIdHelp, ui::Notify::Clicked);
+  ASSERT_EQ(host.openedDocuments.size(), 1u);
+  const std::string& page = host.openedDocuments[0];
+  EXPECT_NE(page, InProgramDir("README.HTM"));
+  const std::optional<std::string> text = ReadWholeFile(page, 1 << 20);
+  ASSERT_TRUE(text.has_value()) << page;
+  EXPECT_NE(text->find("<meta charset=\"utf-8\">"), std::string::npos);
+  EXPECT_NE(text->find("Nemra Ver 2.31"), std::string::npos);
+  EXPECT_TRUE(host.messages.empty());
+}
+
 TEST_F(MainWindowTest, VersionInformationIsAModalBox) {
   std::string seen;
   host.modalScript = [&](ui::Dialog& d) {
