@@ -19,6 +19,9 @@ struct MainLabels {
   std::string startMark;     // "S:%05d ～"
   std::string endMark;       // "E:%05d"
   std::string inputSize;     // "ｻｲｽﾞ: %d.%03d GB"
+  // The DVD Contents side, rewritten by every title list refresh.
+  std::string titleLabel;    // "ﾀｲﾄﾙ: %02d / %02d", current title + 1 and the title count (static 204)
+  std::string contentsSize;  // "ｻｲｽﾞ: %d.%03d GB" over every entry of every title (static 116)
 };
 
 class Session {

@@ -1,0 +1,156 @@
+#include "contents/title_list.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "contents/contents_messages.h"
+#include "contents/contents_view.h"
+#include "contents/title_layout.h"
+#include "contents/title_slots.h"
+#include "input/marks.h"
+#include "ui/dialog.h"
+#include "ui/host.h"
+#include "workspace/session.h"
+
+namespace nemra {
+namespace {
+
+// The first line at or before c whose flag is set (line 0 at the latest), and the line before
+// the next one after that.
+void FlagRun(const Session& s, int c, uint8_t flag, int& a, int& b) {
+  const uint8_t* flg = s.tl().TL_VobuFlg;
+  const int n = VobuCount(s);
+  a = c;
+  while (a > 0 && (flg[a] & flag) == 0) --a;
+  b = a;
+  while (b + 1 < n && (flg[b + 1] & flag) == 0) ++b;
+}
+
+void CopyPath(PathField& to, const PathField& from) {
+  std::memset(to, 0, sizeof to);
+  std::memcpy(to, from, strnlen(from, kPathFieldSize - 1));
+}
+
+EditResult AppendFlagRun(Session& s, ui::Host& host, const ui::Control& inputList, ui::Control& contentsList,
+                         uint8_t flag) {
+  if (s.Busy) return EditResult::kNothing;
+  if (VobuCount(s) == 0) {
+    ui::ShowError(host, kMsgNoInput);
+    return EditResult::kNoInput;
+  }
+  int a = 0, b = 0;
+  FlagRun(s, CaretLine(inputList, VobuCount(s)), flag, a, b);
+  return AppendRange(s, host, contentsList, a, b);
+}
+
+}  // namespace
+
+EditResult AppendRange(Session& s, ui::Host& host, ui::Control& contentsList, int a, int b) {
+  if (s.Busy) return EditResult::kNothing;
+  const int vobus = VobuCount(s);
+  if (vobus == 0) {
+    ui::ShowError(host, kMsgNoInput);
+    return EditResult::kNoInput;
+  }
+  ContentsTables& dc = s.dc();
+  const TimeListBlock& tl = s.tl();
+  if (!ContentsCountsValid(dc) || a < 0 || b < a || b >= vobus) return EditResult::kNothing;
+  const int fa = tl.TL_VobuFileNo[a];
+  const int fb = tl.TL_VobuFileNo[b];
+  if (fb < fa || fb >= std::min(tl.TL_FileNum, kMaxInputFiles)) return EditResult::kNothing;
+  const int t = dc.DC_CurTitle;
+
+  int newChapters = 1;
+  for (int j = a + 1; j <= b; ++j)
+    if (tl.TL_VobuFlg[j] & kVobuChapterStart) ++newChapters;
+  const int files = fb - fa + 1;
+  if (dc.DC_ChapterNum[t] + newChapters > kMaxChaptersPerTitle) {
+    ui::ShowError(host, kMsgTooManyChaptersPerTitle);
+    return EditResult::kRefused;
+  }
+  if (TotalChapters(dc) + newChapters > kMaxChaptersTotal) {
+    ui::ShowError(host, kMsgTooManyChaptersTotal);
+    return EditResult::kRefused;
+  }
+  if (TotalEntries(dc) + files > kMaxListEntries) {
+    ui::ShowError(host, kMsgTooManyEntries);
+    return EditResult::kRefused;
+  }
+
+  for (int j = a; j <= b; ++j) {
+    if (j == a || (tl.TL_VobuFlg[j] & kVobuChapterStart))
+      dc.DC_ChapterIdxTbl[t][dc.DC_ChapterNum[t]++] = dc.DC_VobuNum[t] + (j - a);
+  }
+
+  const int k0 = FirstEntryOfTitle(dc, t + 1);
+  ShiftEntriesUp(dc, k0, files);
+  for (int f = fa; f <= fb; ++f) {
+    const int k = k0 + (f - fa);
+    CopyPath(dc.DC_SrcFName[k], tl.TL_FName[f]);
+    dc.DC_TotalSize[k] = tl.TL_FSize[f];
+    if (f == fa) {
+      dc.DC_StartMarkNo[k] = a;
+      dc.DC_StartVobu[k] = tl.TL_VobuSector[a];
+      dc.DC_TotalSize[k] -= tl.TL_VobuSector[a] * 2048.0;
+    } else {
+      dc.DC_StartMarkNo[k] = -1;
+      dc.DC_StartVobu[k] = -1;
+    }
+    if (f == fb) {
+      dc.DC_EndMarkNo[k] = b;
+      dc.DC_EndVobu[k] = tl.TL_VobuSector[b];
+      // A segment whose last VOBU is the last of its file runs to the file's end.
+      if (tl.TL_VobuFileNo[b + 1] == fb) dc.DC_TotalSize[k] -= tl.TL_FSize[f] - tl.TL_VobuSector[b + 1] * 2048.0;
+    } else {
+      dc.DC_EndMarkNo[k] = -1;
+      dc.DC_EndVobu[k] = -1;
+    }
+    dc.DC_ListNum[t] += 1;
+  }
+  dc.DC_VobuNum[t] += b - a + 1;
+  if (t >= dc.DC_TitleNum) dc.DC_TitleNum += 1;
+  RefreshContentsView(s, contentsList);
+  return EditResult::kDone;
+}
+
+EditResult AppendMarkedRange(Session& s, ui::Host& host, ui::Control& contentsList) {
+  return AppendRange(s, host, contentsList, s.tl().TL_StartMark, s.tl().TL_EndMark);
+}
+
+EditResult AppendCell(Session& s, ui::Host& host, const ui::Control& inputList, ui::Control& contentsList) {
+  return AppendFlagRun(s, host, inputList, contentsList, kVobuCellStart);
+}
+
+EditResult AppendChapter(Session& s, ui::Host& host, const ui::Control& inputList, ui::Control& contentsList) {
+  return AppendFlagRun(s, host, inputList, contentsList, kVobuChapterStart);
+}
+
+EditResult AppendSelection(Session& s, ui::Host& host, const ui::Control& inputList, ui::Control& contentsList) {
+  const int n = VobuCount(s);
+  int a = 0, b = n - 1;
+  if (!inputList.selected.empty()) {
+    const auto [lo, hi] = std::minmax_element(inputList.selected.begin(), inputList.selected.end());
+    a = std::clamp(*lo, 0, std::max(n - 1, 0));
+    b = std::clamp(*hi, 0, std::max(n - 1, 0));
+  }
+  return AppendRange(s, host, contentsList, a, b);
+}
+
+void PrevTitle(Session& s, ui::Control& contentsList) {
+  if (s.Busy) return;
+  ContentsTables& dc = s.dc();
+  if (dc.DC_CurTitle > 0) dc.DC_CurTitle -= 1;
+  RefreshContentsView(s, contentsList);
+}
+
+void NextTitle(Session& s, ui::Control& contentsList) {
+  if (s.Busy) return;
+  ContentsTables& dc = s.dc();
+  if (dc.DC_CurTitle < dc.DC_TitleNum && dc.DC_CurTitle < kMaxTitles - 1) {
+    dc.DC_CurTitle += 1;
+    if (dc.DC_CurTitle == dc.DC_TitleNum && dc.DC_AllSet == 1) CopyTitleAttributes(dc, 0, dc.DC_CurTitle);
+  }
+  RefreshContentsView(s, contentsList);
+}
+
+}  // namespace nemra

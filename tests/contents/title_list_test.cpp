@@ -1,0 +1,266 @@
+// Appending time list ranges to titles, the limits, and moving between titles.
+#include <gtest/gtest.h>
+
+#include "contents/contents_fixture.h"
+#include "contents/contents_view.h"
+#include "contents/title_list.h"
+
+namespace nemra {
+namespace {
+
+using test::ContentsFixture;
+using test::FileBytes;
+using test::kFirstSector;
+using test::kSectorsPerVobu;
+
+// Files of 4, 5 and 6 VOBUs: indexes 0-3, 4-8 and 9-14.
+class AppendTest : public ::testing::Test {
+ protected:
+  void SetUp() override { f.LoadFiles({4, 5, 6}); }
+  ContentsFixture f;
+};
+
+TEST_F(AppendTest, RangeOverThreeFilesGivesOneEntryPerFile) {
+  f.SetChapterFlag(1);  // before the range: not taken
+  f.SetChapterFlag(4);
+  f.SetChapterFlag(12);
+  f.session.tl().TL_StartMark = 2;
+  f.session.tl().TL_EndMark = 10;
+  ASSERT_EQ(AppendMarkedRange(f.session, f.host, f.contents), EditResult::kDone);
+
+  const ContentsTables& dc = f.session.dc();
+  EXPECT_EQ(f.contents.items, (std::vector<std::string>{"001:VTS_01_1.VOB 00003～*****", "002:VTS_01_2.VOB *****～*****",
+                                                        "003:VTS_01_3.VOB *****～00011"}));
+  EXPECT_EQ(dc.DC_TitleNum, 1);
+  EXPECT_EQ(dc.DC_ListNum[0], 3);
+  EXPECT_EQ(dc.DC_VobuNum[0], 9);
+  EXPECT_EQ(f.Chapters(0), (std::vector<int32_t>{0, 2}));
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(FieldText(dc.DC_SrcFName[k]), test::InputPath(k));
+  EXPECT_EQ(std::vector<int32_t>(dc.DC_StartMarkNo, dc.DC_StartMarkNo + 3), (std::vector<int32_t>{2, -1, -1}));
+  EXPECT_EQ(std::vector<int32_t>(dc.DC_EndMarkNo, dc.DC_EndMarkNo + 3), (std::vector<int32_t>{-1, -1, 10}));
+  EXPECT_EQ(std::vector<int32_t>(dc.DC_StartVobu, dc.DC_StartVobu + 3), (std::vector<int32_t>{23, -1, -1}));
+  EXPECT_EQ(std::vector<int32_t>(dc.DC_EndVobu, dc.DC_EndVobu + 3), (std::vector<int32_t>{-1, -1, 13}));
+  // From VOBU 2's NAV pack to the end of file 1, all of file 2, file 3 up to VOBU 11's NAV pack.
+  EXPECT_EQ(dc.DC_TotalSize[0], FileBytes(4) - 23 * 2048.0);
+  EXPECT_EQ(dc.DC_TotalSize[1], FileBytes(5));
+  EXPECT_EQ(dc.DC_TotalSize[2], 23 * 2048.0);
+  EXPECT_EQ(f.session.labels.titleLabel, "ﾀｲﾄﾙ: 01 / 01");
+  EXPECT_EQ(f.session.labels.contentsSize, FormatGbSize(FileBytes(4) - 23 * 2048.0 + FileBytes(5) + 23 * 2048.0));
+  EXPECT_EQ(f.contents.selection, 0);
+  EXPECT_TRUE(f.host.messages.empty());
+}
+
+TEST_F(AppendTest, SegmentSizeEndsAtTheNextNavPackOrTheFileEnd) {
+  struct Case {
+    int a, b;
+    double bytes;
+  } cases[] = {
+      {5, 6, 2 * kSectorsPerVobu * 2048.0},                             // up to VOBU 7's NAV pack
+      {4, 8, FileBytes(5) - kFirstSector * 2048.0},                     // last of its file: to the end
+      {12, 14, FileBytes(6) - (kFirstSector + 30) * 2048.0},            // last of the list: to the end
+      {0, 0, kSectorsPerVobu * 2048.0},
+  };
+  for (const Case& c : cases) {
+    ContentsFixture g;
+    g.LoadFiles({4, 5, 6});
+    ASSERT_EQ(AppendRange(g.session, g.host, g.contents, c.a, c.b), EditResult::kDone);
+    EXPECT_EQ(g.session.dc().DC_ListNum[0], 1);
+    EXPECT_EQ(g.session.dc().DC_TotalSize[0], c.bytes) << c.a << "-" << c.b;
+    EXPECT_EQ(g.session.dc().DC_EndMarkNo[0], c.b);
+  }
+}
+
+TEST_F(AppendTest, LaterAppendsGoToTheEndOfTheTitleBeforeLaterTitles) {
+  ContentsTables& dc = f.session.dc();
+  ASSERT_EQ(AppendRange(f.session, f.host, f.contents, 0, 1), EditResult::kDone);  // title 1
+  NextTitle(f.session, f.contents);
+  EXPECT_EQ(f.session.labels.titleLabel, "ﾀｲﾄﾙ: 02 / 01");
+  EXPECT_TRUE(f.contents.items.empty());
+  ASSERT_EQ(AppendRange(f.session, f.host, f.contents, 9, 9), EditResult::kDone);  // title 2
+  EXPECT_EQ(f.session.labels.titleLabel, "ﾀｲﾄﾙ: 02 / 02");
+  PrevTitle(f.session, f.contents);
+  f.SetChapterFlag(3);
+  ASSERT_EQ(AppendRange(f.session, f.host, f.contents, 2, 3), EditResult::kDone);  // title 1 again
+  EXPECT_EQ(dc.DC_ListNum[0], 2);
+  EXPECT_EQ(dc.DC_VobuNum[0], 4);
+  EXPECT_EQ(f.Chapters(0), (std::vector<int32_t>{0, 2, 3}));
+  EXPECT_EQ(f.contents.items, (std::vector<std::string>{"001:VTS_01_1.VOB 00001～00002", "002:VTS_01_1.VOB 00003～00004"}));
+  EXPECT_EQ(dc.DC_StartMarkNo[2], 9);  // title 2's entry moved behind
+  EXPECT_EQ(FieldText(dc.DC_SrcFName[2]), test::InputPath(2));
+}
+
+TEST_F(AppendTest, RangesOfTheCellChapterAndSelectionCommands) {
+  f.session.tl().TL_VobuFlg[6] |= kVobuCellStart;
+  f.SetChapterFlag(4);
+  f.SetChapterFlag(12);
+  struct Case {
+    const char* name;
+    EditResult (*command)(Session&, ui::Host&, const ui::Control&, ui::Control&);
+    int caret;
+    std::vector<int> selected;
+    int a, b;
+  } cases[] = {
+      {"cell", AppendCell, 7, {}, 6, 8},
+      {"cell at its start", AppendCell, 6, {}, 6, 8},
+      {"last cell", AppendCell, 14, {}, 9, 14},
+      {"chapter", AppendChapter, 7, {}, 4, 11},
+      {"chapter before the first", AppendChapter, 2, {}, 0, 3},
+      {"selection", AppendSelection, 5, {7, 3, 5}, 3, 7},
+      {"no selection: everything", AppendSelection, 5, {}, 0, 14},
+  };
+  for (const Case& c : cases) {
+    ContentsFixture g;
+    g.LoadFiles({4, 5, 6});
+    std::memcpy(g.session.tl().TL_VobuFlg, f.session.tl().TL_VobuFlg, 16);
+    g.input.selection = c.caret;
+    g.input.selected = c.selected;
+    ASSERT_EQ(c.command(g.session, g.host, g.input, g.contents), EditResult::kDone) << c.name;
+    const ContentsTables& dc = g.session.dc();
+    const int last = dc.DC_ListNum[0] - 1;
+    EXPECT_EQ(dc.DC_StartMarkNo[0], c.a) << c.name;
+    EXPECT_EQ(dc.DC_EndMarkNo[last], c.b) << c.name;
+    EXPECT_EQ(dc.DC_VobuNum[0], c.b - c.a + 1) << c.name;
+  }
+}
+
+TEST(Append, LimitsRefuseBeforeAnythingChanges) {
+  struct Case {
+    const char* name;
+    int titles, current;
+    std::vector<std::pair<int, int>> entriesAndChapters;  // per title
+    int a, b;                                             // files of 4, 5, 6 VOBUs; chapters at 4 and 12
+    const char* message;                                  // nullptr: accepted
+  } cases[] = {
+      {"127 chapters in the title", 1, 0, {{1, 127}}, 0, 0, "チャプタ数が多過ぎます（１タイトル当たり最大127個）."},
+      {"126 + a range with two", 1, 0, {{1, 126}}, 3, 5, "チャプタ数が多過ぎます（１タイトル当たり最大127個）."},
+      {"126 + one", 1, 0, {{1, 126}}, 0, 3, nullptr},
+      {"999 in all", 8, 8, {{1, 127}, {1, 127}, {1, 127}, {1, 127}, {1, 127}, {1, 127}, {1, 127}, {1, 110}}, 0, 0,
+       "チャプタ数が多過ぎます（全タイトル合計で最大999個）."},
+      {"998 in all + one", 8, 8, {{1, 127}, {1, 127}, {1, 127}, {1, 127}, {1, 127}, {1, 127}, {1, 127}, {1, 109}}, 0, 0,
+       nullptr},
+      {"511 entries", 1, 0, {{511, 1}}, 0, 0, "DVD Contens数が多過ぎます（全タイトル合計で最大511個）."},
+      {"509 entries + three files", 2, 1, {{300, 1}, {209, 1}}, 2, 10,
+       "DVD Contens数が多過ぎます（全タイトル合計で最大511個）."},
+      {"508 entries + three files", 2, 1, {{300, 1}, {208, 1}}, 2, 10, nullptr},
+  };
+  for (const Case& c : cases) {
+    ContentsFixture f;
+    f.LoadFiles({4, 5, 6});
+    f.SetChapterFlag(4);
+    f.SetChapterFlag(12);
+    ContentsTables& dc = f.session.dc();
+    dc.DC_TitleNum = c.titles;
+    dc.DC_CurTitle = c.current;
+    for (size_t t = 0; t < c.entriesAndChapters.size(); ++t) {
+      dc.DC_ListNum[t] = c.entriesAndChapters[t].first;
+      dc.DC_ChapterNum[t] = c.entriesAndChapters[t].second;
+      dc.DC_VobuNum[t] = 1000;
+    }
+    const std::vector<unsigned char> before = f.ContentsBytes();
+    const EditResult result = AppendRange(f.session, f.host, f.contents, c.a, c.b);
+    if (c.message == nullptr) {
+      EXPECT_EQ(result, EditResult::kDone) << c.name;
+      EXPECT_TRUE(f.host.messages.empty()) << c.name;
+      continue;
+    }
+    EXPECT_EQ(result, EditResult::kRefused) << c.name;
+    ASSERT_EQ(f.host.messages.size(), 1u) << c.name;
+    EXPECT_EQ(f.host.messages[0].text, c.message) << c.name;
+    EXPECT_EQ(f.host.messages[0].caption, "エラー");
+    EXPECT_EQ(f.host.messages[0].icon, ui::MsgIcon::Exclamation);
+    EXPECT_TRUE(f.ContentsBytes() == before) << c.name;
+  }
+}
+
+TEST(Append, NoInputBusyAndBadRanges) {
+  ContentsFixture f;
+  EXPECT_EQ(AppendMarkedRange(f.session, f.host, f.contents), EditResult::kNoInput);
+  EXPECT_EQ(AppendCell(f.session, f.host, f.input, f.contents), EditResult::kNoInput);
+  EXPECT_EQ(AppendSelection(f.session, f.host, f.input, f.contents), EditResult::kNoInput);
+  ASSERT_EQ(f.host.messages.size(), 3u);
+  EXPECT_EQ(f.host.messages[0].text, "入力データがありません.");
+  EXPECT_EQ(f.host.messages[0].caption, "エラー");
+
+  f.LoadFiles({4});
+  const std::vector<unsigned char> before = f.ContentsBytes();
+  EXPECT_EQ(AppendRange(f.session, f.host, f.contents, 2, 1), EditResult::kNothing);
+  EXPECT_EQ(AppendRange(f.session, f.host, f.contents, 0, 4), EditResult::kNothing);
+  f.session.dc().DC_CurTitle = 1;  // beyond the empty slot: a table no edit made
+  EXPECT_EQ(AppendRange(f.session, f.host, f.contents, 0, 1), EditResult::kNothing);
+  f.session.dc().DC_CurTitle = 0;
+  f.session.Busy = 1;
+  EXPECT_EQ(AppendChapter(f.session, f.host, f.input, f.contents), EditResult::kNothing);
+  EXPECT_TRUE(f.ContentsBytes() == before);
+  EXPECT_EQ(f.host.messages.size(), 3u);
+}
+
+TEST(TitleNavigation, StopsAtTheEmptySlotAndTitle99) {
+  ContentsFixture f;
+  ContentsTables& dc = f.session.dc();
+  PrevTitle(f.session, f.contents);
+  EXPECT_EQ(dc.DC_CurTitle, 0);
+  NextTitle(f.session, f.contents);  // no titles: slot 0 is the empty one
+  EXPECT_EQ(dc.DC_CurTitle, 0);
+  EXPECT_EQ(f.session.labels.titleLabel, "ﾀｲﾄﾙ: 01 / 00");
+
+  dc.DC_TitleNum = 2;
+  NextTitle(f.session, f.contents);
+  NextTitle(f.session, f.contents);
+  NextTitle(f.session, f.contents);
+  EXPECT_EQ(dc.DC_CurTitle, 2);
+  PrevTitle(f.session, f.contents);
+  EXPECT_EQ(dc.DC_CurTitle, 1);
+
+  dc.DC_TitleNum = 99;
+  dc.DC_CurTitle = 97;
+  NextTitle(f.session, f.contents);
+  EXPECT_EQ(dc.DC_CurTitle, 98);
+  NextTitle(f.session, f.contents);
+  EXPECT_EQ(dc.DC_CurTitle, 98);
+  EXPECT_EQ(f.session.labels.titleLabel, "ﾀｲﾄﾙ: 99 / 99");
+}
+
+TEST(TitleNavigation, CommonAttributesPrepareTheEmptySlot) {
+  for (int allSet : {0, 1}) {
+    ContentsFixture f;
+    ContentsTables& dc = f.session.dc();
+    dc.DC_TitleNum = 2;
+    dc.DC_AllSet = allSet;
+    dc.DC_Aspect[0] = 1;
+    dc.DC_AudioData[0][1] = 0xA5;
+    dc.DC_C_Use[0][31] = 0;
+    dc.DC_AtrImage[0][727] = 0x77;
+    SetFieldText(dc.DC_VtsiFName[0], "/dvd/VIDEO_TS/VTS_01_0.IFO");
+    NextTitle(f.session, f.contents);  // title 2 exists: never touched
+    EXPECT_EQ(dc.DC_Aspect[1], 0);
+    NextTitle(f.session, f.contents);  // the empty slot
+    ASSERT_EQ(dc.DC_CurTitle, 2);
+    const int from = allSet ? 0 : 3;  // title 1's values, or a slot's start-up values
+    EXPECT_EQ(dc.DC_Aspect[2], dc.DC_Aspect[from]) << allSet;
+    EXPECT_EQ(dc.DC_AudioData[2][1], dc.DC_AudioData[from][1]);
+    EXPECT_EQ(dc.DC_C_Use[2][31], dc.DC_C_Use[from][31]);
+    EXPECT_EQ(dc.DC_AtrImage[2][727], dc.DC_AtrImage[from][727]);
+    EXPECT_EQ(FieldText(dc.DC_VtsiFName[2]), FieldText(dc.DC_VtsiFName[from]));
+    EXPECT_EQ(dc.DC_Aspect[1], 0);
+  }
+}
+
+TEST(ContentsView, CaretClampedToTheNewLastLine) {
+  ContentsFixture f;
+  f.LoadFiles({4, 5, 6});
+  ASSERT_EQ(AppendRange(f.session, f.host, f.contents, 0, 14), EditResult::kDone);
+  f.contents.selection = 2;
+  NextTitle(f.session, f.contents);
+  EXPECT_EQ(f.contents.selection, -1);
+  ASSERT_EQ(AppendRange(f.session, f.host, f.contents, 9, 10), EditResult::kDone);
+  EXPECT_EQ(f.contents.selection, 0);
+  EXPECT_EQ(f.contents.selected, std::vector<int>{0});
+  PrevTitle(f.session, f.contents);
+  f.contents.selection = 7;
+  RefreshContentsView(f.session, f.contents);
+  EXPECT_EQ(f.contents.selection, 2);
+  EXPECT_EQ(f.contents.items.size(), 3u);
+}
+
+}  // namespace
+}  // namespace nemra
