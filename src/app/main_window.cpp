@@ -1,12 +1,11 @@
 #include "app/main_window.h"
 
-#include <cstdio>
-
 #include "app/logo_dialog.h"
 #include "app/path_select_dialogs.h"
 #include "app/setting_dialog.h"
 #include "app/version_dialog.h"
 #include "authoring/src_path_select_dialog.h"
+#include "contents/contents_view.h"
 #include "input/loader.h"
 #include "persist/history.h"
 #include "persist/settings_defaults.h"
@@ -18,12 +17,6 @@
 #include "workspace/session.h"
 
 namespace nemra::app {
-
-std::string TitleLabel(int shownTitle, int titleCount) {
-  char text[48];
-  std::snprintf(text, sizeof text, "ﾀｲﾄﾙ: %02d / %02d", shownTitle, titleCount);
-  return text;
-}
 
 // ---- client ----
 
@@ -76,6 +69,7 @@ void MyDialog::SetUp() {
   session_.labels.startMark = StartMarkLabel(0);
   session_.labels.endMark = EndMarkLabel(0);
   session_.labels.inputSize = FormatGbSize(0);
+  RefreshContentsView(session_, Get(kIdContents));  // title 01 of 00, size 0.000 GB
   ShowLabels();
   Get(kIdOutputDir).text = FieldText(session_.st().ST_OutputDir);
 
@@ -87,9 +81,8 @@ void MyDialog::ShowLabels() {
   Get(kIdStartLabel).text = session_.labels.startMark;
   Get(kIdEndLabel).text = session_.labels.endMark;
   Get(kIdInputSize).text = session_.labels.inputSize;
-  const ContentsTables& dc = session_.dc();
-  Get(kIdTitleLabel).text = TitleLabel(dc.DC_CurTitle + 1, dc.DC_TitleNum);
-  Get(kIdContentsSize).text = FormatGbSize(ContentsTotalBytes(dc));
+  Get(kIdTitleLabel).text = session_.labels.titleLabel;
+  Get(kIdContentsSize).text = session_.labels.contentsSize;
   ++revision;
 }
 

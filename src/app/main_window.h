@@ -32,9 +32,6 @@ inline constexpr const char* kWorkFileNames[] = {"TMP1.VOB", "TMP2.VOB", "TMP1.M
 // The menu bar of the main window.
 ui::Menu MainMenu();
 
-// "ﾀｲﾄﾙ: %02d / %02d".
-std::string TitleLabel(int shownTitle, int titleCount);
-
 class MyDialog : public ui::Dialog {
  public:
   // Builds the controls and the command map, then sets up the workspace and the labels.
@@ -49,7 +46,8 @@ class MyDialog : public ui::Dialog {
   void Drop(const std::vector<std::string>& paths);
   // False while Busy, or when input is loaded and the user says No.
   bool ConfirmClose();
-  // Copies the label texts of the session and the DVD Contents tables into the controls.
+  // Copies the label texts the operations keep in session.labels into their statics: the one
+  // place the client takes them from.
   void ShowLabels();
   // The preview of the time list's caret line; the preview window is not built yet.
   void UpdatePreview() {}

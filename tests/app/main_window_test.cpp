@@ -53,6 +53,17 @@ TEST_F(MainWindowTest, StartsWithAnEmptyWorkspaceAndTheHistorySettings) {
   EXPECT_EQ(session.labels.startMark, "S:00001 ～");
   EXPECT_TRUE(static_cast<bool>(d.onDrop));
   EXPECT_TRUE(d.greyBackground);
+
+  // Operations keep the label texts in the session; the client shows them from there.
+  session.labels = {"S:00010 ～", "E:00020", "ｻｲｽﾞ: 1.500 GB", "ﾀｲﾄﾙ: 02 / 03", "ｻｲｽﾞ: 0.750 GB"};
+  const unsigned revision = d.revision;
+  d.ShowLabels();
+  EXPECT_NE(d.revision, revision);
+  EXPECT_EQ(d.Get(kIdStartLabel).text, "S:00010 ～");
+  EXPECT_EQ(d.Get(kIdEndLabel).text, "E:00020");
+  EXPECT_EQ(d.Get(kIdInputSize).text, "ｻｲｽﾞ: 1.500 GB");
+  EXPECT_EQ(d.Get(kIdTitleLabel).text, "ﾀｲﾄﾙ: 02 / 03");
+  EXPECT_EQ(d.Get(kIdContentsSize).text, "ｻｲｽﾞ: 0.750 GB");
 }
 
 TEST_F(MainWindowTest, WithoutAHistoryTheDefaultsAreShown) {
