@@ -1,0 +1,121 @@
+#include "authoring/title_list.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "authoring/vmgi.h"
+#include "input/byte_order.h"
+#include "platform/file.h"
+#include "platform/fs.h"
+#include "ui/host.h"
+#include "workspace/session.h"
+
+namespace nemra {
+namespace {
+
+constexpr size_t kVmgiReadLimit = 65536;
+constexpr size_t kVmgiMinBytes = 4096;  // VMGI_MAT and the sector holding TT_SRPT
+
+constexpr char kCaption[] = "ﾀｲﾄﾙ情報表示";
+constexpr int kMargin = 7;
+constexpr int kListW = 262, kListH = 100;
+constexpr int kButtonW = 50, kButtonH = 14;
+
+// Width in dialog units as the dialogs lay text out: about 4 per ASCII or half-width
+// character, 8 per full-width one.
+int TextWidthDu(const std::string& text) {
+  int width = 0;
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t cp = n == 1 ? lead : lead & (0x3Fu >> (n - 1));
+    for (size_t k = 1; k < n && i + k < text.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+    i += n;
+    width += (cp < 0x80 || (cp >= 0xFF61 && cp <= 0xFF9F)) ? 4 : 8;
+  }
+  return width;
+}
+
+}  // namespace
+
+const char* TitleListMessage(TitleListRead result) {
+  switch (result) {
+    case TitleListRead::kOk:
+      return "";
+    case TitleListRead::kCannotOpen:
+      return kTitleListCannotOpenMessage;
+    case TitleListRead::kNoTitleInfo:
+      return kNoTitleInfoMessage;
+  }
+  return "";
+}
+
+TitleListRead ReadTitleList(Session& session, const std::string& ifoPath, std::vector<TitleSearchEntry>& titles) {
+  File f = File::Open(ifoPath, FileMode::Read);
+  if (!f) return TitleListRead::kCannotOpen;
+  const uint8_t* d = session.ioBuffer();
+  const size_t size = f.Read(session.ioBuffer(), kVmgiReadLimit);
+  if (size < kVmgiMinBytes) return TitleListRead::kNoTitleInfo;
+  if (std::memcmp(d + kVmgiIdentifier, kVmgiIdentifierText, kVmgiIdentifierSize) != 0)
+    return TitleListRead::kNoTitleInfo;
+  const size_t count = GetBE16(d + kTtSrpt + kTtSrptNrOfSrpts);
+  if (kTtSrpt + kTtSrptHeaderSize + count * kTitleInfoSize > size) return TitleListRead::kNoTitleInfo;
+  titles.clear();
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t* e = d + kTtSrpt + kTtSrptHeaderSize + i * kTitleInfoSize;
+    titles.push_back({.angles = e[kTitleNrOfAngles],
+                      .chapters = static_cast<int>(GetBE16(e + kTitleNrOfPtts)),
+                      .titleSet = e[kTitleSetNr],
+                      .titleInSet = e[kTitleVtsTtn]});
+  }
+  return TitleListRead::kOk;
+}
+
+std::vector<std::string> TitleLines(const std::vector<TitleSearchEntry>& titles) {
+  std::vector<std::string> lines;
+  char line[160];
+  for (size_t i = 0; i < titles.size(); ++i) {
+    const TitleSearchEntry& t = titles[i];
+    std::snprintf(line, sizeof line, " ﾀｲﾄﾙ%02d: [VTS番号:%2d  VTS内ﾀｲﾄﾙ番号:%2d  ｱﾝｸﾞﾙ数:%2d  ﾁｬﾌﾟﾀｰ数:%2d]",
+                  static_cast<int>(i + 1), t.titleSet, t.titleInSet, t.angles, t.chapters);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string VideoTsIfoPath(const std::string& folder) {
+  const std::string dir = folder.empty() ? std::string("/") : folder;
+  if (const auto found = ResolveNoCase(dir, "VIDEO_TS.IFO")) return *found;
+  return dir + (dir.back() == '/' ? "" : "/") + "VIDEO_TS.IFO";
+}
+
+TitleInfDialog::TitleInfDialog(std::vector<std::string> lines) {
+  caption = kCaption;
+  width = kMargin + kListW + kMargin;
+  height = kMargin + kListH + 6 + kButtonH + kMargin;
+  ui::Control& list = Add({.id = kTitleInfListId, .kind = ui::ControlKind::ListBox, .rect = {kMargin, kMargin, kListW, kListH}});
+  int widest = 0;
+  for (const std::string& line : lines) widest = std::max(widest, TextWidthDu(line));
+  // Room for the list's own frame and margins before a horizontal bar is needed.
+  if (widest + 8 > kListW) list.horizontalExtent = ui::DialogUnitsToPxX(widest + 8);
+  list.items = std::move(lines);
+  list.selection = -1;
+  Add({.id = ui::kIdOk, .kind = ui::ControlKind::DefPushButton, .text = "OK",
+       .rect = {width - kMargin - kButtonW, kMargin + kListH + 6, kButtonW, kButtonH}});
+  On(ui::kIdOk, ui::Notify::Clicked, [this] { EndDialog(ui::kIdOk); });
+}
+
+bool ShowTitleInfo(Session& session, ui::Host& host, const std::string& folder) {
+  std::vector<TitleSearchEntry> titles;
+  const TitleListRead read = ReadTitleList(session, VideoTsIfoPath(folder), titles);
+  if (read != TitleListRead::kOk) {
+    ui::ShowError(host, TitleListMessage(read));
+    return false;
+  }
+  TitleInfDialog dialog(TitleLines(titles));
+  host.RunModal(dialog);
+  return true;
+}
+
+}  // namespace nemra
