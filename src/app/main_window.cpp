@@ -112,6 +112,7 @@ void MyDialog::LoadCommand() {
 void MyDialog::Drop(const std::vector<std::string>& paths) {
   if (session_.Busy == 1 || paths.empty()) return;
   const std::string& path = paths.front();
+  if (path.empty() || path[0] != '/') return;  // drops name absolute paths; anything else is not ours
   const std::optional<FileInfo> info = Stat(path);
   if (!info) return;  // vanished before the drop arrived
   std::string folder = path;

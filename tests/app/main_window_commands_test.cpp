@@ -134,7 +134,7 @@ TEST_F(DropTest, ADroppedFolderBecomesTheInputFolder) {
   EXPECT_EQ(opened, std::vector<std::string>{"入力ﾌｧｲﾙ選択|" + Media("other/")});
 }
 
-TEST_F(DropTest, BusyMissingAndEmptyDropsDoNothing) {
+TEST_F(DropTest, BusyMissingRelativeAndEmptyDropsDoNothing) {
   MyDialog& d = Client();
   const std::string before = InputDir();
   session.Busy = 1;
@@ -142,6 +142,7 @@ TEST_F(DropTest, BusyMissingAndEmptyDropsDoNothing) {
   session.Busy = 0;
   d.onDrop({Media("gone/VTS_01_1.VOB")});
   d.onDrop({});
+  d.onDrop({"."});  // relative: not a path a drop gives
   EXPECT_TRUE(opened.empty());
   EXPECT_EQ(InputDir(), before);
   EXPECT_EQ(host.broughtToFront, 0);
