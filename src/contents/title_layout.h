@@ -3,13 +3,14 @@
 
 #include <cstdint>
 
-namespace nemra {
+#include "workspace/contents_tables.h"
+#include "workspace/time_list_block.h"
 
-struct ContentsTables;
+namespace nemra {
 
 // Most VOBUs a title can hold: every entry a whole time list. Keeps the title-relative indexes
 // far from overflowing.
-constexpr int32_t kMaxTitleVobus = 511 * 262143;
+constexpr int32_t kMaxTitleVobus = kMaxListEntries * (kVobuSlots - 1);
 
 // A run of list entries [first, last] (global entry indexes).
 struct EntryRange {
@@ -20,8 +21,8 @@ struct EntryRange {
 
 // True when the counts are what the editing operations keep: 0 ... 99 titles, the current title
 // within 0 ... min(titles, 98), every title's entries, chapters and VOBUs within their limits
-// and the totals too. The operations refuse to act on anything else (a table read from a file), so no
-// count can lead them outside the arrays.
+// and the totals too. The operations refuse to act on anything else (a table read from a
+// file), so no count can lead them outside the arrays.
 bool ContentsCountsValid(const ContentsTables& dc);
 
 // The first entry of title t: the sum of the entry counts of the titles before it.
