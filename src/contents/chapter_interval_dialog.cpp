@@ -33,8 +33,14 @@ ChapterIntervalDialog::ChapterIntervalDialog(ui::Host& host, int32_t& interval) 
   caption = "ﾁｬﾌﾟﾀｰを一定時間間隔に設定";
   width = 160;
   height = 88;
-  Add({.id = kIdTextIntro, .kind = ControlKind::Static, .text = "ﾁｬﾌﾟﾀｰを一定時間間隔に設定します.", .rect = {7, 7, 140, 8}});
-  Add({.id = kIdTextWarning, .kind = ControlKind::Static, .text = "(現在のチャプター設定は失われます)", .rect = {7, 18, 146, 8}});
+  Add({.id = kIdTextIntro,
+       .kind = ControlKind::Static,
+       .text = "ﾁｬﾌﾟﾀｰを一定時間間隔に設定します.",
+       .rect = {7, 7, 140, 8}});
+  Add({.id = kIdTextWarning,
+       .kind = ControlKind::Static,
+       .text = "(現在のチャプター設定は失われます)",
+       .rect = {7, 18, 146, 8}});
   Add({.id = kIdTextLabel, .kind = ControlKind::Static, .text = "ﾁｬﾌﾟﾀｰ間隔：", .rect = {7, 36, 52, 8}});
   Add({.id = kIdInterval, .kind = ControlKind::Edit, .text = std::to_string(interval), .rect = {60, 34, 32, 12}});
   Add({.id = kIdTextUnit, .kind = ControlKind::Static, .text = "秒", .rect = {95, 36, 12, 8}});

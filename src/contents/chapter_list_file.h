@@ -22,8 +22,8 @@ enum class ChapterListStatus { kOk, kMissing, kBadLine, kTooMany };
 
 struct ChapterList {
   ChapterListStatus status = ChapterListStatus::kOk;
-  int line = 0;                 // the line of a kBadLine, counted from 1
-  std::vector<int32_t> times;   // milliseconds, in file order
+  int line = 0;                // the line of a kBadLine, counted from 1
+  std::vector<int32_t> times;  // milliseconds, in file order
 };
 
 // One line as read, line end included: spaces removed, the last character dropped (the line

@@ -17,7 +17,9 @@ namespace {
 
 // Stale chapter slots past the count are shifted along with the live ones; their values are
 // meaningless, so the arithmetic wraps instead of overflowing.
-int32_t WrappingAdd(int32_t a, int64_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
+int32_t WrappingAdd(int32_t a, int64_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
 
 bool Usable(const Session& s) { return s.Busy == 0 && ContentsCountsValid(s.dc()); }
 
@@ -133,9 +135,13 @@ EditResult CopyGroup(Session& s, ui::Host& host, ui::Control& contentsList) {
   return EditResult::kDone;
 }
 
-EditResult PasteBefore(Session& s, ui::Host& host, ui::Control& contentsList) { return PasteAt(s, host, contentsList, true); }
+EditResult PasteBefore(Session& s, ui::Host& host, ui::Control& contentsList) {
+  return PasteAt(s, host, contentsList, true);
+}
 
-EditResult PasteAfter(Session& s, ui::Host& host, ui::Control& contentsList) { return PasteAt(s, host, contentsList, false); }
+EditResult PasteAfter(Session& s, ui::Host& host, ui::Control& contentsList) {
+  return PasteAt(s, host, contentsList, false);
+}
 
 EditResult PasteTitle(Session& s, ui::Host& host, ui::Control& contentsList) {
   if (!Usable(s)) return EditResult::kNothing;

@@ -1,9 +1,10 @@
 // The interval dialog: its controls, its layout and the range check of "実行(&S)".
+#include "contents/chapter_interval_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <string_view>
 
-#include "contents/chapter_interval_dialog.h"
 #include "ui/headless_host.h"
 
 namespace nemra {
@@ -17,7 +18,8 @@ int TextUnits(std::string_view text) {
     const auto b = static_cast<unsigned char>(text[i]);
     const size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
     char32_t c = len == 1 ? b : b & (0xFF >> (len + 1));
-    for (size_t k = 1; k < len && i + k < text.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    for (size_t k = 1; k < len && i + k < text.size(); ++k)
+      c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
     if (c != '&') units += (c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F)) ? 4 : 8;
     i += len;
   }
@@ -43,8 +45,9 @@ TEST(ChapterIntervalDialog, ControlsAndLayout) {
   std::vector<std::string> statics;
   for (const ui::Control& c : d.controls)
     if (c.kind == ui::ControlKind::Static) statics.push_back(c.text);
-  EXPECT_EQ(statics, (std::vector<std::string>{"ﾁｬﾌﾟﾀｰを一定時間間隔に設定します.", "(現在のチャプター設定は失われます)",
-                                               "ﾁｬﾌﾟﾀｰ間隔：", "秒", "(有効値：30～600秒)"}));
+  EXPECT_EQ(statics,
+            (std::vector<std::string>{"ﾁｬﾌﾟﾀｰを一定時間間隔に設定します.", "(現在のチャプター設定は失われます)",
+                                      "ﾁｬﾌﾟﾀｰ間隔：", "秒", "(有効値：30～600秒)"}));
 
   for (size_t i = 0; i < d.controls.size(); ++i) {
     const ui::Control& c = d.controls[i];
@@ -67,9 +70,8 @@ TEST(ChapterIntervalDialog, AcceptsOnly30To600) {
     bool accepted;
     int32_t value;
   } cases[] = {
-      {"30", true, 30}, {"600", true, 600}, {" 45", true, 45}, {"90s", true, 90},
-      {"29", false, 0},  {"601", false, 0}, {"", false, 0},    {"abc", false, 0},
-      {"-30", false, 0}, {"99999999999999", false, 0},
+      {"30", true, 30},  {"600", true, 600}, {" 45", true, 45}, {"90s", true, 90}, {"29", false, 0},
+      {"601", false, 0}, {"", false, 0},     {"abc", false, 0}, {"-30", false, 0}, {"99999999999999", false, 0},
   };
   for (const Case& c : cases) {
     ui::HeadlessHost host;

@@ -1,8 +1,9 @@
 // The chapter tools: times read back from the lines, the fixed interval and CHPLIST.TXT.
+#include "contents/chapter_tools.h"
+
 #include <gtest/gtest.h>
 
 #include "contents/chapter_interval_dialog.h"
-#include "contents/chapter_tools.h"
 #include "contents/contents_fixture.h"
 #include "contents/vobu_time.h"
 #include "platform/text_file.h"
@@ -26,10 +27,9 @@ TEST(VobuTime, JumpsCountHalfASecond) {
   struct Case {
     int64_t previous, current, step;
   } cases[] = {
-      {1000, 1500, 500}, {1000, 1033, 33}, {1000, 3000, 2000},
-      {1000, 3001, 500},  // a gap above 2 s
-      {1000, 1000, 500},  // standing still
-      {5000, 0, 500},     // a new stream starting at 00:00:00.000
+      {1000, 1500, 500}, {1000, 1033, 33}, {1000, 3000, 2000}, {1000, 3001, 500},  // a gap above 2 s
+      {1000, 1000, 500},                                                           // standing still
+      {5000, 0, 500},  // a new stream starting at 00:00:00.000
   };
   for (const Case& c : cases) EXPECT_EQ(VobuStep(c.previous, c.current), c.step) << c.previous << " " << c.current;
 }
@@ -112,8 +112,9 @@ TEST_F(ChaptersFromList, ReplaceOrAdd) {
   ASSERT_EQ(SetChaptersFromList(f.session, f.host, f.input, false), EditResult::kDone);
   EXPECT_EQ(f.ChapterVobus(), (std::vector<int>{3, 20, 40}));
   ASSERT_EQ(f.host.messages.size(), 2u);
-  EXPECT_EQ(f.host.messages[0].text,
-            "CHPLIST.TXTの内容でチャプターを設定します.\n現在のチャプター設定に【追加】されます.\n実行してよいですか？");
+  EXPECT_EQ(
+      f.host.messages[0].text,
+      "CHPLIST.TXTの内容でチャプターを設定します.\n現在のチャプター設定に【追加】されます.\n実行してよいですか？");
   EXPECT_EQ(f.host.messages[0].caption, "確認");
   EXPECT_EQ(f.host.messages[1].text, "設定完了.");
   EXPECT_EQ(f.host.messages[1].caption, "情報");

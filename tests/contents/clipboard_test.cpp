@@ -196,13 +196,21 @@ TEST_F(GroupsTest, PasteLimitsRefuseBeforeAnythingChanges) {
   } cases[] = {
       {"126 chapters + 2", false, {126, 1}, 1, 0, "チャプタ数が多過ぎます（１タイトル当たり最大127個）."},
       {"125 chapters + 2", false, {125, 1}, 1, 0, nullptr},
-      {"998 in all + 2", false, {124, 124, 124, 124, 124, 124, 124, 124, 6}, 1, 8,
+      {"998 in all + 2",
+       false,
+       {124, 124, 124, 124, 124, 124, 124, 124, 6},
+       1,
+       8,
        "チャプタ数が多過ぎます（全タイトル合計で最大999個）."},
       {"997 in all + 2", false, {124, 124, 124, 124, 124, 124, 124, 124, 5}, 1, 8, nullptr},
       {"509 entries + 3", false, {1, 1}, 508, 0, "DVD Contens数が多過ぎます（全タイトル合計で最大511個）."},
       {"508 entries + 3", false, {1, 1}, 507, 0, nullptr},
       {"99 titles", true, std::vector<int>(99, 1), 1, 0, "タイトル数が多過ぎます（最大99個）."},
-      {"new title, 998 in all + 2", true, {124, 124, 124, 124, 124, 124, 124, 124, 6}, 1, 0,
+      {"new title, 998 in all + 2",
+       true,
+       {124, 124, 124, 124, 124, 124, 124, 124, 6},
+       1,
+       0,
        "チャプタ数が多過ぎます（全タイトル合計で最大999個）."},
       {"new title, 509 entries + 3", true, {1, 1}, 508, 1, "DVD Contens数が多過ぎます（全タイトル合計で最大511個）."},
       {"new title, 98 titles", true, std::vector<int>(98, 1), 1, 97, nullptr},
@@ -220,7 +228,8 @@ TEST_F(GroupsTest, PasteLimitsRefuseBeforeAnythingChanges) {
       d.DC_VobuNum[t] = 1;
     }
     const std::vector<unsigned char> before = g.ContentsBytes();
-    const EditResult result = c.asTitle ? PasteTitle(g.session, g.host, g.contents) : PasteBefore(g.session, g.host, g.contents);
+    const EditResult result =
+        c.asTitle ? PasteTitle(g.session, g.host, g.contents) : PasteBefore(g.session, g.host, g.contents);
     if (c.message == nullptr) {
       EXPECT_EQ(result, EditResult::kDone) << c.name;
       continue;

@@ -1,9 +1,10 @@
 // Appending time list ranges to titles, the limits, and moving between titles.
+#include "contents/title_list.h"
+
 #include <gtest/gtest.h>
 
 #include "contents/contents_fixture.h"
 #include "contents/contents_view.h"
-#include "contents/title_list.h"
 
 namespace nemra {
 namespace {
@@ -29,8 +30,9 @@ TEST_F(AppendTest, RangeOverThreeFilesGivesOneEntryPerFile) {
   ASSERT_EQ(AppendMarkedRange(f.session, f.host, f.contents), EditResult::kDone);
 
   const ContentsTables& dc = f.session.dc();
-  EXPECT_EQ(f.contents.items, (std::vector<std::string>{"001:VTS_01_1.VOB 00003～*****", "002:VTS_01_2.VOB *****～*****",
-                                                        "003:VTS_01_3.VOB *****～00011"}));
+  EXPECT_EQ(f.contents.items,
+            (std::vector<std::string>{"001:VTS_01_1.VOB 00003～*****", "002:VTS_01_2.VOB *****～*****",
+                                      "003:VTS_01_3.VOB *****～00011"}));
   EXPECT_EQ(dc.DC_TitleNum, 1);
   EXPECT_EQ(dc.DC_ListNum[0], 3);
   EXPECT_EQ(dc.DC_VobuNum[0], 9);
@@ -55,9 +57,9 @@ TEST_F(AppendTest, SegmentSizeEndsAtTheNextNavPackOrTheFileEnd) {
     int a, b;
     double bytes;
   } cases[] = {
-      {5, 6, 2 * kSectorsPerVobu * 2048.0},                             // up to VOBU 7's NAV pack
-      {4, 8, FileBytes(5) - kFirstSector * 2048.0},                     // last of its file: to the end
-      {12, 14, FileBytes(6) - (kFirstSector + 30) * 2048.0},            // last of the list: to the end
+      {5, 6, 2 * kSectorsPerVobu * 2048.0},                   // up to VOBU 7's NAV pack
+      {4, 8, FileBytes(5) - kFirstSector * 2048.0},           // last of its file: to the end
+      {12, 14, FileBytes(6) - (kFirstSector + 30) * 2048.0},  // last of the list: to the end
       {0, 0, kSectorsPerVobu * 2048.0},
   };
   for (const Case& c : cases) {
@@ -84,7 +86,8 @@ TEST_F(AppendTest, LaterAppendsGoToTheEndOfTheTitleBeforeLaterTitles) {
   EXPECT_EQ(dc.DC_ListNum[0], 2);
   EXPECT_EQ(dc.DC_VobuNum[0], 4);
   EXPECT_EQ(f.Chapters(0), (std::vector<int32_t>{0, 2, 3}));
-  EXPECT_EQ(f.contents.items, (std::vector<std::string>{"001:VTS_01_1.VOB 00001～00002", "002:VTS_01_1.VOB 00003～00004"}));
+  EXPECT_EQ(f.contents.items,
+            (std::vector<std::string>{"001:VTS_01_1.VOB 00001～00002", "002:VTS_01_1.VOB 00003～00004"}));
   EXPECT_EQ(dc.DC_StartMarkNo[2], 9);  // title 2's entry moved behind
   EXPECT_EQ(FieldText(dc.DC_SrcFName[2]), test::InputPath(2));
 }
@@ -134,12 +137,27 @@ TEST(Append, LimitsRefuseBeforeAnythingChanges) {
       {"127 chapters in the title", 1, 0, {{1, 127}}, 0, 0, "チャプタ数が多過ぎます（１タイトル当たり最大127個）."},
       {"126 + a range with two", 1, 0, {{1, 126}}, 3, 5, "チャプタ数が多過ぎます（１タイトル当たり最大127個）."},
       {"126 + one", 1, 0, {{1, 126}}, 0, 3, nullptr},
-      {"999 in all", 8, 8, {{1, 127}, {1, 127}, {1, 127}, {1, 127}, {1, 127}, {1, 127}, {1, 127}, {1, 110}}, 0, 0,
+      {"999 in all",
+       8,
+       8,
+       {{1, 127}, {1, 127}, {1, 127}, {1, 127}, {1, 127}, {1, 127}, {1, 127}, {1, 110}},
+       0,
+       0,
        "チャプタ数が多過ぎます（全タイトル合計で最大999個）."},
-      {"998 in all + one", 8, 8, {{1, 127}, {1, 127}, {1, 127}, {1, 127}, {1, 127}, {1, 127}, {1, 127}, {1, 109}}, 0, 0,
+      {"998 in all + one",
+       8,
+       8,
+       {{1, 127}, {1, 127}, {1, 127}, {1, 127}, {1, 127}, {1, 127}, {1, 127}, {1, 109}},
+       0,
+       0,
        nullptr},
       {"511 entries", 1, 0, {{511, 1}}, 0, 0, "DVD Contens数が多過ぎます（全タイトル合計で最大511個）."},
-      {"509 entries + three files", 2, 1, {{300, 1}, {209, 1}}, 2, 10,
+      {"509 entries + three files",
+       2,
+       1,
+       {{300, 1}, {209, 1}},
+       2,
+       10,
        "DVD Contens数が多過ぎます（全タイトル合計で最大511個）."},
       {"508 entries + three files", 2, 1, {{300, 1}, {208, 1}}, 2, 10, nullptr},
   };

@@ -1,10 +1,11 @@
 // S and E marks, chapter toggling and clearing, and the four jump buttons.
+#include "input/marks.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "input/marks.h"
 #include "ui/dialog.h"
 #include "ui/headless_host.h"
 #include "workspace/defaults.h"
@@ -30,8 +31,9 @@ struct MarksFixture {
     for (size_t i = 0; i < flags.size(); ++i) {
       tl.TL_VobuFlg[i] = flags[i];
       const uint32_t ms = static_cast<uint32_t>(i) * 500;
-      session.lines.Append(FormatTimeListLine(flags[i] & kVobuChapterStart ? '>' : ' ', flags[i] & kVobuCellStart ? '*' : ' ',
-                                              static_cast<int32_t>(i + 1), 0, ms / 60000, ms / 1000 % 60, ms % 1000));
+      session.lines.Append(FormatTimeListLine(flags[i] & kVobuChapterStart ? '>' : ' ',
+                                              flags[i] & kVobuCellStart ? '*' : ' ', static_cast<int32_t>(i + 1), 0,
+                                              ms / 60000, ms / 1000 % 60, ms % 1000));
     }
     list.source = &session.lines;
   }
