@@ -2,14 +2,12 @@
 // tables, and on damaged files.
 #include <gtest/gtest.h>
 
-#include <dvdread/dvd_reader.h>
-#include <dvdread/ifo_read.h>
-
 #include <algorithm>
 #include <cstring>
 #include <random>
 
 #include "authoring/vtsi_chapters.h"
+#include "dvdread_chapters.h"
 #include "platform/fs.h"
 #include "platform/text_file.h"
 #include "support/test_paths.h"
@@ -24,36 +22,6 @@ using test::Cells;
 using test::ChainSpec;
 using test::WriteBytes;
 
-// What libdvdread reads from the title set's chains, in the form of the time list fields.
-struct Expected {
-  int32_t firstCellSector = 0;
-  std::vector<int32_t> chapterSectors;
-  std::vector<uint8_t> flags = std::vector<uint8_t>(kCellChapterSlots, 0);
-};
-
-Expected ReadWithLibdvdread(const std::string& disc) {
-  Expected e;
-  dvd_reader_t* dvd = DVDOpen(disc.c_str());
-  if (!dvd) return e;
-  ifo_handle_t* vts = ifoOpen(dvd, 1);
-  if (vts && vts->vts_pgcit) {
-    size_t cellsBefore = 0;
-    for (int n = 0; n < vts->vts_pgcit->nr_of_pgci_srp; ++n) {
-      const pgc_t* pgc = vts->vts_pgcit->pgci_srp[n].pgc;
-      if (n == 0) e.firstCellSector = static_cast<int32_t>(pgc->cell_playback[0].first_sector);
-      for (int p = 0; p < pgc->nr_of_programs; ++p) {
-        const int cell = pgc->program_map[p];
-        e.chapterSectors.push_back(static_cast<int32_t>(pgc->cell_playback[cell - 1].first_sector));
-        e.flags[cellsBefore + static_cast<size_t>(cell) - 1] = 1;
-      }
-      cellsBefore += pgc->nr_of_cells;
-    }
-  }
-  if (vts) ifoClose(vts);
-  DVDClose(dvd);
-  return e;
-}
-
 std::vector<int32_t> Sectors(const VtsiChapters& c) {
   return std::vector<int32_t>(c.chapterSector, c.chapterSector + c.chapterSectorNum);
 }
@@ -64,7 +32,7 @@ std::vector<uint8_t> Flags(const VtsiChapters& c) {
 TEST(VtsiChapters, FixturesGiveWhatLibdvdreadReads) {
   for (const char* disc : {"dvd43", "dvd169"}) {
     SCOPED_TRACE(disc);
-    const Expected expected = ReadWithLibdvdread(TestData(disc));
+    const test::DvdreadChapters expected = test::ReadChaptersWithLibdvdread(TestData(disc));
     ASSERT_FALSE(expected.chapterSectors.empty());
     Session session;
     VtsiChapters chapters;
