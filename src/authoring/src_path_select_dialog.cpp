@@ -1,16 +1,235 @@
 #include "authoring/src_path_select_dialog.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "authoring/input_file_list.h"
+#include "authoring/title_list.h"
+#include "authoring/vtsi_input.h"
+#include "platform/fs.h"
+#include "platform/strings.h"
+#include "ui/folder_browser.h"
+#include "workspace/path_field.h"
 #include "workspace/session.h"
 
 namespace nemra {
+namespace {
+
+using ui::ControlKind;
+using ui::Notify;
+
+constexpr int kLabelId = -1;  // labels receive no commands
+
+// Extent bases: the characters each list shows without scrolling.
+constexpr int kFolderBase = 26;
+constexpr int kFileBase = 22;
+
+// Geometry in dialog units: the path line on top, the folder and file lists below it, and a
+// right column with the drive list, the options and the buttons.
+constexpr int kWidth = 330, kHeight = 231;
+constexpr int kMargin = 7;
+constexpr int kLabelY = 26, kListY = 36, kListH = 188;
+constexpr int kFoldersX = 7, kFoldersW = 120;
+constexpr int kFilesX = 133, kFilesW = 100;
+constexpr int kRightX = 239, kRightW = kWidth - kMargin - kRightX;  // 84
+constexpr int kRadioIndent = 8;
+constexpr int kButtonH = 14;
+
+void SetItems(ui::Control& list, std::vector<std::string> items, int base) {
+  list.items = std::move(items);
+  list.selection = list.items.empty() ? -1 : 0;
+  list.selected.clear();
+  if (list.multiSelect && !list.items.empty()) list.selected.push_back(0);
+  list.topIndex = 0;
+  list.horizontalExtent = ui::ListExtent(ui::DialogUnitsToPxX(list.rect.w), list.items, base);
+}
+
+void ClearList(ui::Control& list) {
+  list.items.clear();
+  list.selection = -1;
+  list.selected.clear();
+  list.topIndex = 0;
+  list.horizontalExtent = 0;
+}
+
+const std::string* SelectedItem(const ui::Control& list) {
+  if (list.selection < 0 || static_cast<size_t>(list.selection) >= list.items.size()) return nullptr;
+  return &list.items[static_cast<size_t>(list.selection)];
+}
+
+// The selected rows of a multiple-selection list in list order, without repeats or rows the
+// list does not have.
+std::vector<int> SelectedRows(const ui::Control& list) {
+  std::vector<int> rows;
+  for (int row : list.selected)
+    if (row >= 0 && static_cast<size_t>(row) < list.items.size()) rows.push_back(row);
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  return rows;
+}
+
+// A folder the lists can start from: absolute, else the root.
+std::string StartFolder(const std::string& folder) { return folder.empty() || folder[0] != '/' ? std::string() : folder; }
+
+}  // namespace
 
 SrcPathSelectDialog::SrcPathSelectDialog(Session& session, ui::Host& host, const std::string& startFolder,
                                          const std::string& caption)
-    : session_(session), host_(host), startFolder_(startFolder) {
+    : session_(session), host_(host), startFolder_(StartFolder(startFolder)) {
   this->caption = caption;
-  On(ui::kIdCancel, ui::Notify::Clicked, [this] { EndDialog(ui::kIdCancel); });
+  Layout();
+  ShowOptions();
+  onInit = [this] { Fill(startFolder_); };
+  On(kSrcVtsiReadId, Notify::Clicked, [this] { OnVtsiRead(); });
+  On(kSrcBySectorId, Notify::Clicked, [this] {
+    CheckRadio(kSrcBySectorId);
+    session_.tl().TL_ChapterByCell = 0;
+  });
+  On(kSrcByCellId, Notify::Clicked, [this] {
+    CheckRadio(kSrcByCellId);
+    session_.tl().TL_ChapterByCell = 1;
+  });
+  On(kSrcFastReadId, Notify::Clicked, [this] { session_.tl().TL_FastRead = Get(kSrcFastReadId).checked != 0 ? 1 : 0; });
+  On(kSrcFoldersId, Notify::SelChange, [this] { OnFolderSelected(); });
+  On(kSrcDrivesId, Notify::SelChange, [this] { OnDriveSelected(); });
+  On(kSrcRootId, Notify::Clicked, [this] { Fill("/"); });
+  On(kSrcRefreshId, Notify::Clicked, [this] { OnRefresh(); });
+  On(kSrcTitleInfoId, Notify::Clicked, [this] { ShowTitleInfo(session_, host_, currentPath_); });
+  On(ui::kIdOk, Notify::Clicked, [this] { OnOk(); });
+  On(ui::kIdCancel, Notify::Clicked, [this] { EndDialog(ui::kIdCancel); });
 }
 
 const std::string& SrcPathSelectDialog::folder() const { return folder_; }
+
+void SrcPathSelectDialog::Layout() {
+  width = kWidth;
+  height = kHeight;
+  const int right = kWidth - kMargin;
+  Add({.id = kLabelId, .kind = ControlKind::Static, .text = "ﾊﾟｽ名:", .rect = {kMargin, 9, 26, 8}});
+  Add({.id = kSrcPathId, .kind = ControlKind::Edit, .rect = {35, 7, 196, 12}});
+  Add({.id = kSrcRefreshId, .kind = ControlKind::PushButton, .text = "最新の状態に更新(&N)",
+       .rect = {right - 86, 6, 86, kButtonH}});
+
+  Add({.id = kLabelId, .kind = ControlKind::Static, .text = "ﾌｫﾙﾀﾞ(&P):", .rect = {kFoldersX, kLabelY, 60, 8}});
+  Add({.id = kSrcFoldersId, .kind = ControlKind::ListBox, .rect = {kFoldersX, kListY, kFoldersW, kListH}});
+  Add({.id = kLabelId, .kind = ControlKind::Static, .text = "ﾌｧｲﾙ(&F):", .rect = {kFilesX, kLabelY, 60, 8}});
+  Add({.id = kSrcFilesId, .kind = ControlKind::ListBox, .rect = {kFilesX, kListY, kFilesW, kListH},
+       .multiSelect = true});
+
+  Add({.id = kLabelId, .kind = ControlKind::Static, .text = "ﾄﾞﾗｲﾌﾞ(&D):", .rect = {kRightX, kLabelY, kRightW, 8}});
+  Add({.id = kSrcDrivesId, .kind = ControlKind::ListBox, .rect = {kRightX, kListY, kRightW, 56}});
+  Add({.id = kSrcRootId, .kind = ControlKind::PushButton, .text = "&\\:", .rect = {kRightX, 96, 24, kButtonH}});
+  Add({.id = kSrcVtsiReadId, .kind = ControlKind::CheckBox, .text = "VTSI情報でﾘｰﾄﾞ", .rect = {kRightX, 116, kRightW, 10}});
+  Add({.id = kLabelId, .kind = ControlKind::Static, .text = "ﾁｬﾌﾟﾀｰ検出方法：", .rect = {kRightX, 130, kRightW, 8}});
+  Add({.id = kSrcBySectorId, .kind = ControlKind::RadioButton, .text = "ｾｸﾀ情報一致",
+       .rect = {kRightX + kRadioIndent, 140, kRightW - kRadioIndent, 10}, .groupStart = true});
+  Add({.id = kSrcByCellId, .kind = ControlKind::RadioButton, .text = "ｾﾙ数をｶｳﾝﾄ",
+       .rect = {kRightX + kRadioIndent, 152, kRightW - kRadioIndent, 10}});
+  Add({.id = kSrcFastReadId, .kind = ControlKind::CheckBox, .text = "高速読み込み", .rect = {kRightX, 168, kRightW, 10}});
+  Add({.id = kSrcTitleInfoId, .kind = ControlKind::PushButton, .text = "ﾀｲﾄﾙ情報表示", .rect = {kRightX, 184, kRightW, kButtonH}});
+  Add({.id = ui::kIdOk, .kind = ControlKind::DefPushButton, .text = "選択(&S)", .rect = {kRightX, 210, 40, kButtonH}});
+  Add({.id = ui::kIdCancel, .kind = ControlKind::PushButton, .text = "ｷｬﾝｾﾙ(&C)", .rect = {right - 40, 210, 40, kButtonH}});
+}
+
+void SrcPathSelectDialog::ShowOptions() {
+  const TimeListBlock& tl = session_.tl();
+  const bool vtsi = tl.TL_VtsiRead == 1;
+  Get(kSrcVtsiReadId).checked = vtsi ? 1 : 0;
+  CheckRadio(tl.TL_ChapterByCell == 1 ? kSrcByCellId : kSrcBySectorId);
+  Get(kSrcBySectorId).enabled = vtsi;
+  Get(kSrcByCellId).enabled = vtsi;
+  Get(kSrcFastReadId).checked = tl.TL_FastRead == 1 ? 1 : 0;
+}
+
+void SrcPathSelectDialog::Fill(const std::string& path) {
+  currentPath_ = ui::ChooserPath(path);
+  Get(kSrcPathId).text = currentPath_;
+  SetItems(Get(kSrcFoldersId), ui::FolderItems(currentPath_), kFolderBase);
+  SetItems(Get(kSrcFilesId), InputFileItems(currentPath_, session_.tl().TL_VtsiRead == 1), kFileBase);
+  ui::Control& drives = Get(kSrcDrivesId);
+  drives.items = ui::DriveItems();
+  drives.topIndex = 0;
+  drives.selection = ui::DriveIndexFor(drives.items, currentPath_);
+}
+
+// A root that cannot be listed (a medium gone without being unmounted) shows in the path line
+// over empty lists. The file list is emptied too, so that OK cannot pair the root with names
+// from the folder shown before.
+void SrcPathSelectDialog::ShowUnlistedRoot(const std::string& root) {
+  currentPath_ = ui::ChooserPath(root);
+  Get(kSrcPathId).text = currentPath_;
+  ClearList(Get(kSrcFoldersId));
+  ClearList(Get(kSrcFilesId));
+}
+
+void SrcPathSelectDialog::OnVtsiRead() {
+  session_.tl().TL_VtsiRead = Get(kSrcVtsiReadId).checked != 0 ? 1 : 0;
+  ShowOptions();
+  Fill(currentPath_);
+}
+
+void SrcPathSelectDialog::OnFolderSelected() {
+  const std::string* item = SelectedItem(Get(kSrcFoldersId));
+  if (item == nullptr) return;
+  Fill(ui::EnterFolder(currentPath_, *item));
+}
+
+void SrcPathSelectDialog::OnDriveSelected() {
+  const std::string* item = SelectedItem(Get(kSrcDrivesId));
+  if (item == nullptr) return;
+  const std::string root = *item;  // Fill replaces the items
+  if (DirectoryExists(root))
+    Fill(root);
+  else
+    ShowUnlistedRoot(root);
+}
+
+void SrcPathSelectDialog::OnRefresh() {
+  std::string path = Get(kSrcPathId).text;
+  Trim(path);
+  EnsureTrailingSeparator(path);
+  if (path[0] != '/') {
+    ui::ShowError(host_, kMalformedPathMessage);
+    return;
+  }
+  if (!DirectoryExists(path)) {
+    ui::ShowError(host_, kMissingPathMessage);
+    return;
+  }
+  Fill(path);
+}
+
+void SrcPathSelectDialog::OnOk() {
+  const ui::Control& files = Get(kSrcFilesId);
+  const std::vector<int> rows = SelectedRows(files);
+  if (rows.empty()) {
+    ui::ShowError(host_, kNoFileSelectedMessage);
+    return;
+  }
+  if (session_.tl().TL_VtsiRead == 1) {
+    if (!TakeVtsiInput(session_, host_, currentPath_ + files.items[static_cast<size_t>(rows.front())])) return;
+  } else if (!TakePlainFiles(rows)) {
+    return;
+  }
+  folder_ = currentPath_;
+  EndDialog(ui::kIdOk);
+}
+
+bool SrcPathSelectDialog::TakePlainFiles(const std::vector<int>& rows) {
+  const ui::Control& files = Get(kSrcFilesId);
+  std::vector<std::string> paths;
+  for (int row : rows) {
+    if (paths.size() == static_cast<size_t>(kMaxInputFiles)) break;
+    paths.push_back(currentPath_ + files.items[static_cast<size_t>(row)]);
+    if (paths.back().size() >= kPathFieldSize) {
+      ui::ShowError(host_, std::string(kInputPathTooLongMessage) + "\n" + paths.back());
+      return false;
+    }
+  }
+  TimeListBlock& tl = session_.tl();
+  for (size_t i = 0; i < paths.size(); ++i) SetFieldText(tl.TL_FName[i], paths[i]);
+  tl.TL_FileNum = static_cast<int32_t>(paths.size());
+  return true;
+}
 
 }  // namespace nemra

@@ -1,0 +1,40 @@
+#include "authoring/vtsi_input.h"
+
+#include <vector>
+
+#include "authoring/vtsi_chapters.h"
+#include "ui/host.h"
+#include "workspace/path_field.h"
+#include "workspace/session.h"
+
+namespace nemra {
+
+bool TakeVtsiInput(Session& session, ui::Host& host, const std::string& ifoPath) {
+  VtsiChapters chapters;
+  const VtsiRead read = ReadVtsiChapters(session, ifoPath, chapters);
+  if (read != VtsiRead::kOk) {
+    ui::ShowError(host, VtsiReadMessage(read));
+    return false;
+  }
+  if (chapters.interleaved && session.project().ExtendMode == 1) ui::ShowInfo(host, kVtsiInterleaveMessage);
+
+  const std::vector<std::string> vobs = FindTitleSetVobs(ifoPath);
+  if (vobs.empty()) {
+    ui::ShowError(host, kNoTitleSetVobsMessage);
+    return false;
+  }
+  for (const std::string& vob : vobs) {
+    if (vob.size() >= kPathFieldSize) {
+      ui::ShowError(host, std::string(kInputPathTooLongMessage) + "\n" + vob);
+      return false;
+    }
+  }
+
+  TimeListBlock& tl = session.tl();
+  for (size_t i = 0; i < vobs.size(); ++i) SetFieldText(tl.TL_FName[i], vobs[i]);
+  tl.TL_FileNum = static_cast<int32_t>(vobs.size());
+  StoreVtsiChapters(chapters, tl);
+  return true;
+}
+
+}  // namespace nemra
