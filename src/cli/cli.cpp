@@ -21,6 +21,7 @@ const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
       {"load", "load VOB files into the time list and print it",
        "usage: nemra-cli load [--seq] [--yes|--no] [--summary] FILE...\n"
+       "       nemra-cli load --vtsi PATH/VTS_xx_0.IFO [--by-cell] [-E] [--seq] [--yes|--no] [--summary]\n"
        "\n"
        "Loads the VOB files (or other MPEG-2 program streams in 2048-byte packs) in the order\n"
        "given, as the program's load command does, and prints one time list line per VOBU\n"
@@ -29,8 +30,27 @@ const std::vector<Command>& Commands() {
        "  --seq      read every sector instead of hopping from NAV pack to NAV pack\n"
        "  --yes      continue at a damaged pack without asking (the question is asked once)\n"
        "  --no       stop at the first damaged pack\n"
-       "  --summary  print only the summary, not the lines\n",
+       "  --summary  print only the summary, not the lines\n"
+       "  --vtsi IFO load guided by a title set's VTSI, as with \"VTSI情報でﾘｰﾄﾞ\": the\n"
+       "             chapter starts come from its program chains and the files are the\n"
+       "             title set's VOB files VTS_xx_1.VOB, VTS_xx_2.VOB, ...\n"
+       "  --by-cell  with --vtsi: find chapters by counting cells (\"ｾﾙ数をｶｳﾝﾄ\") instead\n"
+       "             of matching sectors (\"ｾｸﾀ情報一致\")\n"
+       "  -E         with --vtsi: report interleaved cells of the VTSI (the \"-E\" switch)\n",
        LoadCommand},
+      {"titles", "print the title list of a DVD-Video folder's VIDEO_TS.IFO",
+       "usage: nemra-cli titles FOLDER\n"
+       "\n"
+       "Prints one line per title of the title search pointer table of FOLDER's VIDEO_TS.IFO,\n"
+       "as \"ﾀｲﾄﾙ情報表示\" shows it. FOLDER is the VIDEO_TS folder or the folder holding it.\n",
+       TitlesCommand},
+      {"vtsi", "print the program chains of a title set's VTS_xx_0.IFO",
+       "usage: nemra-cli vtsi PATH/VTS_xx_0.IFO\n"
+       "\n"
+       "Prints every program chain of the VTSI as a load guided by it reads them: the number\n"
+       "of cells, the program map (the cell each chapter starts at), the first VOBU start\n"
+       "sector and the first ILVU end sector of every cell.\n",
+       VtsiCommand},
   };
   return commands;
 }

@@ -38,5 +38,7 @@ class ArgReader {
 };
 
 int LoadCommand(const std::vector<std::string>& args, const Console& console);
+int TitlesCommand(const std::vector<std::string>& args, const Console& console);
+int VtsiCommand(const std::vector<std::string>& args, const Console& console);
 
 }  // namespace nemra::cli

@@ -1,6 +1,7 @@
 // nemra-cli load: the load command on files named on the command line.
 #include <filesystem>
 
+#include "authoring/vtsi_input.h"
 #include "cli/command.h"
 #include "cli/console_host.h"
 #include "input/loader.h"
@@ -51,22 +52,36 @@ int LoadCommand(const std::vector<std::string>& args, const Console& console) {
   const bool yes = reader.Flag("--yes");
   const bool no = reader.Flag("--no");
   const bool summaryOnly = reader.Flag("--summary");
+  const std::optional<std::string> vtsi = reader.Value("--vtsi");
+  const bool byCell = reader.Flag("--by-cell");
+  const bool extendMode = reader.Flag("-E");
   const std::vector<std::string> files = reader.Positional();
-  if (!reader.error().empty() || (yes && no)) {
-    std::fprintf(console.err, "nemra-cli load: %s\n",
-                 reader.error().empty() ? "--yes and --no exclude each other" : reader.error().c_str());
+  std::string usageError = reader.error();
+  if (usageError.empty() && yes && no) usageError = "--yes and --no exclude each other";
+  if (usageError.empty() && vtsi && !files.empty()) usageError = "--vtsi takes the title set's files from the VTSI; name no files";
+  if (usageError.empty() && !vtsi && (byCell || extendMode)) usageError = "--by-cell and -E need --vtsi";
+  if (!usageError.empty()) {
+    std::fprintf(console.err, "nemra-cli load: %s\n", usageError.c_str());
     return kExitError;
   }
 
   Session session;
   SetWorkspaceDefaults(session);
-  if (!SetInputFiles(session, files, console.err)) return kExitError;
-  session.tl().TL_FastRead = sequential ? 0 : 1;
-
   std::optional<bool> preset;
   if (yes) preset = true;
   if (no) preset = false;
   ConsoleHost host(console.err, preset, console.stdinIsTerminal, console.stderrIsTerminal);
+  TimeListBlock& tl = session.tl();
+  if (vtsi) {
+    // As the input dialog leaves it in VTSI mode.
+    session.project().ExtendMode = extendMode ? 1 : 0;
+    tl.TL_VtsiRead = 1;
+    tl.TL_ChapterByCell = byCell ? 1 : 0;
+    if (!TakeVtsiInput(session, host, std::filesystem::absolute(*vtsi).lexically_normal().string())) return kExitError;
+  } else if (!SetInputFiles(session, files, console.err)) {
+    return kExitError;
+  }
+  tl.TL_FastRead = sequential ? 0 : 1;
   if (!LoadInput(session, host)) return kExitError;
 
   if (!summaryOnly) {

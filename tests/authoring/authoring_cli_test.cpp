@@ -1,0 +1,165 @@
+// nemra-cli load --vtsi, titles and vtsi, run in process.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "cli/cli.h"
+#include "support/stream_builder.h"
+#include "vtsi_builder.h"
+
+namespace nemra::cli {
+namespace {
+
+struct CliRun {
+  int status = 0;
+  std::string out, err;
+};
+
+std::string Slurp(std::FILE* f) {
+  std::string text;
+  std::rewind(f);
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+  std::fclose(f);
+  return text;
+}
+
+CliRun RunWith(const std::vector<std::string>& args) {
+  Console console;
+  console.out = std::tmpfile();
+  console.err = std::tmpfile();
+  CliRun run;
+  run.status = RunCli(args, console);
+  run.out = Slurp(console.out);
+  run.err = Slurp(console.err);
+  return run;
+}
+
+// Time list lines (before the summary) with `mark` at `position`.
+int LinesMarked(const std::string& out, size_t position, char mark) {
+  int count = 0;
+  for (size_t start = 0; start < out.size();) {
+    size_t end = out.find('\n', start);
+    if (end == std::string::npos) end = out.size();
+    const std::string line = out.substr(start, end - start);
+    if (line.size() > position && line[0] == ' ' && line[position] == mark) ++count;
+    start = end + 1;
+  }
+  return count;
+}
+
+size_t Occurrences(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(CliVtsiLoad, ChaptersComeFromTheVtsiAndFilesFromItsTitleSet) {
+  const CliRun plain = RunWith({"load", TestData("dvd43/VIDEO_TS/VTS_01_1.VOB")});
+  ASSERT_EQ(plain.status, kExitOk);
+  EXPECT_EQ(LinesMarked(plain.out, 1, '>'), 4);
+  for (const char* byCell : {"", "--by-cell"}) {
+    SCOPED_TRACE(byCell);
+    std::vector<std::string> args = {"load", "--vtsi", TestData("dvd43/VIDEO_TS/VTS_01_0.IFO")};
+    if (*byCell) args.push_back(byCell);
+    const CliRun run = RunWith(args);
+    EXPECT_EQ(run.status, kExitOk);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(LinesMarked(run.out, 1, '>'), 2) << "the fixture's VTSI has 2 chapters over 4 cells";
+    EXPECT_EQ(LinesMarked(run.out, 2, '*'), 4);
+    EXPECT_NE(run.out.find("VOBUs: 21\nFiles: 1\n"), std::string::npos);
+  }
+}
+
+TEST(CliVtsiLoad, TheExtendSwitchReportsInterleavedCellsOnce) {
+  TempDir dir("cli_vtsi");
+  StreamBuilder b;
+  b.AppendVobus(4, {.cellStarts = {0, 2}});
+  ASSERT_TRUE(b.WriteTo(dir.File("VTS_01_1.VOB")));
+  test::ChainSpec chain{test::Cells(2, 0, 8), {1}};
+  chain.cells[0].firstIlvuEnd = 3;
+  chain.cells[1].firstIlvuEnd = 11;
+  ASSERT_TRUE(test::WriteBytes(dir.File("VTS_01_0.IFO"), test::BuildVtsi({chain})));
+
+  const CliRun extend = RunWith({"load", "--summary", "--vtsi", dir.File("VTS_01_0.IFO"), "-E"});
+  EXPECT_EQ(extend.status, kExitOk);
+  EXPECT_EQ(Occurrences(extend.err, "[情報] インターリーブを検出しました. \"X\"表示が該当個所です.\n"), 1u) << extend.err;
+  const CliRun quiet = RunWith({"load", "--summary", "--vtsi", dir.File("VTS_01_0.IFO")});
+  EXPECT_EQ(quiet.status, kExitOk);
+  EXPECT_EQ(quiet.err, "");
+  EXPECT_EQ(quiet.out, extend.out);
+}
+
+TEST(CliVtsiLoad, FailuresPrintTheMessageAndExitWithTwo) {
+  TempDir dir("cli_vtsi_bad");
+  ASSERT_TRUE(test::WriteBytes(dir.File("VTS_01_0.IFO"), test::BuildVtsi({{test::Cells(1), {1}}})));
+  ASSERT_TRUE(WriteWholeFile(dir.File("VTS_02_0.IFO"), "garbage"));
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {{"load", "--vtsi", dir.File("VTS_03_0.IFO")}, "[エラー] VTSIファイルが開けません.\n"},
+      {{"load", "--vtsi", dir.File("VTS_02_0.IFO")}, "[エラー] VTSIファイルの形式が異常です.\n"},
+      {{"load", "--vtsi", dir.File("VTS_01_0.IFO")}, "[エラー] VTSIファイルに対応するVOBファイルが見つかりません.\n"},
+      {{"load", "--vtsi"}, "nemra-cli load: --vtsi needs a value\n"},
+      {{"load", "--vtsi", dir.File("VTS_01_0.IFO"), "a.vob"},
+       "nemra-cli load: --vtsi takes the title set's files from the VTSI; name no files\n"},
+      {{"load", "--by-cell", "a.vob"}, "nemra-cli load: --by-cell and -E need --vtsi\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const CliRun run = RunWith(c.args);
+    EXPECT_EQ(run.status, kExitError);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.err);
+  }
+}
+
+TEST(CliTitles, PrintsTheTitleListOfTheFolderOrItsVideoTsFolder) {
+  const std::string expected = " ﾀｲﾄﾙ01: [VTS番号: 1  VTS内ﾀｲﾄﾙ番号: 1  ｱﾝｸﾞﾙ数: 1  ﾁｬﾌﾟﾀｰ数: 2]\n";
+  for (const char* folder : {"dvd43", "dvd43/VIDEO_TS", "dvd43/VIDEO_TS/"}) {
+    SCOPED_TRACE(folder);
+    const CliRun run = RunWith({"titles", TestData(folder)});
+    EXPECT_EQ(run.status, kExitOk);
+    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(run.err, "");
+  }
+  const CliRun missing = RunWith({"titles", TestData("golden")});
+  EXPECT_EQ(missing.status, kExitError);
+  EXPECT_EQ(missing.err, "[エラー] VIDEO_TS.VOBが見つかりません.\n");
+  const CliRun two = RunWith({"titles", TestData("dvd43"), TestData("dvd169")});
+  EXPECT_EQ(two.status, kExitError);
+  EXPECT_EQ(two.err, "nemra-cli titles: give exactly one path\n");
+}
+
+TEST(CliVtsi, DumpsTheProgramChains) {
+  const CliRun run = RunWith({"vtsi", TestData("dvd169/VIDEO_TS/VTS_01_0.IFO")});
+  EXPECT_EQ(run.status, kExitOk);
+  EXPECT_EQ(run.out,
+            "VTS_PGCIT at byte 4096: 1 program chain\n"
+            "chain 1: 2 cells\n"
+            "  program map: 1 2\n"
+            "  first sectors: 0 173\n"
+            "  first ILVU ends: 0 0\n");
+  const CliRun bad = RunWith({"vtsi", TestData("dvd169/VIDEO_TS/VTS_01_1.VOB")});
+  EXPECT_EQ(bad.status, kExitError);
+  EXPECT_EQ(bad.err, "[エラー] VTSIファイルの形式が異常です.\n");
+}
+
+TEST(CliAuthoringHelp, EveryNewCommandAndOptionIsDescribed) {
+  const CliRun load = RunWith({"load", "--help"});
+  EXPECT_EQ(load.status, kExitOk);
+  for (const char* option : {"--vtsi", "--by-cell", "-E"}) EXPECT_NE(load.out.find(option), std::string::npos) << option;
+  for (const char* command : {"titles", "vtsi"}) {
+    const CliRun help = RunWith({command, "--help"});
+    EXPECT_EQ(help.status, kExitOk);
+    EXPECT_EQ(help.out.rfind(std::string("usage: nemra-cli ") + command, 0), 0u) << help.out;
+    const CliRun listed = RunWith({"--help"});
+    EXPECT_NE(listed.out.find(std::string("  ") + command), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace nemra::cli
