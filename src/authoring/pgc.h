@@ -31,7 +31,7 @@ constexpr size_t kCellPlaybackLastSector = 20;     // 4 bytes: last VOBU end sec
 
 // Cell position information, one 4-byte entry per cell.
 constexpr size_t kCellPositionSize = 4;
-constexpr size_t kCellPositionVobId = 0;           // 2 bytes
-constexpr size_t kCellPositionCellId = 3;          // 1 byte
+constexpr size_t kCellPositionVobId = 0;   // 2 bytes
+constexpr size_t kCellPositionCellId = 3;  // 1 byte
 
 }  // namespace nemra

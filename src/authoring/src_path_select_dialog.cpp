@@ -69,7 +69,9 @@ std::vector<int> SelectedRows(const ui::Control& list) {
 }
 
 // A folder the lists can start from: absolute, else the root.
-std::string StartFolder(const std::string& folder) { return folder.empty() || folder[0] != '/' ? std::string() : folder; }
+std::string StartFolder(const std::string& folder) {
+  return folder.empty() || folder[0] != '/' ? std::string() : folder;
+}
 
 }  // namespace
 
@@ -107,28 +109,49 @@ void SrcPathSelectDialog::Layout() {
   const int right = kWidth - kMargin;
   Add({.id = kLabelId, .kind = ControlKind::Static, .text = "ﾊﾟｽ名:", .rect = {kMargin, 9, 26, 8}});
   Add({.id = kSrcPathId, .kind = ControlKind::Edit, .rect = {35, 7, 196, 12}});
-  Add({.id = kSrcRefreshId, .kind = ControlKind::PushButton, .text = "最新の状態に更新(&N)",
+  Add({.id = kSrcRefreshId,
+       .kind = ControlKind::PushButton,
+       .text = "最新の状態に更新(&N)",
        .rect = {right - 86, 6, 86, kButtonH}});
 
   Add({.id = kLabelId, .kind = ControlKind::Static, .text = "ﾌｫﾙﾀﾞ(&P):", .rect = {kFoldersX, kLabelY, 60, 8}});
   Add({.id = kSrcFoldersId, .kind = ControlKind::ListBox, .rect = {kFoldersX, kListY, kFoldersW, kListH}});
   Add({.id = kLabelId, .kind = ControlKind::Static, .text = "ﾌｧｲﾙ(&F):", .rect = {kFilesX, kLabelY, 60, 8}});
-  Add({.id = kSrcFilesId, .kind = ControlKind::ListBox, .rect = {kFilesX, kListY, kFilesW, kListH},
+  Add({.id = kSrcFilesId,
+       .kind = ControlKind::ListBox,
+       .rect = {kFilesX, kListY, kFilesW, kListH},
        .multiSelect = true});
 
   Add({.id = kLabelId, .kind = ControlKind::Static, .text = "ﾄﾞﾗｲﾌﾞ(&D):", .rect = {kRightX, kLabelY, kRightW, 8}});
   Add({.id = kSrcDrivesId, .kind = ControlKind::ListBox, .rect = {kRightX, kListY, kRightW, 56}});
   Add({.id = kSrcRootId, .kind = ControlKind::PushButton, .text = "&\\:", .rect = {kRightX, 96, 24, kButtonH}});
-  Add({.id = kSrcVtsiReadId, .kind = ControlKind::CheckBox, .text = "VTSI情報でﾘｰﾄﾞ", .rect = {kRightX, 116, kRightW, 10}});
+  Add({.id = kSrcVtsiReadId,
+       .kind = ControlKind::CheckBox,
+       .text = "VTSI情報でﾘｰﾄﾞ",
+       .rect = {kRightX, 116, kRightW, 10}});
   Add({.id = kLabelId, .kind = ControlKind::Static, .text = "ﾁｬﾌﾟﾀｰ検出方法：", .rect = {kRightX, 130, kRightW, 8}});
-  Add({.id = kSrcBySectorId, .kind = ControlKind::RadioButton, .text = "ｾｸﾀ情報一致",
-       .rect = {kRightX + kRadioIndent, 140, kRightW - kRadioIndent, 10}, .groupStart = true});
-  Add({.id = kSrcByCellId, .kind = ControlKind::RadioButton, .text = "ｾﾙ数をｶｳﾝﾄ",
+  Add({.id = kSrcBySectorId,
+       .kind = ControlKind::RadioButton,
+       .text = "ｾｸﾀ情報一致",
+       .rect = {kRightX + kRadioIndent, 140, kRightW - kRadioIndent, 10},
+       .groupStart = true});
+  Add({.id = kSrcByCellId,
+       .kind = ControlKind::RadioButton,
+       .text = "ｾﾙ数をｶｳﾝﾄ",
        .rect = {kRightX + kRadioIndent, 152, kRightW - kRadioIndent, 10}});
-  Add({.id = kSrcFastReadId, .kind = ControlKind::CheckBox, .text = "高速読み込み", .rect = {kRightX, 168, kRightW, 10}});
-  Add({.id = kSrcTitleInfoId, .kind = ControlKind::PushButton, .text = "ﾀｲﾄﾙ情報表示", .rect = {kRightX, 184, kRightW, kButtonH}});
+  Add({.id = kSrcFastReadId,
+       .kind = ControlKind::CheckBox,
+       .text = "高速読み込み",
+       .rect = {kRightX, 168, kRightW, 10}});
+  Add({.id = kSrcTitleInfoId,
+       .kind = ControlKind::PushButton,
+       .text = "ﾀｲﾄﾙ情報表示",
+       .rect = {kRightX, 184, kRightW, kButtonH}});
   Add({.id = ui::kIdOk, .kind = ControlKind::DefPushButton, .text = "選択(&S)", .rect = {kRightX, 210, 40, kButtonH}});
-  Add({.id = ui::kIdCancel, .kind = ControlKind::PushButton, .text = "ｷｬﾝｾﾙ(&C)", .rect = {right - 40, 210, 40, kButtonH}});
+  Add({.id = ui::kIdCancel,
+       .kind = ControlKind::PushButton,
+       .text = "ｷｬﾝｾﾙ(&C)",
+       .rect = {right - 40, 210, 40, kButtonH}});
 }
 
 void SrcPathSelectDialog::ShowOptions() {

@@ -15,17 +15,17 @@ namespace nemra {
 class Session;
 
 // Control ids.
-inline constexpr int kSrcFoldersId = 102;      // list box
-inline constexpr int kSrcDrivesId = 103;       // list box
-inline constexpr int kSrcFilesId = 104;        // list box, multiple selection
-inline constexpr int kSrcRootId = 105;         // "&\:"
-inline constexpr int kSrcVtsiReadId = 106;     // check box: TL_VtsiRead
-inline constexpr int kSrcBySectorId = 107;     // radio: TL_ChapterByCell = 0
-inline constexpr int kSrcByCellId = 108;       // radio: TL_ChapterByCell = 1
-inline constexpr int kSrcTitleInfoId = 109;    // "ﾀｲﾄﾙ情報表示"
-inline constexpr int kSrcFastReadId = 110;     // check box: TL_FastRead
-inline constexpr int kSrcPathId = 111;         // edit: the current folder
-inline constexpr int kSrcRefreshId = 112;      // "最新の状態に更新(&N)": take the typed path
+inline constexpr int kSrcFoldersId = 102;    // list box
+inline constexpr int kSrcDrivesId = 103;     // list box
+inline constexpr int kSrcFilesId = 104;      // list box, multiple selection
+inline constexpr int kSrcRootId = 105;       // "&\:"
+inline constexpr int kSrcVtsiReadId = 106;   // check box: TL_VtsiRead
+inline constexpr int kSrcBySectorId = 107;   // radio: TL_ChapterByCell = 0
+inline constexpr int kSrcByCellId = 108;     // radio: TL_ChapterByCell = 1
+inline constexpr int kSrcTitleInfoId = 109;  // "ﾀｲﾄﾙ情報表示"
+inline constexpr int kSrcFastReadId = 110;   // check box: TL_FastRead
+inline constexpr int kSrcPathId = 111;       // edit: the current folder
+inline constexpr int kSrcRefreshId = 112;    // "最新の状態に更新(&N)": take the typed path
 
 inline constexpr char kNoFileSelectedMessage[] = "ファイルが選択されていません.";
 inline constexpr char kMalformedPathMessage[] =

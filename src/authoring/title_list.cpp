@@ -30,7 +30,8 @@ int TextWidthDu(const std::string& text) {
     const auto lead = static_cast<unsigned char>(text[i]);
     const size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
     char32_t cp = n == 1 ? lead : lead & (0x3Fu >> (n - 1));
-    for (size_t k = 1; k < n && i + k < text.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+    for (size_t k = 1; k < n && i + k < text.size(); ++k)
+      cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
     i += n;
     width += (cp < 0x80 || (cp >= 0xFF61 && cp <= 0xFF9F)) ? 4 : 8;
   }
@@ -94,14 +95,17 @@ TitleInfDialog::TitleInfDialog(std::vector<std::string> lines) {
   caption = kCaption;
   width = kMargin + kListW + kMargin;
   height = kMargin + kListH + 6 + kButtonH + kMargin;
-  ui::Control& list = Add({.id = kTitleInfListId, .kind = ui::ControlKind::ListBox, .rect = {kMargin, kMargin, kListW, kListH}});
+  ui::Control& list =
+      Add({.id = kTitleInfListId, .kind = ui::ControlKind::ListBox, .rect = {kMargin, kMargin, kListW, kListH}});
   int widest = 0;
   for (const std::string& line : lines) widest = std::max(widest, TextWidthDu(line));
   // Room for the list's own frame and margins before a horizontal bar is needed.
   if (widest + 8 > kListW) list.horizontalExtent = ui::DialogUnitsToPxX(widest + 8);
   list.items = std::move(lines);
   list.selection = -1;
-  Add({.id = ui::kIdOk, .kind = ui::ControlKind::DefPushButton, .text = "OK",
+  Add({.id = ui::kIdOk,
+       .kind = ui::ControlKind::DefPushButton,
+       .text = "OK",
        .rect = {width - kMargin - kButtonW, kMargin + kListH + 6, kButtonW, kButtonH}});
   On(ui::kIdOk, ui::Notify::Clicked, [this] { EndDialog(ui::kIdOk); });
 }

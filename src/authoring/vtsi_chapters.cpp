@@ -21,7 +21,7 @@ constexpr size_t kPgcitMinBytes = 16;  // the header and the first search pointe
 struct ChainView {
   uint64_t start = 0;
   size_t cells = 0;
-  uint64_t programMap = 0;    // the program map and its pad byte run up to the cell playback
+  uint64_t programMap = 0;  // the program map and its pad byte run up to the cell playback
   uint64_t cellPlayback = 0;
 };
 
@@ -34,8 +34,7 @@ VtsiRead ReadIntoBuffer(Session& s, const std::string& path, size_t& size) {
 
 // Finds every chain and checks that all it refers to lies within the bytes read.
 VtsiRead LocateChains(const uint8_t* d, size_t size, uint64_t& pgcit, std::vector<ChainView>& chains) {
-  if (size < kVtsiVtsPgcitSector + 4 ||
-      std::memcmp(d + kVtsiIdentifier, kVtsiIdentifierText, kVtsiIdentifierSize) != 0)
+  if (size < kVtsiVtsPgcitSector + 4 || std::memcmp(d + kVtsiIdentifier, kVtsiIdentifierText, kVtsiIdentifierSize) != 0)
     return VtsiRead::kBadFormat;
   pgcit = uint64_t{GetBE32(d + kVtsiVtsPgcitSector)} * kSectorSize;
   if (pgcit + kPgcitMinBytes > size) return VtsiRead::kBadFormat;

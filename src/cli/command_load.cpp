@@ -58,7 +58,8 @@ int LoadCommand(const std::vector<std::string>& args, const Console& console) {
   const std::vector<std::string> files = reader.Positional();
   std::string usageError = reader.error();
   if (usageError.empty() && yes && no) usageError = "--yes and --no exclude each other";
-  if (usageError.empty() && vtsi && !files.empty()) usageError = "--vtsi takes the title set's files from the VTSI; name no files";
+  if (usageError.empty() && vtsi && !files.empty())
+    usageError = "--vtsi takes the title set's files from the VTSI; name no files";
   if (usageError.empty() && !vtsi && (byCell || extendMode)) usageError = "--by-cell and -E need --vtsi";
   if (!usageError.empty()) {
     std::fprintf(console.err, "nemra-cli load: %s\n", usageError.c_str());

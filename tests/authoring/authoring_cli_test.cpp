@@ -84,7 +84,8 @@ TEST(CliVtsiLoad, TheExtendSwitchReportsInterleavedCellsOnce) {
 
   const CliRun extend = RunWith({"load", "--summary", "--vtsi", dir.File("VTS_01_0.IFO"), "-E"});
   EXPECT_EQ(extend.status, kExitOk);
-  EXPECT_EQ(Occurrences(extend.err, "[情報] インターリーブを検出しました. \"X\"表示が該当個所です.\n"), 1u) << extend.err;
+  EXPECT_EQ(Occurrences(extend.err, "[情報] インターリーブを検出しました. \"X\"表示が該当個所です.\n"), 1u)
+      << extend.err;
   const CliRun quiet = RunWith({"load", "--summary", "--vtsi", dir.File("VTS_01_0.IFO")});
   EXPECT_EQ(quiet.status, kExitOk);
   EXPECT_EQ(quiet.err, "");
@@ -151,7 +152,8 @@ TEST(CliVtsi, DumpsTheProgramChains) {
 TEST(CliAuthoringHelp, EveryNewCommandAndOptionIsDescribed) {
   const CliRun load = RunWith({"load", "--help"});
   EXPECT_EQ(load.status, kExitOk);
-  for (const char* option : {"--vtsi", "--by-cell", "-E"}) EXPECT_NE(load.out.find(option), std::string::npos) << option;
+  for (const char* option : {"--vtsi", "--by-cell", "-E"})
+    EXPECT_NE(load.out.find(option), std::string::npos) << option;
   for (const char* command : {"titles", "vtsi"}) {
     const CliRun help = RunWith({command, "--help"});
     EXPECT_EQ(help.status, kExitOk);

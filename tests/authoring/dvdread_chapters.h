@@ -15,7 +15,7 @@ namespace nemra::test {
 
 struct DvdreadChapters {
   int32_t firstCellSector = 0;
-  std::vector<int32_t> chapterSectors;                                // program_map -> first_sector
+  std::vector<int32_t> chapterSectors;                                      // program_map -> first_sector
   std::vector<uint8_t> flags = std::vector<uint8_t>(kCellChapterSlots, 0);  // by running cell count
 };
 
@@ -33,7 +33,8 @@ inline DvdreadChapters ReadChaptersWithLibdvdread(const std::string& disc) {
       for (int p = 0; p < pgc->nr_of_programs; ++p) {
         const int cell = pgc->program_map[p];
         e.chapterSectors.push_back(static_cast<int32_t>(pgc->cell_playback[cell - 1].first_sector));
-        if (cellsBefore + static_cast<size_t>(cell) - 1 < e.flags.size()) e.flags[cellsBefore + static_cast<size_t>(cell) - 1] = 1;
+        if (cellsBefore + static_cast<size_t>(cell) - 1 < e.flags.size())
+          e.flags[cellsBefore + static_cast<size_t>(cell) - 1] = 1;
       }
       cellsBefore += pgc->nr_of_cells;
     }

@@ -1,5 +1,7 @@
 // The input chooser, driven headless: its file list, navigation, options and both ways of
 // confirming.
+#include "authoring/src_path_select_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,7 +9,6 @@
 
 #include "app/choosers_layout_check.h"
 #include "authoring/input_file_list.h"
-#include "authoring/src_path_select_dialog.h"
 #include "authoring/title_list.h"
 #include "authoring/vtsi_chapters.h"
 #include "dvdread_chapters.h"

@@ -1,14 +1,14 @@
 // The title list of VIDEO_TS.IFO and its dialog.
-#include <gtest/gtest.h>
+#include "authoring/title_list.h"
 
 #include <dvdread/dvd_reader.h>
 #include <dvdread/ifo_read.h>
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
 
 #include "app/choosers_layout_check.h"
-#include "authoring/title_list.h"
 #include "authoring/vmgi.h"
 #include "input/byte_order.h"
 #include "platform/text_file.h"
@@ -27,8 +27,8 @@ std::vector<TitleSearchEntry> LibdvdreadTitles(const std::string& disc) {
   if (vmg && vmg->tt_srpt) {
     for (int i = 0; i < vmg->tt_srpt->nr_of_srpts; ++i) {
       const title_info_t& t = vmg->tt_srpt->title[i];
-      titles.push_back({.angles = t.nr_of_angles, .chapters = t.nr_of_ptts, .titleSet = t.title_set_nr,
-                        .titleInSet = t.vts_ttn});
+      titles.push_back(
+          {.angles = t.nr_of_angles, .chapters = t.nr_of_ptts, .titleSet = t.title_set_nr, .titleInSet = t.vts_ttn});
     }
   }
   if (vmg) ifoClose(vmg);
@@ -59,7 +59,8 @@ TEST(TitleList, FixturesListWhatLibdvdreadReadsFromTtSrpt) {
     ASSERT_FALSE(expected.empty());
     Session session;
     std::vector<TitleSearchEntry> titles;
-    ASSERT_EQ(ReadTitleList(session, TestData(std::string(disc) + "/VIDEO_TS/VIDEO_TS.IFO"), titles), TitleListRead::kOk);
+    ASSERT_EQ(ReadTitleList(session, TestData(std::string(disc) + "/VIDEO_TS/VIDEO_TS.IFO"), titles),
+              TitleListRead::kOk);
     ASSERT_EQ(titles.size(), expected.size());
     for (size_t i = 0; i < titles.size(); ++i) {
       EXPECT_EQ(titles[i].angles, expected[i].angles);

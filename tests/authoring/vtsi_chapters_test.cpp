@@ -1,12 +1,13 @@
 // The VTSI chapter reader: against libdvdread on the dvdauthor fixtures, on crafted chain
 // tables, and on damaged files.
+#include "authoring/vtsi_chapters.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <random>
 
-#include "authoring/vtsi_chapters.h"
 #include "dvdread_chapters.h"
 #include "platform/fs.h"
 #include "platform/text_file.h"
@@ -36,7 +37,8 @@ TEST(VtsiChapters, FixturesGiveWhatLibdvdreadReads) {
     ASSERT_FALSE(expected.chapterSectors.empty());
     Session session;
     VtsiChapters chapters;
-    ASSERT_EQ(ReadVtsiChapters(session, TestData(std::string(disc) + "/VIDEO_TS/VTS_01_0.IFO"), chapters), VtsiRead::kOk);
+    ASSERT_EQ(ReadVtsiChapters(session, TestData(std::string(disc) + "/VIDEO_TS/VTS_01_0.IFO"), chapters),
+              VtsiRead::kOk);
     EXPECT_EQ(Sectors(chapters), expected.chapterSectors);
     EXPECT_EQ(Flags(chapters), expected.flags);
     EXPECT_EQ(chapters.firstCellSector, expected.firstCellSector);
@@ -141,18 +143,18 @@ TEST_F(CraftedVtsi, MalformedTablesAreRefusedWithTheFormatResult) {
       {"shorter than VTSI_MAT", [](auto& d) { d.resize(0xCF); }},
       {"chain table start past the bytes", [](auto& d) { PutBE32(d.data() + kVtsiVtsPgcitSector, 9); }},
       {"fewer than 16 bytes of chain table", [&](auto& d) { d.resize(at.pgcit + 15); }},
-      {"search pointer of the last chain past the bytes",
-       [&](auto& d) { PutBE16(d.data() + at.pgcit, 2000); }},
+      {"search pointer of the last chain past the bytes", [&](auto& d) { PutBE16(d.data() + at.pgcit, 2000); }},
       {"chain start past the bytes",
        [&](auto& d) { PutBE32(d.data() + at.pgcit + PgciSrpPosition(2) + 4, 0x7FFFFFF0); }},
       {"chain's 236 bytes past the bytes", [&](auto& d) { d.resize(second + 235); }},
       {"program map offset at the cell playback offset",
-       [&](auto& d) { PutBE16(d.data() + second + kPgcProgramMapOffset, GetBE16(d.data() + second + kPgcCellPlaybackOffset)); }},
+       [&](auto& d) {
+         PutBE16(d.data() + second + kPgcProgramMapOffset, GetBE16(d.data() + second + kPgcCellPlaybackOffset));
+       }},
       {"program map offset above the cell playback offset",
        [&](auto& d) { PutBE16(d.data() + second + kPgcProgramMapOffset, 0xFFFF); }},
       {"cell playback past the bytes", [&](auto& d) { d[second + kPgcNrOfCells] = 255; }},
-      {"cell position past the bytes",
-       [&](auto& d) { PutBE16(d.data() + second + kPgcCellPositionOffset, 0xFFF0); }},
+      {"cell position past the bytes", [&](auto& d) { PutBE16(d.data() + second + kPgcCellPositionOffset, 0xFFF0); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -189,7 +191,8 @@ TEST_F(CraftedVtsi, DamagedFixtureVtsisNeverReadPastTheBytesRead) {
   const std::vector<uint8_t> original(fixture->begin(), fixture->end());
   std::mt19937 rng(20240601);
   std::vector<std::vector<uint8_t>> variants;
-  for (size_t cut = 0; cut < original.size(); cut += 61) variants.emplace_back(original.begin(), original.begin() + static_cast<long>(cut));
+  for (size_t cut = 0; cut < original.size(); cut += 61)
+    variants.emplace_back(original.begin(), original.begin() + static_cast<long>(cut));
   const size_t pgcit = size_t{GetBE32(original.data() + kVtsiVtsPgcitSector)} * 2048;
   for (int i = 0; i < 300; ++i) {
     std::vector<uint8_t> v = original;
@@ -266,8 +269,8 @@ class TitleSetVobs : public ::testing::Test {
 };
 
 TEST_F(TitleSetVobs, OneToNineThenTenOnwardInOrder) {
-  Make({"VTS_01_1.VOB", "VTS_01_2.VOB", "VTS_01_3.VOB", "VTS_01_4.VOB", "VTS_01_5.VOB", "VTS_01_6.VOB",
-        "VTS_01_7.VOB", "VTS_01_8.VOB", "VTS_01_9.VOB", "VTS_01_10.VOB", "VTS_01_12.VOB", "VTS_02_1.VOB"});
+  Make({"VTS_01_1.VOB", "VTS_01_2.VOB", "VTS_01_3.VOB", "VTS_01_4.VOB", "VTS_01_5.VOB", "VTS_01_6.VOB", "VTS_01_7.VOB",
+        "VTS_01_8.VOB", "VTS_01_9.VOB", "VTS_01_10.VOB", "VTS_01_12.VOB", "VTS_02_1.VOB"});
   EXPECT_EQ(FindTitleSetVobs(Ifo()),
             Paths({"VTS_01_1.VOB", "VTS_01_2.VOB", "VTS_01_3.VOB", "VTS_01_4.VOB", "VTS_01_5.VOB", "VTS_01_6.VOB",
                    "VTS_01_7.VOB", "VTS_01_8.VOB", "VTS_01_9.VOB", "VTS_01_10.VOB"}));
