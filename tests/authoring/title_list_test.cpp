@@ -52,7 +52,7 @@ std::string CraftedVmgi(const std::vector<TitleSearchEntry>& titles, size_t size
   return d;
 }
 
-TEST(TitleList, FixturesListWhatLibdvdreadReadsFromTtSrpt) {
+TEST(VmgiTitleList, FixturesListWhatLibdvdreadReadsFromTtSrpt) {
   for (const char* disc : {"dvd43", "dvd169"}) {
     SCOPED_TRACE(disc);
     const std::vector<TitleSearchEntry> expected = LibdvdreadTitles(TestData(disc));
@@ -71,7 +71,7 @@ TEST(TitleList, FixturesListWhatLibdvdreadReadsFromTtSrpt) {
   }
 }
 
-TEST(TitleList, LinesNumberTheTitlesInTableOrder) {
+TEST(VmgiTitleList, LinesNumberTheTitlesInTableOrder) {
   const std::vector<std::string> lines = TitleLines({{1, 2, 1, 1}, {3, 12, 2, 1}, {1, 140, 10, 11}});
   EXPECT_EQ(lines, (std::vector<std::string>{
                        " ﾀｲﾄﾙ01: [VTS番号: 1  VTS内ﾀｲﾄﾙ番号: 1  ｱﾝｸﾞﾙ数: 1  ﾁｬﾌﾟﾀｰ数: 2]",
@@ -80,7 +80,7 @@ TEST(TitleList, LinesNumberTheTitlesInTableOrder) {
                    }));
 }
 
-TEST(TitleList, ShortMissingAndForeignFilesGiveTheirResults) {
+TEST(VmgiTitleList, ShortMissingAndForeignFilesGiveTheirResults) {
   TempDir dir("titles");
   Session session;
   std::vector<TitleSearchEntry> titles;
