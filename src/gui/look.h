@@ -1,0 +1,27 @@
+// The look shared by every window of the program: the dialog font and the grey scheme.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+
+class QWidget;
+
+namespace nemra::gui {
+
+// Buttons, statics and dialog backgrounds: black on RGB (192, 192, 192).
+inline const QColor kDialogGrey{192, 192, 192};
+
+// A Japanese-capable font sized in pixels (12 px, about 9 pt at 96 dpi) so that the texts
+// fit the fixed dialog-unit rectangles whatever the screen's dpi.
+QFont DialogFont();
+
+// Grey background and black text for the dialog itself (Window, WindowText).
+void ApplyGreyBackground(QWidget* widget);
+// Grey face and black text for buttons, check boxes, radio buttons and group boxes.
+void ApplyGreyButton(QWidget* widget);
+
+// Fusion style and the dialog font for the whole application, so that every platform and
+// the offscreen screenshots look the same.
+void ApplyApplicationLook();
+
+}  // namespace nemra::gui

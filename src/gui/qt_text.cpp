@@ -1,0 +1,45 @@
+#include "gui/qt_text.h"
+
+namespace nemra::gui {
+
+QString MnemonicText(std::string_view caption) {
+  // Position of the last '&' that marks a key (not part of "&&", not at the end).
+  size_t keep = std::string_view::npos;
+  for (size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] != '&') continue;
+    if (i + 1 < caption.size() && caption[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    if (i + 1 < caption.size()) keep = i;
+  }
+  std::string out;
+  out.reserve(caption.size() + 1);
+  for (size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] != '&') {
+      out += caption[i];
+    } else if (i + 1 < caption.size() && caption[i + 1] == '&') {
+      out += "&&";
+      ++i;
+    } else if (i == keep) {
+      out += '&';
+    }
+  }
+  return ToQt(out);
+}
+
+QString PlainCaption(std::string_view caption) {
+  std::string out;
+  out.reserve(caption.size());
+  for (size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] != '&') {
+      out += caption[i];
+    } else if (i + 1 < caption.size() && caption[i + 1] == '&') {
+      out += '&';
+      ++i;
+    }
+  }
+  return ToQt(out);
+}
+
+}  // namespace nemra::gui

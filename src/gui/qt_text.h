@@ -1,0 +1,22 @@
+// Text conversions between the models (UTF-8 std::string) and Qt.
+#pragma once
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace nemra::gui {
+
+inline QString ToQt(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+inline std::string FromQt(const QString& text) { return text.toUtf8().toStdString(); }
+
+// A caption with '&' access keys as Qt shows it. "&&" stays a literal '&'. When a caption
+// marks several keys ("&ﾁｬﾌﾟﾀｰ(&C)") only the last one is kept: that is the "(&X)" key a
+// user can type without a kana input method.
+QString MnemonicText(std::string_view caption);
+// The caption as it reads without access keys: single '&' dropped, "&&" shown as '&'.
+QString PlainCaption(std::string_view caption);
+
+}  // namespace nemra::gui
