@@ -130,8 +130,10 @@ LogoStatus DecodeRle8(std::string_view data, Painter& paint, int64_t height) {
           paint.Put(x + static_cast<int64_t>(i), height - 1 - y, static_cast<uint8_t>(data[pos + i]));
         x += value;
         pos += literal;
-        if (literal < value) pos = data.size();
-        else if (value & 1) pos = std::min(pos + 1, data.size());
+        if (literal < value)
+          pos = data.size();
+        else if (value & 1)
+          pos = std::min(pos + 1, data.size());
         break;
       }
     }
@@ -150,7 +152,8 @@ LogoStatus DecodeLogo(std::string_view file, ui::Bitmap& out) {
   const int64_t width = GetLE32Signed(file, kBiWidth);
   const int64_t signedHeight = GetLE32Signed(file, kBiHeight);
   const uint32_t compression = GetLE32(file, kBiCompression);
-  if (GetLE16(file, kBiBitCount) != 8 || (compression != kBiRgb && compression != kBiRle8)) return LogoStatus::kUnsupported;
+  if (GetLE16(file, kBiBitCount) != 8 || (compression != kBiRgb && compression != kBiRle8))
+    return LogoStatus::kUnsupported;
   if (width <= 0 || signedHeight == 0) return LogoStatus::kUnsupported;
   const bool topDown = signedHeight < 0;
   if (topDown && compression == kBiRle8) return LogoStatus::kUnsupported;  // RLE pictures are bottom-up only
@@ -163,8 +166,7 @@ LogoStatus DecodeLogo(std::string_view file, ui::Bitmap& out) {
 
   Painter paint(out, file.substr(kHeadersSize, tableEnd - kHeadersSize), width, height);
   const std::string_view pixels = file.substr(tableEnd);
-  return compression == kBiRgb ? DecodeRows(pixels, paint, width, height, topDown)
-                               : DecodeRle8(pixels, paint, height);
+  return compression == kBiRgb ? DecodeRows(pixels, paint, width, height, topDown) : DecodeRle8(pixels, paint, height);
 }
 
 LogoStatus LoadLogo(const std::string& path, ui::Bitmap& out) {

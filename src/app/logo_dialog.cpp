@@ -11,7 +11,9 @@ LogoDialog::LogoDialog(const std::string& programDir)
   popup = true;
   width = kLogoWidth;
   height = kLogoHeight;
-  Add({.id = kLogoPaneId, .kind = ui::ControlKind::BitmapPane, .rect = {0, 0, kLogoWidth, kLogoHeight},
+  Add({.id = kLogoPaneId,
+       .kind = ui::ControlKind::BitmapPane,
+       .rect = {0, 0, kLogoWidth, kLogoHeight},
        .bitmap = &picture_});
   timers.push_back({.id = kLogoTimerId, .milliseconds = kLogoMilliseconds, .repeat = false});
   On(kLogoTimerId, ui::Notify::Timer, [this] { EndDialog(ui::kIdOk); });

@@ -4,7 +4,6 @@
 // input (4 … 184), the edit buttons (188 … 264) and the DVD Contents (268 … 489), all ending at
 // 246; below them the output folder across the whole width and the row of main commands.
 #include "app/main_window.h"
-
 #include "workspace/session.h"
 
 namespace nemra::app {
@@ -44,8 +43,8 @@ void MyDialog::AddControls() {
   Add(Label(kIdCellNavCaption, "ｾﾙ", {128, 34, 10, kLabelH}));
   Add(Button(kIdPrevCell, "∧", {140, 32, 18, kButtonH}));
   Add(Button(kIdNextCell, "∨", {160, 32, 18, kButtonH}));
-  ui::Control timeList{.id = kIdTimeList, .kind = ControlKind::ListBox, .rect = {10, 50, 168, 172},
-                       .multiSelect = true};
+  ui::Control timeList{
+      .id = kIdTimeList, .kind = ControlKind::ListBox, .rect = {10, 50, 168, 172}, .multiSelect = true};
   timeList.source = &session_.lines;  // the lines are shown where they live, never copied
   Add(timeList);
   Add(Label(kIdInputSize, "ｻｲｽﾞ:", {10, 228, 90, kLabelH}));

@@ -45,6 +45,7 @@ void MyDialog::MapCommands() {
   // Commands whose operations are connected as their subsystems are built: time list and
   // project files, chapter tools, menu import, VRO conversion, preview export, marks and
   // chapter flags, range playback, DVD Contents editing, title attributes, disc image.
+  // clang-format off
   static constexpr int kLaterCommands[] = {
       kMenuOpenTimeList, kMenuSaveTimeList, kMenuOpenProject, kMenuSaveProject,
       kMenuChaptersByInterval, kMenuChaptersFromListNew, kMenuChaptersFromListAdd,
@@ -57,6 +58,7 @@ void MyDialog::MapCommands() {
       kIdPrevTitle, kIdNextTitle, kIdCut, kIdCopy, kIdPasteBefore, kIdPasteAfter, kIdPasteTitle,
       kIdDeleteTitle, kIdTitleAttributes, kIdCreateImage,
   };
+  // clang-format on
   for (int id : kLaterCommands) On(id, Notify::Clicked, [] {});
   On(kIdTimeList, Notify::DoubleClick, [] {});  // range playback of the clicked line
 }
@@ -116,8 +118,10 @@ void MyDialog::Drop(const std::vector<std::string>& paths) {
   const std::optional<FileInfo> info = Stat(path);
   if (!info) return;  // vanished before the drop arrived
   std::string folder = path;
-  if (info->isDirectory) EnsureTrailingSeparator(folder);
-  else folder = ParentFolder(path);
+  if (info->isDirectory)
+    EnsureTrailingSeparator(folder);
+  else
+    folder = ParentFolder(path);
   if (!SetFieldText(session_.st().ST_InputDir, folder)) return;
   LoadCommand();
   host_.BringToFront();

@@ -21,7 +21,7 @@ class Session;
 namespace nemra::app {
 
 inline constexpr char kMainClassName[] = "NEMRA:MAIN";
-inline constexpr int kMainClientWidth = 740;   // pixels
+inline constexpr int kMainClientWidth = 740;  // pixels
 inline constexpr int kMainClientHeight = 500;
 inline constexpr char kLoadDialogCaption[] = "入力ﾌｧｲﾙ選択";
 inline constexpr char kQuitQuestion[] = "終了しますか？";

@@ -1,3 +1,5 @@
+#include "app/logo_bitmap.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -6,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/logo_bitmap.h"
 #include "app/logo_dialog.h"
 #include "platform/text_file.h"
 #include "support/test_paths.h"
@@ -74,8 +75,7 @@ std::string Rows(int width, int rows) {
   const int stride = (width + 3) & ~3;
   std::string data(static_cast<size_t>(stride) * static_cast<size_t>(rows), '\0');
   for (int r = 0; r < rows; ++r)
-    for (int x = 0; x < width; ++x)
-      data[static_cast<size_t>(r * stride + x)] = static_cast<char>((r + x) % 250);
+    for (int x = 0; x < width; ++x) data[static_cast<size_t>(r * stride + x)] = static_cast<char>((r + x) % 250);
   return data;
 }
 
@@ -106,7 +106,7 @@ TEST(LogoBitmap, ShippedLogoIsAFull8BitPicture) {
   EXPECT_EQ(At(bmp, 0, 0), tableColour(0));
   EXPECT_EQ(At(bmp, 319, 199), tableColour(63));
   EXPECT_EQ(At(bmp, 170, 70), (Rgb{255, 255, 255}));  // the first stroke of the "N"
-  EXPECT_NE(At(bmp, 126, 100), At(bmp, 0, 100));       // the disc stands out from the sky
+  EXPECT_NE(At(bmp, 126, 100), At(bmp, 0, 100));      // the disc stands out from the sky
 }
 
 TEST(LogoBitmap, MissingFileGivesABlankPicture) {
@@ -134,7 +134,8 @@ TEST(LogoBitmap, RefusedLayoutsLeaveThePictureBlank) {
       {"wrong signature", badMagic, LogoStatus::kNotBitmap},
       {"colour table cut short", MakeBmp({}, full).substr(0, 54 + 1000), LogoStatus::kNotBitmap},
       {"fewer table entries than clrUsed", MakeBmp({.clrUsed = 16, .tableEntries = 3}, ""), LogoStatus::kNotBitmap},
-      {"24-bit", MakeBmp({.bitCount = 24, .tableEntries = 0}, std::string(320 * 200 * 3, 'x')), LogoStatus::kUnsupported},
+      {"24-bit", MakeBmp({.bitCount = 24, .tableEntries = 0}, std::string(320 * 200 * 3, 'x')),
+       LogoStatus::kUnsupported},
       {"4-bit", MakeBmp({.bitCount = 4, .clrUsed = 16}, full), LogoStatus::kUnsupported},
       {"RLE4", MakeBmp({.compression = 2}, full), LogoStatus::kUnsupported},
       {"bit fields", MakeBmp({.compression = 3}, full), LogoStatus::kUnsupported},
@@ -159,7 +160,7 @@ TEST(LogoBitmap, UncompressedRowsAreDrawnFromTheTopLeftAndClipped) {
   struct Case {
     const char* name;
     BmpSpec spec;
-    int storedRows;       // rows the file holds
+    int storedRows;  // rows the file holds
     LogoStatus status;
     int drawnWidth;       // the visible corner that holds file pixels
     int drawnLines;       // picture lines from the top that hold file pixels
@@ -206,9 +207,14 @@ TEST(LogoBitmap, UncompressedRowsAreDrawnFromTheTopLeftAndClipped) {
 TEST(LogoBitmap, Rle8RunsDeltasAndLiteralsAreDecodedBottomUp) {
   // Row 0 (the bottom line): 3 x index 9, literal 4 5 6 (odd: one pad byte), end of line.
   // Row 1: move right 2 and up 1 to row 2, then 2 x index 8 at x 2..3, end of picture.
-  const std::string rle("\x03\x09" "\x00\x03\x04\x05\x06\x00" "\x00\x00" "\x00\x02\x02\x01" "\x02\x08"
-                        "\x00\x01",
-                        18);
+  const std::string rle(
+      "\x03\x09"
+      "\x00\x03\x04\x05\x06\x00"
+      "\x00\x00"
+      "\x00\x02\x02\x01"
+      "\x02\x08"
+      "\x00\x01",
+      18);
   ui::Bitmap bmp;
   ASSERT_EQ(DecodeLogo(MakeBmp({.compression = 1}, rle), bmp), LogoStatus::kDrawn);
   EXPECT_EQ(At(bmp, 0, 199), TableColour(9));
@@ -234,7 +240,12 @@ TEST(LogoBitmap, Rle8RunsDeltasAndLiteralsAreDecodedBottomUp) {
   ASSERT_EQ(DecodeLogo(MakeBmp({.compression = 1}, std::string("\x00\x02\x05", 3)), bmp), LogoStatus::kPartial);
   EXPECT_TRUE(AllBlank(bmp));
   // Deltas that leave the picture end the decoding.
-  const std::string away("\x00\x02\xFF\xFF" "\x00\x02\x00\xFF" "\x04\x03" "\x00\x01", 12);
+  const std::string away(
+      "\x00\x02\xFF\xFF"
+      "\x00\x02\x00\xFF"
+      "\x04\x03"
+      "\x00\x01",
+      12);
   ASSERT_EQ(DecodeLogo(MakeBmp({.compression = 1}, away), bmp), LogoStatus::kPartial);
   EXPECT_TRUE(AllBlank(bmp));
 }
@@ -257,8 +268,7 @@ TEST(LogoBitmap, ExtremeSizesAndDamagedFilesNeverReadPastTheFile) {
   std::mt19937 random(20240611);
   for (int round = 0; round < 300; ++round) {
     std::string damaged = MakeBmp({.compression = round % 2 == 0 ? 0u : 1u}, Rows(320, 20 + round % 7));
-    for (int k = 0; k < 8; ++k)
-      damaged[random() % damaged.size()] = static_cast<char>(random());
+    for (int k = 0; k < 8; ++k) damaged[random() % damaged.size()] = static_cast<char>(random());
     damaged.resize(random() % damaged.size());
     DecodeLogo(damaged, bmp);
     ASSERT_EQ(bmp.pixels.size(), ui::Bitmap::RowBytes(kLogoWidth) * kLogoHeight) << round;

@@ -85,7 +85,8 @@ TEST_F(MainWindowTest, DestroyWritesTheHistoryAndDeletesTheWorkFiles) {
   ASSERT_TRUE(history.has_value());
   EXPECT_EQ(history->size(), kHistoryFileSize);
   EXPECT_EQ(history->substr(0, 16), "NEMRAWARE0232HST");
-  for (const char* name : {"TMP1.VOB", "TMP2.VOB", "TMP1.MPG", "TMP2.MPG"}) EXPECT_FALSE(Stat(InProgramDir(name))) << name;
+  for (const char* name : {"TMP1.VOB", "TMP2.VOB", "TMP1.MPG", "TMP2.MPG"})
+    EXPECT_FALSE(Stat(InProgramDir(name))) << name;
   EXPECT_TRUE(FileExists(InProgramDir("TMP3.VOB")));
 
   // The next start reads it back.

@@ -1,11 +1,12 @@
 // The main window's model as built: frame, start-up state, controls, menu bar, command map and
 // layout.
+#include "app/main_window.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/main_window.h"
 #include "main_window_fixture.h"
 #include "workspace/time_list_block.h"
 
@@ -167,6 +168,7 @@ std::vector<std::string> Describe(const ui::Menu& menu) {
 }
 
 TEST_F(MainWindowTest, MenuBarHasEveryPopupItemAndSeparator) {
+  // clang-format off
   const std::vector<std::string> expected = {
       "ﾌｧｲﾙ(&F)", "1010 入力ﾌｧｲﾙを開く(&O)...", "-", "1020 ﾀｲﾑﾘｽﾄを開く(&L)...", "1030 ﾀｲﾑﾘｽﾄを保存(&S)...", "-",
       "1050 終了(&X)",
@@ -177,6 +179,7 @@ TEST_F(MainWindowTest, MenuBarHasEveryPopupItemAndSeparator) {
       "1230 ﾌﾟﾚﾋﾞｭｰ画像保存(4：3) (&1)", "1240 ﾌﾟﾚﾋﾞｭｰ画像保存(16：9) (&2)", "1250 ﾌﾟﾚﾋﾞｭｰ画像保存(無変換) (&3)",
       "ﾍﾙﾌﾟ(&H)", "1910 ﾍﾙﾌﾟ(&H)", "-", "1920 ﾊﾞｰｼﾞｮﾝ情報(&A)...",
   };
+  // clang-format on
   EXPECT_EQ(Describe(Frame().window().menu), expected);
   for (int id : {1010, 1020, 1030, 1050, 1110, 1120, 1310, 1320, 1330, 1210, 1220, 1230, 1240, 1250, 1910, 1920}) {
     const ui::MenuItem* item = Frame().window().menu.Find(id);
@@ -200,9 +203,9 @@ TEST_F(MainWindowTest, EveryButtonAndMenuItemHasACommand) {
   EXPECT_TRUE(d.HasHandler(kIdTimeList, ui::Notify::DoubleClick));
 
   // The commands not built yet change nothing.
-  for (int id : {102, 103, 104, 105, 106, 108, 109, 110, 112, 117, 118, 119, 120, 122, 123, 124, 125, 126, 127, 128,
-                 129, 130, 131, 132, 133, 134, 135, 136, 1020, 1030, 1110, 1120, 1210, 1220, 1230, 1240, 1250, 1310,
-                 1320, 1330}) {
+  for (int id : {102,  103,  104,  105,  106,  108,  109,  110,  112,  117,  118,  119, 120, 122,
+                 123,  124,  125,  126,  127,  128,  129,  130,  131,  132,  133,  134, 135, 136,
+                 1020, 1030, 1110, 1120, 1210, 1220, 1230, 1240, 1250, 1310, 1320, 1330}) {
     d.Dispatch(id, ui::Notify::Clicked);
     EXPECT_TRUE(host.messages.empty()) << id;
   }

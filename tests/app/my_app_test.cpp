@@ -25,8 +25,10 @@ class MyAppTest : public ::testing::Test {
     setenv("NEMRA_HOME", home_.c_str(), 1);
   }
   ~MyAppTest() override {
-    if (saved_) setenv("NEMRA_HOME", saved_->c_str(), 1);
-    else unsetenv("NEMRA_HOME");
+    if (saved_)
+      setenv("NEMRA_HOME", saved_->c_str(), 1);
+    else
+      unsetenv("NEMRA_HOME");
   }
 
   TempDir temp_;
