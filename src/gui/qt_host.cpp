@@ -105,18 +105,18 @@ int QtHost::RunModal(ui::Dialog& dialog) {
   return result;
 }
 
-std::optional<std::string> QtHost::RunFileDialog(const ui::FileDialogSpec& spec, bool save) {
-  QString dir = ToQt(spec.initialDir);
+std::optional<std::string> QtHost::RunFileDialog(const ui::FileDialogSpec& request, bool save) {
+  QString dir = ToQt(request.initialDir);
   if (dir.isEmpty() || !QDir(dir).exists()) dir = QDir::homePath();
-  QFileDialog dialog(Owner(), ToQt(spec.title), dir, QtFileFilter(spec.filter));
+  QFileDialog dialog(Owner(), ToQt(request.title), dir, QtFileFilter(request.filter));
   dialog.setOption(QFileDialog::HideNameFilterDetails);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  QString suffix = ToQt(spec.defaultExt);
+  QString suffix = ToQt(request.defaultExt);
   while (suffix.startsWith(QLatin1Char('.'))) suffix.remove(0, 1);
   if (!suffix.isEmpty()) dialog.setDefaultSuffix(suffix);
   // A name such as "*.tim" is a pattern, not a name to preset.
-  const QString name = ToQt(spec.defaultName);
+  const QString name = ToQt(request.defaultName);
   if (!name.isEmpty() && !name.contains(QLatin1Char('*')) && !name.contains(QLatin1Char('?')))
     dialog.selectFile(name);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
@@ -125,12 +125,12 @@ std::optional<std::string> QtHost::RunFileDialog(const ui::FileDialogSpec& spec,
   return FromQt(files.front());
 }
 
-std::optional<std::string> QtHost::FileOpenDialog(const ui::FileDialogSpec& spec) {
-  return RunFileDialog(spec, false);
+std::optional<std::string> QtHost::FileOpenDialog(const ui::FileDialogSpec& request) {
+  return RunFileDialog(request, false);
 }
 
-std::optional<std::string> QtHost::FileSaveDialog(const ui::FileDialogSpec& spec) {
-  return RunFileDialog(spec, true);
+std::optional<std::string> QtHost::FileSaveDialog(const ui::FileDialogSpec& request) {
+  return RunFileDialog(request, true);
 }
 
 bool QtHost::StartProcess(const std::vector<std::string>& argv) { return nemra::StartProcess(argv); }

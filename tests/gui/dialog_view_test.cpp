@@ -222,14 +222,14 @@ TEST(DialogView, TypedTextAndTicksAreInTheModelWhenTheHandlerRuns) {
   auto* edit = Widget<QLineEdit>(view, 50);
   edit->setFocus();
   edit->selectAll();
-  QTest::keyClicks(edit, QStringLiteral("/tmp"));
+  QTest::keyClicks(edit, QStringLiteral("/mnt"));
   ClickIndicator(view, 10);
   Widget<QComboBox>(view, 70)->setCurrentIndex(0);
   Widget<QScrollBar>(view, 80)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
   QTest::mouseClick(view.ControlWidget(1), Qt::LeftButton);
 
-  EXPECT_EQ(edits, (std::vector<std::string>{"/", "/t", "/tm", "/tmp"}));
-  EXPECT_EQ(textAtOk, "/tmp");
+  EXPECT_EQ(edits, (std::vector<std::string>{"/", "/m", "/mn", "/mnt"}));
+  EXPECT_EQ(textAtOk, "/mnt");
   EXPECT_EQ(tickAtOk, 0);
   EXPECT_EQ(comboAtOk, 0);
   EXPECT_EQ(scrollAtOk, 101);
@@ -241,7 +241,7 @@ TEST(DialogView, TypedTextAndTicksAreInTheModelWhenTheHandlerRuns) {
   m.dialog.Get(40).text = "読み込み中";
   ++m.dialog.revision;
   ASSERT_TRUE(WaitUntil([&] { return Widget<QLabel>(view, 40)->text() == QStringLiteral("読み込み中"); }));
-  EXPECT_EQ(edit->text(), QStringLiteral("/tmp/x"));
+  EXPECT_EQ(edit->text(), QStringLiteral("/mnt/x"));
   // ... while a text the model sets replaces it.
   m.dialog.Get(50).text = "/srv";
   view.Refresh();

@@ -101,27 +101,27 @@ void AcceptNextFileDialog(const QString& name, QStringList& seen) {
   });
 }
 
-TEST(QtHost, FileDialogsStartWhereTheSpecSaysAndReturnThePath) {
+TEST(QtHost, FileDialogsStartWhereTheyAreToldAndReturnThePath) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString existing = dir.filePath(QStringLiteral("a.tim"));
   QFile(existing).open(QIODevice::WriteOnly);
   QtHost host;
-  const ui::FileDialogSpec spec{.title = "ﾀｲﾑﾘｽﾄを開く",
+  const ui::FileDialogSpec request{.title = "ﾀｲﾑﾘｽﾄを開く",
                                 .filter = "ﾀｲﾑﾘｽﾄ(*.tim)|*.tim",
                                 .initialDir = FromQt(dir.path()),
                                 .defaultName = "*.tim",
                                 .defaultExt = ".tim"};
   QStringList seen;
   AcceptNextFileDialog(existing, seen);
-  EXPECT_EQ(host.FileOpenDialog(spec), FromQt(existing));
+  EXPECT_EQ(host.FileOpenDialog(request), FromQt(existing));
   ASSERT_EQ(seen.size(), 5);
   EXPECT_EQ(seen[0], QStringLiteral("ﾀｲﾑﾘｽﾄを開く"));
   EXPECT_EQ(seen[1], QDir(dir.path()).absolutePath());
   EXPECT_EQ(seen[2], QStringLiteral("ﾀｲﾑﾘｽﾄ(*.tim) (*.tim *.TIM)"));
 
   // Saving: the default extension is added to a bare name; a preset name is selected.
-  ui::FileDialogSpec save = spec;
+  ui::FileDialogSpec save = request;
   save.defaultName = "project.tim";
   AcceptNextFileDialog(QStringLiteral("new"), seen);
   EXPECT_EQ(host.FileSaveDialog(save), FromQt(dir.filePath(QStringLiteral("new.tim"))));
@@ -129,7 +129,7 @@ TEST(QtHost, FileDialogsStartWhereTheSpecSaysAndReturnThePath) {
   EXPECT_EQ(seen[4], dir.filePath(QStringLiteral("project.tim")));
 
   QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
-  EXPECT_EQ(host.FileOpenDialog(spec), std::nullopt);
+  EXPECT_EQ(host.FileOpenDialog(request), std::nullopt);
 }
 
 TEST(QtHost, WaitCursorIsAStateAndAlwaysRestored) {
