@@ -1,0 +1,384 @@
+// Loader benchmarks: the fast and sequential scans against bare read loops and cat on a
+// generated 1.5 GiB title set, and the peak memory of nemra-cli load on a full time list.
+//
+//   nemra_bench_load [--dir DIR] [--reps N] [--set-mib N] [--cli PATH] [--no-speed] [--no-memory] [--samples]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "child_run.h"
+#include "input/loader.h"
+#include "input/nav_pack.h"
+#include "platform/file.h"
+#include "reference_read.h"
+#include "result_table.h"
+#include "synthetic_vob.h"
+#include "ui/headless_host.h"
+#include "workspace/defaults.h"
+#include "workspace/session.h"
+
+namespace nemra::bench {
+namespace {
+
+constexpr int64_t kMiB = int64_t{1} << 20;
+constexpr int64_t kFullTimeList = 262143;  // the most VOBUs a load accepts
+constexpr double kSpeedGoal = 1.5;         // at most this many times the reference
+constexpr int64_t kMemoryGoalBytes = 120'000'000;
+
+struct Options {
+  std::string dir;
+  int reps = 7;
+  int64_t setMiB = 1536;
+  std::string cli = NEMRA_CLI_PATH;
+  bool speed = true;
+  bool memory = true;
+  bool samples = false;  // print every timed sample, not only the medians
+  bool help = false;
+};
+
+void Usage(std::FILE* out) {
+  std::fputs(
+      "usage: nemra_bench_load [--dir DIR] [--reps N] [--set-mib N] [--cli PATH] [--no-speed] [--no-memory] "
+      "[--samples]\n"
+      "  --dir DIR      where the synthetic VOB files are made and reused (default: <temp>/nemra-bench)\n"
+      "  --reps N       timed repetitions of each measure; the median is reported (default 7)\n"
+      "  --set-mib N    size of the title set, at least 1024 (default 1536: VTS_01_1.VOB of 1 GiB + VTS_01_2.VOB)\n"
+      "  --cli PATH     the nemra-cli to measure (default: the one built with this benchmark)\n"
+      "  --no-speed     skip the scan timings\n"
+      "  --no-memory    skip the peak-memory runs of nemra-cli\n"
+      "  --samples      also print every timed sample in the order taken\n",
+      out);
+}
+
+bool ParseOptions(int argc, char** argv, Options& o) {
+  o.dir = (std::filesystem::temp_directory_path() / "nemra-bench").string();
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    const char* v = nullptr;
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--no-speed") {
+      o.speed = false;
+    } else if (a == "--no-memory") {
+      o.memory = false;
+    } else if (a == "--samples") {
+      o.samples = true;
+    } else if (a == "--dir" && (v = value())) {
+      o.dir = v;
+    } else if (a == "--cli" && (v = value())) {
+      o.cli = v;
+    } else if (a == "--reps" && (v = value())) {
+      o.reps = std::atoi(v);
+    } else if (a == "--set-mib" && (v = value())) {
+      o.setMiB = std::atoll(v);
+    } else {
+      std::fprintf(stderr, "nemra_bench_load: bad argument %s\n", a.c_str());
+      return false;
+    }
+  }
+  if (o.reps < 1 || o.setMiB < 1024) {
+    std::fputs("nemra_bench_load: --reps must be at least 1 and --set-mib at least 1024\n", stderr);
+    return false;
+  }
+  o.dir = std::filesystem::absolute(o.dir).lexically_normal().string();
+  return true;
+}
+
+template <class F>
+double Seconds(F&& f) {
+  const auto start = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+std::string Ratio(double value, double reference, const char* of) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2fx %s", value / reference, of);
+  return text;
+}
+
+std::string Throughput(int64_t bytes, double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f GB/s", static_cast<double>(bytes) / seconds / 1e9);
+  return text;
+}
+
+const char* Verdict(bool met) { return met ? "ok" : "MISSED"; }
+
+// One load of the set through the real loader, as the load command runs it.
+struct LoadRun {
+  bool ok = false;
+  double seconds = 0;
+};
+
+LoadRun RunLoad(Session& session, const VobSet& set, bool fast) {
+  TimeListBlock& tl = session.tl();
+  const std::vector<std::string> paths = set.Paths();
+  for (size_t j = 0; j < paths.size(); ++j) SetFieldText(tl.TL_FName[j], paths[j]);
+  tl.TL_FileNum = static_cast<int32_t>(paths.size());
+  tl.TL_FastRead = fast ? 1 : 0;
+  tl.TL_VtsiRead = 0;
+  ui::HeadlessHost host;
+  LoadRun run;
+  bool loaded = false;
+  run.seconds = Seconds([&] { loaded = LoadInput(session, host); });
+  run.ok = loaded && host.messages.empty() && tl.TL_VobuNum == set.Vobus();
+  if (!run.ok) {
+    std::fprintf(stderr, "%s scan failed: %d VOBUs of %lld%s%s\n", fast ? "fast" : "sequential", tl.TL_VobuNum,
+                 static_cast<long long>(set.Vobus()), host.messages.empty() ? "" : ", ",
+                 host.messages.empty() ? "" : host.messages.front().text.c_str());
+  }
+  return run;
+}
+
+// Timed samples of several measures, taken round-robin so drift hits them all alike.
+class Samples {
+ public:
+  explicit Samples(size_t measures) : samples_(measures) {}
+  void Add(size_t measure, double seconds) { samples_[measure].push_back(seconds); }
+  double MedianOf(size_t measure) const { return Median(samples_[measure]); }
+  // The samples in the order taken, e.g. "12.1 11.9 12.4 ms".
+  std::string List(size_t measure) const {
+    std::string text;
+    for (double s : samples_[measure]) {
+      char one[24];
+      std::snprintf(one, sizeof one, "%.1f ", s * 1000.0);
+      text += one;
+    }
+    return text + "ms";
+  }
+
+ private:
+  std::vector<std::vector<double>> samples_;
+};
+
+// One run of a hop loop takes a few milliseconds and is slowed by whatever ran just before it
+// (after another measure's 16 MiB reads the CPU caches are cold), so each sample is the mean of
+// kFastBatch back-to-back runs of one measure after one untimed run of it.
+constexpr int kFastBatch = 10;
+
+bool MeasureFastScan(const Options& o, Session& session, const VobSet& set, ResultTable& table) {
+  const std::vector<std::string> paths = set.Paths();
+  const auto buffer = std::make_unique<uint8_t[]>(kIoBufferSize);
+  const int64_t vobus = set.Vobus();
+  struct Measure {
+    const char* label;
+    std::function<bool()> run;  // false when the run did not see every VOBU
+  };
+  auto hops = [&](HopPattern pattern) { return HopRead(paths, buffer.get(), pattern) == vobus; };
+  const Measure measures[] = {
+      {"LoadInput, TL_FastRead=1", [&] { return RunLoad(session, set, true).ok; }},
+      {"bare loop: pread 1 sector, hop VOBU_EA+1", [&] { return hops({}); }},
+      {"bare loop, last 2048 sectors read whole", [&] { return hops({.readTailWhole = true}); }},
+      {"bare loop through File::Read + File::Seek", [&] { return hops({.throughFile = true}); }},
+      {"the fast scan's reads: 16 MiB first, File, tail whole",
+       [&] { return hops({.readFirstBlock = true, .throughFile = true, .readTailWhole = true}); }},
+  };
+  constexpr size_t kMeasures = std::size(measures);
+  Samples samples(kMeasures);
+  for (int rep = 0; rep < o.reps; ++rep) {
+    for (size_t m = 0; m < kMeasures; ++m) {
+      bool ok = measures[m].run();
+      const double t = Seconds([&] {
+        for (int i = 0; i < kFastBatch; ++i) ok = measures[m].run() && ok;
+      });
+      if (!ok) {
+        std::fprintf(stderr, "%s did not see the %lld VOBUs\n", measures[m].label, static_cast<long long>(vobus));
+        return false;
+      }
+      samples.Add(m, t / kFastBatch);
+    }
+  }
+  if (o.samples) {
+    for (size_t m = 0; m < kMeasures; ++m) std::printf("samples %s: %s\n", measures[m].label, samples.List(m).c_str());
+  }
+  const double fast = samples.MedianOf(0), hop = samples.MedianOf(1);
+  table.Section("(a) fast scan: one NAV pack per VOBU, each sample the mean of " + std::to_string(kFastBatch) +
+                " runs");
+  table.Add({measures[0].label, Milliseconds(fast),
+             Ratio(fast, hop, "bare loop") + ", " + Ratio(fast, samples.MedianOf(2), "with tail"), "<= 1.50x bare loop",
+             Verdict(fast <= kSpeedGoal * hop)});
+  table.Add({measures[1].label, Milliseconds(hop), "reference", "", ""});
+  for (size_t m = 2; m < kMeasures; ++m) {
+    const double t = samples.MedianOf(m);
+    table.Add({measures[m].label, Milliseconds(t), Ratio(t, hop, "bare loop"), "", ""});
+  }
+  return true;
+}
+
+bool MeasureSequentialScan(const Options& o, Session& session, const VobSet& set, ResultTable& table) {
+  const std::vector<std::string> paths = set.Paths();
+  std::vector<std::string> catArgv = {"cat"};
+  catArgv.insert(catArgv.end(), paths.begin(), paths.end());
+  const int64_t bytes = set.Sectors() * static_cast<int64_t>(kSectorSize);
+
+  // Read loops that tell the cost of the buffer size, the piece size and the NAV test apart.
+  struct Loop {
+    const char* label;
+    size_t buffer, piece;
+    bool navTest;
+  };
+  const Loop loops[] = {
+      {"read loop: 16 MiB buffer, 1 MiB reads (File::Read)", kIoBufferSize, File::kReadPiece, false},
+      {"read loop: 16 MiB buffer, one 16 MiB read", kIoBufferSize, kIoBufferSize, false},
+      {"read loop: 16 MiB buffer, 128 KiB reads", kIoBufferSize, 128 * 1024, false},
+      {"read loop: 128 KiB buffer, 128 KiB reads (cat's)", 128 * 1024, 128 * 1024, false},
+      {"read loop: 16 MiB / 1 MiB + NAV test per sector", kIoBufferSize, File::kReadPiece, true},
+  };
+  constexpr size_t kLoops = std::size(loops);
+  const auto buffer = std::make_unique<uint8_t[]>(kIoBufferSize);
+  enum { kSeq, kCat, kFirstLoop };
+  Samples samples(kFirstLoop + kLoops);
+  for (int rep = -1; rep < o.reps; ++rep) {
+    const LoadRun seq = RunLoad(session, set, false);
+    const ChildResult child = RunChild(catArgv, "/dev/null");
+    if (!seq.ok || child.exitStatus != 0) {
+      if (child.exitStatus != 0) std::fputs("cat failed\n", stderr);
+      return false;
+    }
+    for (size_t i = 0; i < kLoops; ++i) {
+      int64_t got = 0;
+      const double t =
+          Seconds([&] { got = ReadWhole(paths, buffer.get(), loops[i].buffer, loops[i].piece, loops[i].navTest); });
+      if (got != (loops[i].navTest ? set.Vobus() : bytes)) {
+        std::fprintf(stderr, "%s: unexpected result %lld\n", loops[i].label, static_cast<long long>(got));
+        return false;
+      }
+      if (rep >= 0) samples.Add(kFirstLoop + i, t);
+    }
+    if (rep < 0) continue;
+    samples.Add(kSeq, seq.seconds);
+    samples.Add(kCat, child.seconds);
+  }
+  if (o.samples) {
+    std::printf("samples sequential scan: %s\nsamples cat: %s\n", samples.List(kSeq).c_str(),
+                samples.List(kCat).c_str());
+    for (size_t i = 0; i < kLoops; ++i)
+      std::printf("samples %s: %s\n", loops[i].label, samples.List(kFirstLoop + i).c_str());
+  }
+  const double seq = samples.MedianOf(kSeq), cat = samples.MedianOf(kCat);
+  table.Section("(b) sequential scan: every sector");
+  table.Add({"LoadInput, TL_FastRead=0", Milliseconds(seq), Ratio(seq, cat, "cat") + ", " + Throughput(bytes, seq),
+             "<= 1.50x cat", Verdict(seq <= kSpeedGoal * cat)});
+  table.Add({"cat FILES > /dev/null (child, spawn to exit)", Milliseconds(cat), "reference, " + Throughput(bytes, cat),
+             "", ""});
+  for (size_t i = 0; i < kLoops; ++i) {
+    const double t = samples.MedianOf(kFirstLoop + i);
+    table.Add({loops[i].label, Milliseconds(t), Ratio(t, cat, "cat") + ", " + Throughput(bytes, t), "", ""});
+  }
+  return true;
+}
+
+bool SummaryShows(const std::string& path, int64_t vobus) {
+  std::ifstream in(path);
+  const std::string expected = "VOBUs: " + std::to_string(vobus);
+  for (std::string line; std::getline(in, line);) {
+    if (line == expected) return true;
+  }
+  return false;
+}
+
+bool MeasureMemory(const Options& o, const VobSet& set, ResultTable& table) {
+  const std::string file = set.files.front().path;
+  const std::string summary = o.dir + "/summary.txt";
+  struct Run {
+    const char* label;
+    std::vector<std::string> args;
+    bool summaryOnly;
+  };
+  const Run runs[] = {
+      {"nemra-cli load --summary", {"load", "--summary"}, true},
+      {"nemra-cli load (lines to /dev/null)", {"load"}, false},
+      {"nemra-cli load --seq --summary", {"load", "--seq", "--summary"}, true},
+      {"nemra-cli load --seq (lines to /dev/null)", {"load", "--seq"}, false},
+  };
+  table.Section("(c) peak RSS of nemra-cli on 262,143 NAV-only VOBUs (one 512 MiB file), highest of the runs");
+  for (const Run& run : runs) {
+    std::vector<std::string> argv = {o.cli};
+    argv.insert(argv.end(), run.args.begin(), run.args.end());
+    argv.push_back(file);
+    int64_t peak = 0;
+    std::vector<double> times;
+    for (int rep = 0; rep < std::max(3, o.reps / 2); ++rep) {
+      const ChildResult child = RunChildMeasured(argv, run.summaryOnly ? summary : "/dev/null", o.dir + "/rss.txt");
+      if (!child.started || child.exitStatus != 0 || (run.summaryOnly && !SummaryShows(summary, kFullTimeList))) {
+        std::fprintf(stderr, "%s failed (exit status %d)\n", run.label, child.exitStatus);
+        return false;
+      }
+      peak = std::max(peak, child.maxRssBytes);
+      times.push_back(child.seconds);
+    }
+    table.Add({run.label, Megabytes(peak), Milliseconds(Median(times)) + " wall", "<= 120 MB",
+               Verdict(peak <= kMemoryGoalBytes)});
+  }
+  std::filesystem::remove(summary);
+  return true;
+}
+
+int Run(const Options& o) {
+  std::error_code ec;
+  std::filesystem::create_directories(o.dir + "/VIDEO_TS", ec);
+  const VobSet titleSet = PlanTitleSet(o.dir + "/VIDEO_TS", o.setMiB * kMiB);
+  const VobSet navSet = PlanNavOnlySet(o.dir + "/NAV_262143.VOB", kFullTimeList);
+  int wrote = 0, wroteNav = 0;
+  if (!MakeVobSet(titleSet, wrote) || (o.memory && !MakeVobSet(navSet, wroteNav))) return 2;
+
+  std::printf("title set: %zu files, %lld sectors (%.2f GiB), %lld VOBUs, in %s (%s)\n", titleSet.files.size(),
+              static_cast<long long>(titleSet.Sectors()),
+              static_cast<double>(titleSet.Sectors() * static_cast<int64_t>(kSectorSize)) / (1024.0 * kMiB),
+              static_cast<long long>(titleSet.Vobus()), o.dir.c_str(), wrote ? "made now" : "reused");
+  std::printf(
+      "%d repetitions, medians, page cache warm; (b) after one untimed round, (a) samples are means of %d runs\n\n",
+      o.reps, kFastBatch);
+
+  // Warm the page cache: everything measured reads from memory, not from the disk.
+  const auto buffer = std::make_unique<uint8_t[]>(kIoBufferSize);
+  ReadWhole(titleSet.Paths(), buffer.get(), kIoBufferSize, File::kReadPiece, false);
+  if (o.memory) ReadWhole(navSet.Paths(), buffer.get(), kIoBufferSize, File::kReadPiece, false);
+
+  ResultTable table;
+  if (o.speed) {
+    // One session for every load, as the program keeps one for its lifetime.
+    auto session = std::make_unique<Session>();
+    SetWorkspaceDefaults(*session);
+    if (!MeasureFastScan(o, *session, titleSet, table)) return 2;
+    if (!MeasureSequentialScan(o, *session, titleSet, table)) return 2;
+  }
+  if (o.memory && !MeasureMemory(o, navSet, table)) return 2;
+  table.Print(stdout);
+  return table.AllGoalsMet() ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace nemra::bench
+
+int main(int argc, char** argv) {
+  // The memory runs re-execute this program as a small helper; see child_run.h.
+  if (argc > 1 && std::string(argv[1]) == nemra::bench::kChildRssSwitch) {
+    return nemra::bench::ChildRssHelperMain(argc, argv);
+  }
+  nemra::bench::Options options;
+  if (!nemra::bench::ParseOptions(argc, argv, options)) {
+    nemra::bench::Usage(stderr);
+    return 2;
+  }
+  if (options.help) {
+    nemra::bench::Usage(stdout);
+    return 0;
+  }
+  return nemra::bench::Run(options);
+}
