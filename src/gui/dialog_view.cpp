@@ -239,6 +239,7 @@ QWidget* DialogView::CreateWidget(Binding& binding, const ui::Control& control) 
       view->setItemDelegate(new ListItemDelegate(view));
       view->setEditTriggers(QAbstractItemView::NoEditTriggers);
       view->setTextElideMode(Qt::ElideNone);
+      if (control.fixedPitch) view->setFont(FixedPitchFont());
       view->setSelectionMode(control.multiSelect ? QAbstractItemView::ExtendedSelection
                                                  : QAbstractItemView::SingleSelection);
       auto queue = [this, slot] {

@@ -7,6 +7,14 @@
 
 namespace nemra::gui {
 
+QFont FixedPitchFont() {
+  QFont font(QStringLiteral("Noto Sans Mono CJK JP"));
+  font.setStyleHint(QFont::Monospace);
+  font.setFixedPitch(true);
+  font.setPixelSize(12);
+  return font;
+}
+
 QFont DialogFont() {
   QFont font(QStringLiteral("Noto Sans CJK JP"));
   font.setStyleHint(QFont::SansSerif);

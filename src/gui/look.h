@@ -14,6 +14,8 @@ inline const QColor kDialogGrey{192, 192, 192};
 // A Japanese-capable font sized in pixels (12 px, about 9 pt at 96 dpi) so that the texts
 // fit the fixed dialog-unit rectangles whatever the screen's dpi.
 QFont DialogFont();
+// The dialog font with every character the same width, for fixed-layout lines.
+QFont FixedPitchFont();
 
 // Grey background and black text for the dialog itself (Window, WindowText).
 void ApplyGreyBackground(QWidget* widget);

@@ -61,6 +61,7 @@ struct Control {
   bool enabled = true;
   bool groupStart = false;     // first radio button of a group
   bool multiSelect = false;    // list boxes
+  bool fixedPitch = false;     // list boxes of fixed-layout lines (the time list)
   int checked = 0;             // check boxes and radio buttons
   std::vector<std::string> items;
   const ListSource* source = nullptr;  // list boxes showing a big list without copying it
