@@ -11,11 +11,24 @@ namespace nemra {
 constexpr size_t kPgcNrOfPrograms = 0x02;        // 1 byte
 constexpr size_t kPgcNrOfCells = 0x03;           // 1 byte
 constexpr size_t kPgcPlaybackTime = 0x04;        // 4 bytes: BCD h, m, s, frames + rate bits
+constexpr size_t kPgcAstCtl = 0x0C;              // 2 bytes per audio stream, 8 streams
+constexpr size_t kPgcAstCtlSize = 2;
+constexpr size_t kPgcSpstCtl = 0x1C;             // 4 bytes per sub-picture stream, 32 streams
+constexpr size_t kPgcSpstCtlSize = 4;
+constexpr size_t kPgcNextPgcn = 0x9C;            // 2 bytes, then previous and go-up PGCN
+constexpr size_t kPgcPlaybackMode = 0xA2;        // 1 byte: program playback mode
+constexpr size_t kPgcStillTime = 0xA3;           // 1 byte: seconds, 0xFF = infinite
+constexpr size_t kPgcColourTable = 0xA4;         // 16 entries of 4 bytes
+// The stream controls, chain links, playback mode, still time and colour table: the part of a
+// chain a title's attribute image carries, 0x0C up to the command table offset.
+constexpr size_t kPgcAttributesStart = kPgcAstCtl;
+constexpr size_t kPgcAttributesSize = 216;
 constexpr size_t kPgcCommandTableOffset = 0xE4;  // 2 bytes: bytes from the chain start
 constexpr size_t kPgcProgramMapOffset = 0xE6;    // 2 bytes: bytes from the chain start
 constexpr size_t kPgcCellPlaybackOffset = 0xE8;  // 2 bytes: bytes from the chain start
 constexpr size_t kPgcCellPositionOffset = 0xEA;  // 2 bytes: bytes from the chain start
 constexpr size_t kPgcGeneralInfoSize = 0xEC;     // 236 bytes before the first table
+static_assert(kPgcAttributesStart + kPgcAttributesSize == kPgcCommandTableOffset);
 
 // Program map: one byte per program, the number (1-based) of the program's entry cell.
 constexpr size_t kProgramMapEntrySize = 1;
