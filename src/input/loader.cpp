@@ -1,5 +1,6 @@
 #include "input/loader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +21,7 @@ constexpr int64_t kSector = static_cast<int64_t>(kSectorSize);
 constexpr int64_t kMaxFileSectors = 1048575;  // files of 2 GiB and more are refused
 constexpr int64_t kFastTailSectors = 2048;    // the end of each file is read whole
 constexpr int kFastPumpEvery = 10;
+constexpr size_t kFirstNavPiece = size_t{64} << 10;  // bytes read at a time to the first NAV pack
 
 std::string Format(const char* pattern, const std::string& path) {
   std::string text = pattern;
@@ -94,27 +96,34 @@ ScanResult ScanFast(Scan& scan, const std::string& path) {
   if (!f) return ScanResult::kCannotOpen;
   const int64_t fileSectors = info->size / kSector;
 
-  // The first NAV pack of the first block is where hopping starts.
-  const size_t first = f.Read(scan.buf, kIoBufferSize);
-  if (f.Failed()) return ScanResult::kSeekError;
+  // The first NAV pack within the first 16 MiB is where hopping starts. The block is read in
+  // small pieces up to that pack: reading all 16 MiB of every file costs more than the hops.
   int64_t p = 0;
-  for (size_t i = 0; i < first / kSectorSize; ++i) {
-    const uint8_t* sector = scan.buf + i * kSectorSize;
-    if (!IsPack(sector)) return ScanResult::kNoPackHeader;
-    if (IsNavPack(sector)) {
-      p = static_cast<int64_t>(i);
-      break;
+  for (size_t have = 0; have < kIoBufferSize;) {
+    const size_t want = std::min(kFirstNavPiece, kIoBufferSize - have);
+    const size_t got = f.Read(scan.buf + have, want);
+    if (f.Failed()) return ScanResult::kSeekError;
+    bool found = false;
+    for (size_t i = have / kSectorSize; i < (have + got) / kSectorSize && !found; ++i) {
+      const uint8_t* sector = scan.buf + i * kSectorSize;
+      if (!IsPack(sector)) return ScanResult::kNoPackHeader;
+      if (IsNavPack(sector)) {
+        p = static_cast<int64_t>(i);
+        found = true;
+      }
     }
+    have += got;
+    if (found || got < want) break;
   }
-  if (!f.Seek(p * kSector, 0)) return ScanResult::kSeekError;
   scan.Advance(p);
+  bool positioned = false;  // the hops read at p without moving the file position
 
   for (int iteration = 0;; ++iteration) {
     if (iteration % kFastPumpEvery == 0) scan.host.Pump();
     bool lastReadShort = false;
     if (p < fileSectors - kFastTailSectors) {
       uint8_t* sector = scan.buf;
-      if (f.Read(sector, kSectorSize) < kSectorSize) return ScanResult::kSeekError;
+      if (f.ReadAt(p * kSector, sector, kSectorSize) < kSectorSize) return ScanResult::kSeekError;
       if (!IsPack(sector)) return ScanResult::kNoPackHeader;
       if (!IsNavPack(sector)) return ScanResult::kNoNavPack;
       if (!AddVobu(scan.s, scan.state, sector, scan.inFileSector, scan.file)) return ScanResult::kTooManyVobus;
@@ -123,8 +132,9 @@ ScanResult ScanFast(Scan& scan, const std::string& path) {
       if (p + hop > fileSectors) return ScanResult::kSeekError;
       p += hop;
       scan.Advance(hop);
-      if (!f.Seek(p * kSector, 0)) return ScanResult::kSeekError;
     } else {
+      if (!positioned && !f.Seek(p * kSector, 0)) return ScanResult::kSeekError;
+      positioned = true;
       const size_t got = f.Read(scan.buf, kIoBufferSize);
       if (f.Failed()) return ScanResult::kSeekError;
       for (size_t i = 0; i < got / kSectorSize; ++i) {

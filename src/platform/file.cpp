@@ -83,6 +83,27 @@ size_t File::Read(void* buf, size_t n) {
   return done;
 }
 
+size_t File::ReadAt(int64_t offset, void* buf, size_t n) {
+  if (!IsOpen() || offset < 0) {
+    failed_ = true;
+    return 0;
+  }
+  auto* out = static_cast<unsigned char*>(buf);
+  size_t done = 0;
+  while (done < n) {
+    const size_t want = std::min(n - done, kReadPiece);
+    const ssize_t got = ::pread(fd_, out + done, want, static_cast<off_t>(offset + static_cast<int64_t>(done)));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      failed_ = true;
+      break;
+    }
+    if (got == 0) break;
+    done += static_cast<size_t>(got);
+  }
+  return done;
+}
+
 bool File::Write(const void* buf, size_t n) {
   if (!IsOpen()) {
     failed_ = true;

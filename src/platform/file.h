@@ -37,6 +37,9 @@ class File {
   // Reads up to n bytes, fewer only at the end of the file or on an error. An error sets the
   // sticky Failed() flag; the bytes read before it are still counted.
   size_t Read(void* buf, size_t n);
+  // Reads up to n bytes at byte `offset` without moving the position (one call per piece, for
+  // readers that hop through a file). Same results as Read.
+  size_t ReadAt(int64_t offset, void* buf, size_t n);
   // Writes all n bytes or returns false (and sets Failed()).
   bool Write(const void* buf, size_t n);
   // origin 0 = from the start, 1 = from the current position, 2 = from the end; any other

@@ -8,12 +8,53 @@
 
 namespace nemra {
 
+namespace {
+
+// At least `width` digits, more when the value needs them (as %0*u does).
+char* PutDigits(char* out, uint32_t value, int width) {
+  char digits[10];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  for (int i = n; i < width; ++i) *out++ = '0';
+  while (n > 0) *out++ = digits[--n];
+  return out;
+}
+
+}  // namespace
+
+size_t FormatTimeListLine(char* out, char chapterMark, char cellMark, int32_t vobuNumber, uint32_t hours,
+                          uint32_t minutes, uint32_t seconds, uint32_t milliseconds) {
+  char* p = out;
+  *p++ = ' ';
+  *p++ = chapterMark;
+  *p++ = cellMark;
+  if (vobuNumber < 0) {  // never for a time list; kept printf-exact all the same
+    *p++ = '-';
+    p = PutDigits(p, static_cast<uint32_t>(-static_cast<int64_t>(vobuNumber)), 4);
+  } else {
+    p = PutDigits(p, static_cast<uint32_t>(vobuNumber), 5);
+  }
+  *p++ = ' ';
+  *p++ = '(';
+  p = PutDigits(p, hours, 2);
+  *p++ = ':';
+  p = PutDigits(p, minutes, 2);
+  *p++ = ':';
+  p = PutDigits(p, seconds, 2);
+  *p++ = '.';
+  p = PutDigits(p, milliseconds, 3);
+  *p++ = ')';
+  return static_cast<size_t>(p - out);
+}
+
 std::string FormatTimeListLine(char chapterMark, char cellMark, int32_t vobuNumber, uint32_t hours,
                                uint32_t minutes, uint32_t seconds, uint32_t milliseconds) {
-  char line[64];
-  std::snprintf(line, sizeof line, " %c%c%05d (%02u:%02u:%02u.%03u)", chapterMark, cellMark, vobuNumber, hours,
-                minutes, seconds, milliseconds);
-  return line;
+  char line[48];
+  return std::string(line, FormatTimeListLine(line, chapterMark, cellMark, vobuNumber, hours, minutes, seconds,
+                                              milliseconds));
 }
 
 std::string FormatGbSize(double bytes) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "input/time_code.h"
 #include "workspace/display_text.h"
 #include "workspace/session.h"
@@ -84,6 +86,26 @@ TEST(TimeListLines, ChangesReachTheObserverAndLongLinesAreRefused) {
   lines.Clear();
   EXPECT_EQ(lines.Count(), 0u);
   EXPECT_EQ(observer.log, "add0+1;add1+1;chg1;reset;");
+}
+
+}  // namespace
+}  // namespace nemra
+
+namespace nemra {
+namespace {
+
+// The hand-written formatter must equal printf for every field width it can meet.
+TEST(TimeListLine, HandFormattingEqualsPrintf) {
+  const int32_t numbers[] = {0, 1, 9, 10, 99999, 100000, 262144, 2147483647, -5};
+  const uint32_t times[][4] = {{0, 0, 0, 0}, {13, 15, 21, 858}, {5, 9, 59, 7}, {123, 0, 0, 999}};
+  for (int32_t number : numbers) {
+    for (const auto& t : times) {
+      char expected[64];
+      std::snprintf(expected, sizeof expected, " %c%c%05d (%02u:%02u:%02u.%03u)", '>', 'X', number, t[0], t[1], t[2],
+                    t[3]);
+      EXPECT_EQ(FormatTimeListLine('>', 'X', number, t[0], t[1], t[2], t[3]), expected);
+    }
+  }
 }
 
 }  // namespace
