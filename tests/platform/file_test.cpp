@@ -53,6 +53,18 @@ TEST(File, PiecewiseReadsReturnTheWholeContentAcrossPieceBoundaries) {
     EXPECT_EQ(got, content);
     EXPECT_EQ(f.Tell(), static_cast<int64_t>(content.size()));
   }
+  {  // reads at an offset leave the position alone
+    File f = File::Open(path, FileMode::Read);
+    ASSERT_TRUE(f);
+    std::string got(File::kReadPiece + 10, '\0');
+    EXPECT_EQ(f.ReadAt(5, got.data(), got.size()), got.size());
+    EXPECT_EQ(got, content.substr(5, got.size()));
+    EXPECT_EQ(f.Tell(), 0);
+    EXPECT_EQ(f.ReadAt(static_cast<int64_t>(content.size()) - 3, got.data(), 10), 3u);  // short at the end
+    EXPECT_FALSE(f.Failed());
+    EXPECT_EQ(f.ReadAt(-1, got.data(), 1), 0u);
+    EXPECT_TRUE(f.Failed());
+  }
 }
 
 TEST(File, OpenModes) {
