@@ -42,21 +42,16 @@ void MyDialog::MapCommands() {
   click(kIdOptions, &MyDialog::OpenOptionsDialog);
   On(kIdTimeList, Notify::SelChange, [this] { UpdatePreview(); });
 
-  // Commands whose operations are connected as their subsystems are built: time list and
-  // project files, chapter tools, menu import, VRO conversion, preview export, marks and
-  // chapter flags, range playback, DVD Contents editing, title attributes, disc image.
+  MapEditCommands();
+
+  // Commands whose operations are connected as their subsystems are built: menu import, VRO
+  // conversion, preview export, range playback, title attributes, disc image.
   // clang-format off
   static constexpr int kLaterCommands[] = {
-      kMenuOpenTimeList, kMenuSaveTimeList, kMenuOpenProject, kMenuSaveProject,
-      kMenuChaptersByInterval, kMenuChaptersFromListNew, kMenuChaptersFromListAdd,
       kMenuMenuImport, kIdMenuImport, kMenuVroConvert,
       kMenuSavePreview43, kMenuSavePreview169, kMenuSavePreviewRaw,
       kIdPlayFromCaret, kIdPlayOn, kIdPlaySelection, kIdPlayEntry, kIdPlayEntryMax,
-      kIdSetStart, kIdSetEnd, kIdChapterToggle, kIdChapterClear,
-      kIdPrevChapter, kIdNextChapter, kIdPrevCell, kIdNextCell,
-      kIdAppendRange, kIdAppendCell, kIdAppendChapter, kIdAppendSelection,
-      kIdPrevTitle, kIdNextTitle, kIdCut, kIdCopy, kIdPasteBefore, kIdPasteAfter, kIdPasteTitle,
-      kIdDeleteTitle, kIdTitleAttributes, kIdCreateImage,
+      kIdTitleAttributes, kIdCreateImage,
   };
   // clang-format on
   for (int id : kLaterCommands) On(id, Notify::Clicked, [] {});

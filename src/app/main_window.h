@@ -55,6 +55,7 @@ class MyDialog : public ui::Dialog {
  private:
   void AddControls();  // main_dialog_layout.cpp
   void MapCommands();
+  void MapEditCommands();  // main_edit_commands.cpp
   void SetUp();
   void Quit();
   void Help();

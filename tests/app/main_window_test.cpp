@@ -203,9 +203,7 @@ TEST_F(MainWindowTest, EveryButtonAndMenuItemHasACommand) {
   EXPECT_TRUE(d.HasHandler(kIdTimeList, ui::Notify::DoubleClick));
 
   // The commands not built yet change nothing.
-  for (int id : {102,  103,  104,  105,  106,  108,  109,  110,  112,  117,  118,  119, 120, 122,
-                 123,  124,  125,  126,  127,  128,  129,  130,  131,  132,  133,  134, 135, 136,
-                 1020, 1030, 1110, 1120, 1210, 1220, 1230, 1240, 1250, 1310, 1320, 1330}) {
+  for (int id : {102, 112, 117, 122, 125, 126, 134, 135, 1210, 1220, 1230, 1240, 1250}) {
     d.Dispatch(id, ui::Notify::Clicked);
     EXPECT_TRUE(host.messages.empty()) << id;
   }

@@ -1,0 +1,89 @@
+// The editing commands as the main window's buttons and menu items run them: each reaches its
+// operation with the window's lists, and the labels follow.
+#include <gtest/gtest.h>
+
+#include "app/main_window_ids.h"
+#include "authoring/src_path_select_dialog.h"
+#include "main_window_fixture.h"
+
+namespace nemra::app::test {
+namespace {
+
+class EditCommandsTest : public MainWindowTest {
+ protected:
+  // Loads the 4:3 fixture through the load command.
+  void LoadFixture() {
+    Client();  // the window reads the history first
+    ASSERT_TRUE(SetFieldText(session.st().ST_InputDir, TestData("dvd43/VIDEO_TS/")));
+    host.modalScript = [](ui::Dialog& d) {
+      ui::Control& files = d.Get(kSrcFilesId);
+      files.selected = {0};
+      files.selection = 0;
+      d.Dispatch(ui::kIdOk, ui::Notify::Clicked);
+      return ui::kIdCancel;
+    };
+    Client().Dispatch(kIdLoad, ui::Notify::Clicked);
+    ASSERT_EQ(session.tl().TL_VobuNum, 21);
+    host.modalScript = nullptr;
+  }
+  ui::Control& Input() { return Client().Get(kIdTimeList); }
+  std::string Label(int id) { return Client().Get(id).text; }
+  void Click(int id) { Client().Dispatch(id, ui::Notify::Clicked); }
+};
+
+TEST_F(EditCommandsTest, MarksAppendAndTitleCommandsShowTheirResults) {
+  LoadFixture();
+  Input().selection = 5;
+  Click(kIdSetStart);
+  EXPECT_EQ(Label(kIdStartLabel), "S:00006 ～");
+  Input().selection = 14;
+  Click(kIdSetEnd);
+  EXPECT_EQ(Label(kIdEndLabel), "E:00015");
+
+  Input().selection = 7;
+  Click(kIdChapterToggle);
+  EXPECT_EQ(session.lines.Item(7).substr(0, 3), " > ");
+
+  Click(kIdAppendRange);
+  EXPECT_EQ(session.dc().DC_TitleNum, 1);
+  EXPECT_EQ(session.dc().DC_VobuNum[0], 10);
+  EXPECT_EQ(Label(kIdTitleLabel), "ﾀｲﾄﾙ: 01 / 01");
+  EXPECT_EQ(Client().Get(kIdContents).items.size(), 1u);
+  EXPECT_NE(Label(kIdContentsSize), "ｻｲｽﾞ: 0.000 GB");
+
+  Click(kIdNextTitle);
+  EXPECT_EQ(session.dc().DC_CurTitle, 1);
+  EXPECT_EQ(Label(kIdTitleLabel), "ﾀｲﾄﾙ: 02 / 01");
+  EXPECT_TRUE(Client().Get(kIdContents).items.empty());
+}
+
+TEST_F(EditCommandsTest, NavigationAndChapterClearWorkOnTheWindowsList) {
+  LoadFixture();
+  Input().topIndex = 0;
+  Click(kIdNextCell);
+  EXPECT_EQ(Input().topIndex, 5);  // the next cell start of the fixture
+  EXPECT_EQ(Input().selection, 5);
+
+  host.answers = {ui::MsgAnswer::Yes};
+  Click(kIdChapterClear);
+  for (size_t i = 0; i < session.lines.Count(); ++i) EXPECT_EQ(session.lines.Item(i)[1], ' ') << i;
+  EXPECT_EQ(session.lines.Item(0).substr(0, 3), "  *");
+}
+
+TEST_F(EditCommandsTest, FileMenuItemsReachTheirDialogs) {
+  LoadFixture();
+  const std::string tim = home_.File("list.tim");
+  host.fileDialogAnswers = {tim};
+  Click(kMenuSaveTimeList);
+  ASSERT_FALSE(host.messages.empty());
+  EXPECT_EQ(host.messages.back().caption, ui::kCaptionInfo);  // saved
+
+  host.fileDialogAnswers = {std::nullopt};
+  const size_t before = host.messages.size();
+  Click(kMenuOpenProject);  // cancelled: nothing happens
+  EXPECT_EQ(host.messages.size(), before);
+  EXPECT_EQ(session.tl().TL_VobuNum, 21);
+}
+
+}  // namespace
+}  // namespace nemra::app::test
