@@ -15,13 +15,95 @@ void PrintUsage(std::FILE* f) {
              f);
 }
 
+constexpr char kProjectHelp[] =
+    "usage: nemra-cli project new OUT.prj [--yes|--no] [--json] [-E] [DISC] [ATTRIBUTES]\n"
+    "                             --title TITLE [--title TITLE]...\n"
+    "       nemra-cli project show [--json] FILE.prj\n"
+    "\n"
+    "project new builds the DVD Contents as the main window does and saves them as a project\n"
+    "file (\"ﾌﾟﾛｼﾞｪｸﾄを保存\"), then prints them as 'project show' does. Each --title starts a\n"
+    "title: its input is loaded as the load command loads it, its chapter tools run on that\n"
+    "time list, each range is appended (\"⇒ 追加 ⇒\") with the chapter starts it holds, and\n"
+    "its attributes are set as the attribute dialog (\"属性設定\") sets them. The limits of\n"
+    "the system refuse with its messages: 99 titles, 127 chapters a title, 999 in all, 511\n"
+    "entries; nothing is written then. The project keeps the last title's time list; the\n"
+    "first title is the current one.\n"
+    "\n"
+    "  TITLE: [--vtsi PATH/VTS_xx_0.IFO [--by-cell]] [--seq] [--range A-B]... [CHAPTERS]\n"
+    "         [ATTRIBUTES] [FILE...]\n"
+    "  FILE...      the title's input files in order (not with --vtsi)\n"
+    "  --vtsi, --by-cell, --seq\n"
+    "               as for the load command\n"
+    "  --range A-B  append VOBUs A to B, numbered from 1 as the time list shows them; may be\n"
+    "               given again for further segments. Without it the whole time list is\n"
+    "               appended. A range over several files gives one entry per file.\n"
+    "  CHAPTERS, applied to the time list before the appends (the first VOBU of every\n"
+    "  range is a chapter start in any case); without them the load's chapters stay:\n"
+    "  --chapters-every SECONDS\n"
+    "               chapters at a fixed interval, 30 to 600 s (\"一定時間間隔に設定\")\n"
+    "  --chapter-list FILE\n"
+    "               chapters at the times of FILE, in the CHPLIST.TXT syntax, replacing the\n"
+    "               loaded ones (\"ﾁｬﾌﾟﾀｰﾘｽﾄから新規設定\")\n"
+    "  --add-chapter-list FILE\n"
+    "               chapters at the times of FILE added to the others (\"ﾁｬﾌﾟﾀｰﾘｽﾄから追加設定\")\n"
+    "\n"
+    "  ATTRIBUTES, for one title after its --title or, before the first --title, for every\n"
+    "  title (\"全ﾀｲﾄﾙ共通\" when no title has its own). A title with any of them is marked\n"
+    "  as set; one with none keeps the start-up values, never set:\n"
+    "  --aspect 4:3|16:9\n"
+    "  --resolution d1|half-d1|auto\n"
+    "  --audio none|STREAM[,STREAM[,STREAM]]\n"
+    "               the enabled audio streams 1-3, each CODING[:LANG] with CODING pcm, ac3\n"
+    "               (Dolby Digital 2 ch) or mpeg1 and LANG ja (the default) or en\n"
+    "\n"
+    "  DISC settings (\"<全ﾀｲﾄﾙに影響>\"), before the first --title:\n"
+    "  --no-autoplay             the disc does not start title 1 by itself\n"
+    "  --region 2|all            region 2 only (the default) or all regions\n"
+    "  --after-title next|endless|stop|repeat\n"
+    "                            what follows a title (default next)\n"
+    "  -E                        report interleaved cells of a --vtsi load\n"
+    "  --yes, --no               answer the question at a damaged pack, as for load\n"
+    "\n"
+    "project show prints a project file: the titles with their entries (the DVD Contents\n"
+    "list's lines, then the source file, sectors and bytes), the chapter starts as VOBU\n"
+    "numbers from 1 within the title, the attributes and disc settings, and the time list.\n"
+    "\n"
+    "--json, with new or show, prints one object instead of the text:\n"
+    "  {\"titles\": [{\"vobus\": N, \"entries\": [{\"source\": PATH, \"startVobu\": N|null,\n"
+    "     \"endVobu\": N|null, \"startSector\": N|null, \"endSector\": N|null, \"bytes\": N}],\n"
+    "     \"chapters\": [N...], \"attributes\": {\"confirmed\": BOOL, \"aspect\": \"4:3\"|\"16:9\",\n"
+    "     \"resolution\": \"d1\"|\"half-d1\"|\"auto\", \"audio\": [{\"enabled\": BOOL, \"coding\":\n"
+    "     \"pcm\"|\"ac3\"|\"ac3-5.1\"|\"dts\"|\"mpeg1\", \"language\": \"ja\"|\"en\"} x3],\n"
+    "     \"vtsi\": null|{\"file\": PATH, \"pgc\": N}}}],\n"
+    "   \"currentTitle\": N, \"contentsBytes\": N,\n"
+    "   \"disc\": {\"autoplay\": BOOL, \"region\": \"2\"|\"all\", \"afterTitle\": \"next\"|\"endless\"|\n"
+    "     \"stop\"|\"repeat\", \"sameAttributesForAllTitles\": BOOL},\n"
+    "   \"timeList\": TIMELIST}\n"
+    "VOBU numbers count from 1; startVobu/endVobu and the sectors are null where an entry\n"
+    "runs from the start or to the end of its file. TIMELIST is as 'timelist show --json'\n"
+    "prints it, without the lines.\n";
+
+constexpr char kTimeListHelp[] =
+    "usage: nemra-cli timelist show [--summary] [--json] FILE.tim\n"
+    "\n"
+    "Prints a time list file (\"ﾀｲﾑﾘｽﾄを保存\", 'nemra-cli load --save-timelist'): its lines,\n"
+    "then the VOBU count, the files with their sizes, the input size, the S and E marks, the\n"
+    "chapter and cell starts (VOBU numbers from 1) and how it was read.\n"
+    "\n"
+    "  --summary  leave out the lines\n"
+    "  --json     print one object: {\"vobus\": N, \"files\": [{\"path\": PATH, \"bytes\": N}],\n"
+    "             \"startMark\": N, \"endMark\": N, \"chapters\": [N...], \"cells\": [N...],\n"
+    "             \"fastRead\": BOOL, \"vtsiRead\": BOOL, \"chaptersByCell\": BOOL,\n"
+    "             \"lines\": [TEXT...]} (no \"lines\" with --summary)\n";
+
 }  // namespace
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
       {"load", "load VOB files into the time list and print it",
-       "usage: nemra-cli load [--seq] [--yes|--no] [--summary] FILE...\n"
+       "usage: nemra-cli load [--seq] [--yes|--no] [--summary] [--save-timelist OUT.tim] FILE...\n"
        "       nemra-cli load --vtsi PATH/VTS_xx_0.IFO [--by-cell] [-E] [--seq] [--yes|--no] [--summary]\n"
+       "                      [--save-timelist OUT.tim]\n"
        "\n"
        "Loads the VOB files (or other MPEG-2 program streams in 2048-byte packs) in the order\n"
        "given, as the program's load command does, and prints one time list line per VOBU\n"
@@ -36,7 +118,10 @@ const std::vector<Command>& Commands() {
        "             title set's VOB files VTS_xx_1.VOB, VTS_xx_2.VOB, ...\n"
        "  --by-cell  with --vtsi: find chapters by counting cells (\"ｾﾙ数をｶｳﾝﾄ\") instead\n"
        "             of matching sectors (\"ｾｸﾀ情報一致\")\n"
-       "  -E         with --vtsi: report interleaved cells of the VTSI (the \"-E\" switch)\n",
+       "  -E         with --vtsi: report interleaved cells of the VTSI (the \"-E\" switch)\n"
+       "  --save-timelist OUT.tim\n"
+       "             also write the loaded time list to a time list file (\"ﾀｲﾑﾘｽﾄを保存\"),\n"
+       "             which 'nemra-cli timelist show' and the program's \"ﾀｲﾑﾘｽﾄを開く\" read\n",
        LoadCommand},
       {"titles", "print the title list of a DVD-Video folder's VIDEO_TS.IFO",
        "usage: nemra-cli titles FOLDER\n"
@@ -51,6 +136,8 @@ const std::vector<Command>& Commands() {
        "of cells, the program map (the cell each chapter starts at), the first VOBU start\n"
        "sector and the first ILVU end sector of every cell.\n",
        VtsiCommand},
+      {"project", "compose a project file from input files, or show one", kProjectHelp, ProjectCommand},
+      {"timelist", "show a time list file", kTimeListHelp, TimeListCommand},
   };
   return commands;
 }

@@ -40,5 +40,9 @@ class ArgReader {
 int LoadCommand(const std::vector<std::string>& args, const Console& console);
 int TitlesCommand(const std::vector<std::string>& args, const Console& console);
 int VtsiCommand(const std::vector<std::string>& args, const Console& console);
+// "project new" and "project show" (command_project.cpp); a further verb joins their table.
+int ProjectCommand(const std::vector<std::string>& args, const Console& console);
+// "timelist show".
+int TimeListCommand(const std::vector<std::string>& args, const Console& console);
 
 }  // namespace nemra::cli

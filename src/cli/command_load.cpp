@@ -4,6 +4,7 @@
 #include "cli/command.h"
 #include "cli/console_host.h"
 #include "cli/load_request.h"
+#include "persist/time_list_file.h"
 #include "workspace/defaults.h"
 #include "workspace/display_text.h"
 #include "workspace/session.h"
@@ -31,6 +32,7 @@ int LoadCommand(const std::vector<std::string>& args, const Console& console) {
   const bool no = reader.Flag("--no");
   const bool summaryOnly = reader.Flag("--summary");
   const bool extendMode = reader.Flag("-E");
+  const std::optional<std::string> saveTimeList = reader.Value("--save-timelist");
   request.files = reader.Positional();
   std::string usageError = reader.error();
   if (usageError.empty() && yes && no) usageError = "--yes and --no exclude each other";
@@ -50,6 +52,15 @@ int LoadCommand(const std::vector<std::string>& args, const Console& console) {
   ConsoleHost host(console.err, preset, console.stdinIsTerminal, console.stderrIsTerminal);
   session.project().ExtendMode = extendMode ? 1 : 0;
   if (!LoadRequested(session, host, request, console.err)) return kExitError;
+  if (saveTimeList) {
+    const std::string path = std::filesystem::absolute(*saveTimeList).lexically_normal().string();
+    const WorkspaceFileResult saved = WriteTimeListFile(path, session.tl(), session.lines);
+    if (saved != WorkspaceFileResult::kOk) {
+      ui::ShowError(host, TimeListFileMessage(saved, path));
+      return kExitError;
+    }
+    ui::ShowInfo(host, kTimeListSaved);
+  }
 
   if (!summaryOnly) {
     for (size_t i = 0; i < session.lines.Count(); ++i) {

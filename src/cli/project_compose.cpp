@@ -1,0 +1,133 @@
+#include "cli/project_compose.h"
+
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+#include "contents/chapter_interval_dialog.h"
+#include "contents/chapter_list_file.h"
+#include "contents/chapter_tools.h"
+#include "contents/contents_messages.h"
+#include "contents/title_list.h"
+#include "contents/title_slots.h"
+#include "input/marks.h"
+#include "ui/dialog.h"
+#include "ui/host.h"
+#include "workspace/session.h"
+
+namespace nemra::cli {
+namespace {
+
+// The chapter times of a title's lists, read before anything is loaded.
+struct TitleChapterTimes {
+  std::vector<int32_t> replacing;
+  std::vector<int32_t> added;
+};
+
+// The interval as the interval dialog takes it: its edit filled, "実行(&S)" pressed. Its range
+// check and message decide; the accepted value is stored into `interval`.
+bool IntervalAccepted(ui::Host& host, int32_t seconds, int32_t& interval) {
+  ChapterIntervalDialog dialog(host, interval);
+  dialog.Get(ChapterIntervalDialog::kIdInterval).text = std::to_string(seconds);
+  dialog.Dispatch(ui::kIdOk, ui::Notify::Clicked);
+  return dialog.Ended() && dialog.Result() == ui::kIdOk;
+}
+
+// The messages name CHPLIST.TXT whatever the file is called; the line after names the file.
+bool ReadTimes(ui::Host& host, const std::optional<std::string>& path, std::vector<int32_t>& times, size_t title,
+               std::FILE* err) {
+  if (!path) return true;
+  ChapterList list = ReadChapterList(*path);
+  if (list.status != ChapterListStatus::kOk) {
+    ui::ShowError(host, ChapterListMessage(list));
+    std::fprintf(err, "nemra-cli: title %zu: chapter list %s\n", title + 1, path->c_str());
+    return false;
+  }
+  times = std::move(list.times);
+  return true;
+}
+
+void ApplyAttributes(ContentsTables& dc, int t, const TitleAttributes& own, const TitleAttributes& shared) {
+  if (!own.Any() && !shared.Any()) return;  // never confirmed: the slot keeps its start-up values
+  dc.DC_AttCheck[t] = 1;
+  if (const auto aspect = own.aspect ? own.aspect : shared.aspect) dc.DC_Aspect[t] = *aspect;
+  if (const auto resolution = own.resolution ? own.resolution : shared.resolution) dc.DC_Resolution[t] = *resolution;
+  if (const auto audio = own.audio ? own.audio : shared.audio)
+    for (size_t i = 0; i < audio->size(); ++i) dc.DC_AudioData[t][i] = (*audio)[i];
+}
+
+void ApplyDisc(ContentsTables& dc, const DiscSettings& disc) {
+  if (disc.firstPlayPgc) dc.DC_FirstPlayPgc = *disc.firstPlayPgc;
+  if (disc.region) dc.DC_Region = *disc.region;
+  if (disc.titleSeries) dc.DC_TitleSeries = *disc.titleSeries;
+}
+
+// Loads title t, sets its chapters and appends its ranges; false after a message.
+bool ComposeTitle(Session& s, ui::Host& host, const TitlePlan& title, const TitleChapterTimes& times, int t,
+                  std::FILE* err) {
+  if (!LoadRequested(s, host, title.load, err)) return false;
+  if (title.chapterInterval) ApplyChapterInterval(s, *title.chapterInterval);
+  if (title.chapterList) {
+    ClearChapterStarts(s);
+    ApplyChapterTimes(s, times.replacing);
+  }
+  if (title.addChapterList) ApplyChapterTimes(s, times.added);
+
+  ContentsTables& dc = s.dc();
+  dc.DC_CurTitle = t;  // the empty slot after the last title, as "→" reaches it
+  const int32_t vobus = VobuCount(s);
+  std::vector<VobuRange> ranges = title.ranges;
+  if (ranges.empty()) ranges.push_back({1, vobus});  // as "⇒ A-B間  ⇒" with nothing selected
+  ui::Control contentsList{.id = 115, .kind = ui::ControlKind::ListBox};
+  for (const VobuRange& range : ranges) {
+    if (vobus > 0 && range.last > vobus) {
+      std::fprintf(err, "nemra-cli: title %d: --range %d-%d goes beyond the time list's %d VOBUs\n", t + 1, range.first,
+                   range.last, vobus);
+      return false;
+    }
+    if (AppendRange(s, host, contentsList, range.first - 1, range.last - 1) != EditResult::kDone) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int ComposeProject(Session& s, ui::Host& host, const ProjectPlan& plan, std::FILE* err) {
+  if (plan.titles.size() > static_cast<size_t>(kMaxTitles)) {
+    ui::ShowError(host, kMsgTooManyTitles);
+    return kExitError;
+  }
+  std::vector<TitleChapterTimes> times(plan.titles.size());
+  for (size_t t = 0; t < plan.titles.size(); ++t) {
+    const TitlePlan& title = plan.titles[t];
+    if (title.chapterInterval && !IntervalAccepted(host, *title.chapterInterval, s.project().ChapterInterval))
+      return kExitError;
+    if (!ReadTimes(host, title.chapterList, times[t].replacing, t, err) ||
+        !ReadTimes(host, title.addChapterList, times[t].added, t, err))
+      return kExitError;
+  }
+
+  s.project().ExtendMode = plan.extendMode ? 1 : 0;
+  ContentsTables& dc = s.dc();
+  bool ownAttributes = false;
+  int32_t badPacks = 0;
+  for (size_t i = 0; i < plan.titles.size(); ++i) {
+    const int t = static_cast<int>(i);
+    if (!ComposeTitle(s, host, plan.titles[i], times[i], t, err)) {
+      std::fprintf(err, "nemra-cli: stopped at title %d\n", t + 1);
+      return kExitError;
+    }
+    badPacks += s.BadPackNum;
+    ApplyAttributes(dc, t, plan.titles[i].attributes, plan.shared);
+    ownAttributes = ownAttributes || plan.titles[i].attributes.Any();
+  }
+  if (plan.shared.Any() && !ownAttributes) {
+    dc.DC_AllSet = 1;
+    if (dc.DC_TitleNum < kTitleSlots) CopyTitleAttributes(dc, 0, dc.DC_TitleNum);
+  }
+  ApplyDisc(dc, plan.disc);
+  dc.DC_CurTitle = 0;
+  return badPacks != 0 ? kExitWarnings : kExitOk;
+}
+
+}  // namespace nemra::cli
