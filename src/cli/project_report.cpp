@@ -50,16 +50,16 @@ int VobuCountOf(const TimeListBlock& tl) { return std::clamp(tl.TL_VobuNum, 0, k
 int FileCountOf(const TimeListBlock& tl) { return std::clamp(tl.TL_FileNum, 0, kMaxInputFiles); }
 
 // VOBU numbers (from 1) whose flag is set.
-std::vector<int> FlaggedVobus(const TimeListBlock& tl, uint8_t flag) {
-  std::vector<int> vobus;
+std::vector<int64_t> FlaggedVobus(const TimeListBlock& tl, uint8_t flag) {
+  std::vector<int64_t> vobus;
   for (int i = 0; i < VobuCountOf(tl); ++i)
     if (tl.TL_VobuFlg[i] & flag) vobus.push_back(i + 1);
   return vobus;
 }
 
-std::string NumberList(const std::vector<int>& numbers) {
+std::string NumberList(const std::vector<int64_t>& numbers) {
   std::string text;
-  for (int n : numbers) text += " " + std::to_string(n);
+  for (int64_t n : numbers) text += " " + std::to_string(n);
   return text;
 }
 
@@ -131,9 +131,9 @@ std::string JsonArray(const std::vector<std::string>& items) {
   return out + "]";
 }
 
-std::string JsonNumbers(const std::vector<int>& numbers) {
+std::string JsonNumbers(const std::vector<int64_t>& numbers) {
   std::vector<std::string> items;
-  for (int n : numbers) items.push_back(std::to_string(n));
+  for (int64_t n : numbers) items.push_back(std::to_string(n));
   return JsonArray(items);
 }
 
@@ -216,8 +216,8 @@ std::string ProjectText(const ProjectBlock& prj) {
                                      : "the VOBU at sector " + std::to_string(dc.DC_EndVobu[k])) +
              ", " + Number(dc.DC_TotalSize[k]) + " bytes\n";
     }
-    std::vector<int> chapters;
-    for (int c = 0; c < span.chapters; ++c) chapters.push_back(dc.DC_ChapterIdxTbl[t][c] + 1);
+    std::vector<int64_t> chapters;
+    for (int c = 0; c < span.chapters; ++c) chapters.push_back(int64_t{dc.DC_ChapterIdxTbl[t][c]} + 1);
     out += "  Chapters:" + NumberList(chapters) + "\n";
   }
   out += "Time list: " + Plural(VobuCountOf(prj.timeList), "VOBU", "VOBUs") + " from " +
@@ -239,8 +239,8 @@ std::string ProjectJson(const ProjectBlock& prj) {
                         ", \"startSector\": " + JsonMark(dc.DC_StartVobu[k], 0) + ", \"endSector\": " +
                         JsonMark(dc.DC_EndVobu[k], 0) + ", \"bytes\": " + Number(dc.DC_TotalSize[k]) + "}");
     }
-    std::vector<int> chapters;
-    for (int c = 0; c < spans[i].chapters; ++c) chapters.push_back(dc.DC_ChapterIdxTbl[t][c] + 1);
+    std::vector<int64_t> chapters;
+    for (int c = 0; c < spans[i].chapters; ++c) chapters.push_back(int64_t{dc.DC_ChapterIdxTbl[t][c]} + 1);
     titles.push_back("{\"vobus\": " + std::to_string(dc.DC_VobuNum[t]) + ", \"entries\": " + JsonArray(entries) +
                      ", \"chapters\": " + JsonNumbers(chapters) + ", \"attributes\": " + JsonAttributes(dc, t) + "}");
   }
@@ -263,8 +263,8 @@ std::string TimeListText(const TimeListBlock& tl, const TimeListLines& lines, bo
     out += "  " + std::to_string(f + 1) + ": " + FieldText(tl.TL_FName[f]) + ", " + Number(tl.TL_FSize[f]) + " bytes\n";
   out += "Input: " + FormatGbSize(InputTotalBytes(tl)) + "\n";
   out += "Marks: " + StartMarkLabel(tl.TL_StartMark) + " " + EndMarkLabel(tl.TL_EndMark) + "\n";
-  const std::vector<int> chapters = FlaggedVobus(tl, kVobuChapterStart);
-  const std::vector<int> cells = FlaggedVobus(tl, kVobuCellStart);
+  const std::vector<int64_t> chapters = FlaggedVobus(tl, kVobuChapterStart);
+  const std::vector<int64_t> cells = FlaggedVobus(tl, kVobuCellStart);
   out += "Chapters: " + std::to_string(chapters.size()) + (chapters.empty() ? "" : " at") + NumberList(chapters) + "\n";
   out += "Cells: " + std::to_string(cells.size()) + (cells.empty() ? "" : " at") + NumberList(cells) + "\n";
   out += "Read: " + ReadModeText(tl) + "\n";
