@@ -137,7 +137,11 @@ const char* AudioCodingName(uint8_t first, uint8_t second) {
   const unsigned channels = second & 0x07u;  // the channel count - 1
   switch (first >> 5) {
     case 0:
-      return channels == 1 ? "DD_2" : channels == 5 ? "DD_5.1" : channels == 6 ? "DD_6.1" : channels == 7 ? "DD_7.1" : "DD";
+      return channels == 1   ? "DD_2"
+             : channels == 5 ? "DD_5.1"
+             : channels == 6 ? "DD_6.1"
+             : channels == 7 ? "DD_7.1"
+                             : "DD";
     case 2:
       return "MPEG1";
     case 3:
@@ -152,8 +156,8 @@ const char* AudioCodingName(uint8_t first, uint8_t second) {
 }
 
 std::string AspectLine(const VtsiImage& image) {
-  const bool wide = image.bytes.size() > kVtsiVtsVAtr &&
-                    (image.bytes[kVtsiVtsVAtr] & kVtsVAtrAspectMask) == kVtsVAtrAspectMask;
+  const bool wide =
+      image.bytes.size() > kVtsiVtsVAtr && (image.bytes[kVtsiVtsVAtr] & kVtsVAtrAspectMask) == kVtsVAtrAspectMask;
   return wide ? "ｱｽﾍﾟｸﾄ比 = 16:9" : "ｱｽﾍﾟｸﾄ比 = 4:3";
 }
 

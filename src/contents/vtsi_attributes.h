@@ -16,10 +16,10 @@ class Session;
 
 enum class VtsiAttrRead {
   kOk,
-  kNoPath,       // the path is empty after trimming
+  kNoPath,  // the path is empty after trimming
   kCannotOpen,
-  kBadFormat,    // identifier, tables or the chosen chain outside the bytes read
-  kBadChain,     // a chain number below 1 or above the number of chains
+  kBadFormat,  // identifier, tables or the chosen chain outside the bytes read
+  kBadChain,   // a chain number below 1 or above the number of chains
 };
 
 inline constexpr char kVtsiNoPathMessage[] = "VTSIファイルが指定されていません.";

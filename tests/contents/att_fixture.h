@@ -23,7 +23,7 @@ inline std::string Dvd169Ifo() { return TestData("dvd169/VIDEO_TS/VTS_01_0.IFO")
 
 struct CraftedStreams {
   int chains = 1;
-  int audio = 2;       // entries written and the count byte, unless audioCount is set
+  int audio = 2;  // entries written and the count byte, unless audioCount is set
   int subp = 1;
   int audioCount = -1;  // the count byte when it should differ from the entries
   int subpCount = -1;

@@ -1,7 +1,5 @@
 // Reading a VTSI for a title's attributes: the fixtures against libdvdread, the lines shown,
 // and files refused without reading past what was read.
-#include "contents/vtsi_attributes.h"
-
 #include <dvdread/dvd_reader.h>
 #include <dvdread/ifo_read.h>
 #include <gtest/gtest.h>
@@ -11,6 +9,7 @@
 
 #include "authoring/vtsi_chapters.h"
 #include "contents/att_fixture.h"
+#include "contents/vtsi_attributes.h"
 #include "platform/fs.h"
 #include "platform/text_file.h"
 
@@ -96,10 +95,10 @@ TEST(VtsiAttributes, AudioCodingNames) {
     uint8_t first, second;
     const char* name;
   } cases[] = {
-      {0x00, 0x01, "DD_2"},    {0x04, 0xC1, "DD_2"},   {0x00, 0x05, "DD_5.1"},  {0x1F, 0xF6, "DD_6.1"},
-      {0x00, 0x07, "DD_7.1"},  {0x00, 0x00, "DD"},     {0x00, 0x03, "DD"},      {0x40, 0x01, "MPEG1"},
-      {0x60, 0x07, "MPEG2"},   {0x80, 0x01, "L-PCM"},  {0xC0, 0x05, "DTS_5.1"}, {0xC0, 0x06, "DTS_6.1"},
-      {0xDF, 0x07, "DTS_7.1"}, {0xC0, 0x01, "DTS"},    {0x20, 0x01, "???"},     {0xA0, 0x01, "???"},
+      {0x00, 0x01, "DD_2"},    {0x04, 0xC1, "DD_2"},  {0x00, 0x05, "DD_5.1"},  {0x1F, 0xF6, "DD_6.1"},
+      {0x00, 0x07, "DD_7.1"},  {0x00, 0x00, "DD"},    {0x00, 0x03, "DD"},      {0x40, 0x01, "MPEG1"},
+      {0x60, 0x07, "MPEG2"},   {0x80, 0x01, "L-PCM"}, {0xC0, 0x05, "DTS_5.1"}, {0xC0, 0x06, "DTS_6.1"},
+      {0xDF, 0x07, "DTS_7.1"}, {0xC0, 0x01, "DTS"},   {0x20, 0x01, "???"},     {0xA0, 0x01, "???"},
       {0xE0, 0x05, "???"},     {0xFF, 0x01, "???"},
   };
   for (const Case& c : cases)
@@ -284,7 +283,8 @@ TEST(VtsiAttributes, LeadingNumberReadsLikeAtoi) {
   struct Case {
     const char* text;
     int64_t value;
-  } cases[] = {{"1", 1}, {" 12", 12}, {"3abc", 3}, {"+4", 4}, {"-2", -2}, {"", 0}, {"x1", 0}, {"99999999999999", 9999999999}};
+  } cases[] = {{"1", 1},   {" 12", 12}, {"3abc", 3}, {"+4", 4},
+               {"-2", -2}, {"", 0},     {"x1", 0},   {"99999999999999", 9999999999}};
   for (const Case& c : cases) EXPECT_EQ(LeadingNumber(c.text), c.value) << c.text;
 }
 
