@@ -145,13 +145,13 @@ void AttSetDialog::Layout() {
     const int y = 56 + 12 * i;
     check(ids.enable, kEnableTexts[i], {20, y, 56, kRowH});
     // One radio group per stream: the hidden Dolby 5.1 and DTS buttons belong to it too.
-    radio(ids.coding[0], "ﾘﾆｱPCM", {80, y, 40, kRowH}, true);
-    radio(ids.coding[1], "Dolby 2Ch", {124, y, 50, kRowH}, false);
-    radio(ids.coding[4], "MPEG1", {178, y, 36, kRowH}, false);
+    radio(ids.coding[0], "ﾘﾆｱPCM", {80, y, 48, kRowH}, true);
+    radio(ids.coding[1], "Dolby 2Ch", {130, y, 54, kRowH}, false);
+    radio(ids.coding[4], "MPEG1", {186, y, 42, kRowH}, false);
     radio(ids.coding[2], "Dolby 5.1Ch", {kHiddenX, 7 + 24 * i, 60, kRowH}, false, false);
     radio(ids.coding[3], "DTS 5.1Ch", {kHiddenX, 19 + 24 * i, 60, kRowH}, false, false);
-    radio(ids.japanese, "日本語", {222, y, 40, kRowH}, true);
-    radio(ids.english, "英語", {266, y, 32, kRowH}, false);
+    radio(ids.japanese, "日本語", {234, y, 40, kRowH}, true);
+    radio(ids.english, "英語", {276, y, 32, kRowH}, false);
   }
 
   text(kIdTextIfo, "< IFO流用(通常) >", {kMargin, 96, 72, 8});
@@ -185,8 +185,8 @@ void AttSetDialog::Layout() {
   radio(kIdVobFirst, "VOB優先", {164, 156, 44, kRowH}, true);
   radio(kIdCellFirst, "ｾﾙ優先", {210, 156, 40, kRowH}, false);
   radio(kIdVobCellAuto, "自動", {252, 156, 32, kRowH}, false);
-  check(kIdVobuPointer, "VOBUﾎﾟｲﾝﾀ更新", {kIndent, 168, 68, kRowH});
-  check(kIdSeamless, "ｼｰﾑﾚｽで強行(危険)", {84, 168, 84, kRowH});
+  check(kIdVobuPointer, "VOBUﾎﾟｲﾝﾀ更新", {kIndent, 168, 72, kRowH});
+  check(kIdSeamless, "ｼｰﾑﾚｽで強行(危険)", {88, 168, 84, kRowH});
 
   text(kIdTextDisc, "<全ﾀｲﾄﾙに影響>", {kMargin, 184, 60, 8});
   check(kIdFirstPlay, "ﾃﾞｨｽｸを自動的に再生", {kIndent, 196, 92, kRowH});
