@@ -1,7 +1,8 @@
-// The main window's editing commands: marks and chapter flags, the DVD Contents, the chapter
-// tools and the time list and project files. Each runs its operation, then shows the labels.
+// The main window's editing commands: marks and chapter flags, the DVD Contents with its title
+// attributes, the chapter tools and the time list and project files. Each runs its operation, then shows the labels.
 #include "app/main_window.h"
 #include "app/main_window_ids.h"
+#include "contents/att_set_dialog.h"
 #include "contents/chapter_tools.h"
 #include "contents/clipboard_ops.h"
 #include "contents/contents_view.h"
@@ -50,6 +51,8 @@ void MyDialog::MapEditCommands() {
   on(kIdPasteAfter, [&s, &h, contents] { PasteAfter(s, h, contents()); });
   on(kIdPasteTitle, [&s, &h, contents] { PasteTitle(s, h, contents()); });
   on(kIdDeleteTitle, [&s, &h, contents] { DeleteTitle(s, h, contents()); });
+
+  on(kIdTitleAttributes, [this, &s, &h] { OpenTitleAttributes(s, h, chooser_); });
 
   // Chapter tools.
   on(kMenuChaptersByInterval, [&s, &h, input] { SetChaptersAtInterval(s, h, input()); });

@@ -45,13 +45,13 @@ void MyDialog::MapCommands() {
   MapEditCommands();
 
   // Commands whose operations are connected as their subsystems are built: menu import, VRO
-  // conversion, preview export, range playback, title attributes, disc image.
+  // conversion, preview export, range playback, disc image.
   // clang-format off
   static constexpr int kLaterCommands[] = {
       kMenuMenuImport, kIdMenuImport, kMenuVroConvert,
       kMenuSavePreview43, kMenuSavePreview169, kMenuSavePreviewRaw,
       kIdPlayFromCaret, kIdPlayOn, kIdPlaySelection, kIdPlayEntry, kIdPlayEntryMax,
-      kIdTitleAttributes, kIdCreateImage,
+      kIdCreateImage,
   };
   // clang-format on
   for (int id : kLaterCommands) On(id, Notify::Clicked, [] {});

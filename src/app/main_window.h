@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/main_window_ids.h"
+#include "app/path_select_dialogs.h"
 #include "ui/dialog.h"
 #include "ui/frame_window.h"
 #include "ui/host.h"
@@ -65,6 +66,7 @@ class MyDialog : public ui::Dialog {
 
   Session& session_;
   ui::Host& host_;
+  DialogPathChooser chooser_{host_};
   std::function<void()> requestClose_;
 };
 

@@ -191,4 +191,20 @@ void ChooseOutputFolder(Session& session, ui::Host& host, std::string& outputBox
   outputBoxText = chooser.result();
 }
 
+std::optional<std::string> DialogPathChooser::ChooseFolder(const std::string& caption,
+                                                          const std::string& initialFolder) {
+  DstPathSelectDialog chooser(initialFolder);
+  chooser.caption = caption;
+  if (host_.RunModal(chooser) != ui::kIdOk) return std::nullopt;
+  return chooser.result();
+}
+
+std::optional<std::string> DialogPathChooser::ChooseFile(const std::string& caption, const std::string& initialFile,
+                                                        const std::string& mask) {
+  ViewerSelectDialog chooser(initialFile, mask);
+  chooser.caption = caption;
+  if (host_.RunModal(chooser) != ui::kIdOk) return std::nullopt;
+  return chooser.result();
+}
+
 }  // namespace nemra::app

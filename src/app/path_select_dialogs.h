@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ui/dialog.h"
+#include "ui/path_chooser.h"
 #include "ui/host.h"
 
 namespace nemra {
@@ -23,7 +24,6 @@ inline constexpr int kFolderChooserRootId = 104;
 inline constexpr int kFileChooserRootId = 105;
 
 // Shown when a chosen or typed path does not fit a 260-byte path field; paths are never cut.
-inline constexpr char kPathTooLongMessage[] = "パス名が長すぎます（259バイトまで）.";
 
 struct ChooserOptions {
   // File list: only files the user may execute. Programs here carry no ".EXE" to mask on, so
@@ -88,5 +88,17 @@ class VroSelectDialog : public PathSelectDialog {
 // the folder chooser starts there, and on OK ST_OutputDir and the box take the chosen folder.
 // A path too long for ST_OutputDir is refused with a message and changes nothing.
 void ChooseOutputFolder(Session& session, ui::Host& host, std::string& outputBoxText);
+
+// The choosers above run modally through the host, for the dialogs of the subsystems.
+class DialogPathChooser : public ui::PathChooser {
+ public:
+  explicit DialogPathChooser(ui::Host& host) : host_(host) {}
+  std::optional<std::string> ChooseFolder(const std::string& caption, const std::string& initialFolder) override;
+  std::optional<std::string> ChooseFile(const std::string& caption, const std::string& initialFile,
+                                        const std::string& mask) override;
+
+ private:
+  ui::Host& host_;
+};
 
 }  // namespace nemra::app

@@ -245,7 +245,7 @@ bool SrcPathSelectDialog::TakePlainFiles(const std::vector<int>& rows) {
     if (paths.size() == static_cast<size_t>(kMaxInputFiles)) break;
     paths.push_back(currentPath_ + files.items[static_cast<size_t>(row)]);
     if (paths.back().size() >= kPathFieldSize) {
-      ui::ShowError(host_, std::string(kInputPathTooLongMessage) + "\n" + paths.back());
+      ui::ShowError(host_, std::string(kPathTooLongMessage) + "\n" + paths.back());
       return false;
     }
   }

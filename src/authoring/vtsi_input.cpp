@@ -25,7 +25,7 @@ bool TakeVtsiInput(Session& session, ui::Host& host, const std::string& ifoPath)
   }
   for (const std::string& vob : vobs) {
     if (vob.size() >= kPathFieldSize) {
-      ui::ShowError(host, std::string(kInputPathTooLongMessage) + "\n" + vob);
+      ui::ShowError(host, std::string(kPathTooLongMessage) + "\n" + vob);
       return false;
     }
   }

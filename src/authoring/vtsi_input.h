@@ -20,6 +20,5 @@ class Host;
 bool TakeVtsiInput(Session& session, ui::Host& host, const std::string& ifoPath);
 
 // Shown when a path does not fit its 260-byte field; the path follows on the next line.
-inline constexpr char kInputPathTooLongMessage[] = "パス名が長すぎます（259バイトまで）.";
 
 }  // namespace nemra

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/path_select_dialogs.h"
 #include "contents/pgc_inf_dialog.h"
 #include "contents/select_ac_dialog.h"
 #include "contents/vtsi_attributes.h"
@@ -89,16 +88,16 @@ int ClampToInt(int64_t v) { return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX
 
 }  // namespace
 
-bool OpenTitleAttributes(Session& session, ui::Host& host) {
+bool OpenTitleAttributes(Session& session, ui::Host& host, ui::PathChooser& chooser) {
   if (session.Busy != 0) return false;
   const int title = session.dc().DC_CurTitle;
   if (title < 0 || title >= kTitleSlots) return false;
-  AttSetDialog dialog(session, host);
+  AttSetDialog dialog(session, host, chooser);
   return host.RunModal(dialog) == ui::kIdOk;
 }
 
-AttSetDialog::AttSetDialog(Session& session, ui::Host& host)
-    : session_(session), host_(host), title_(session.dc().DC_CurTitle) {
+AttSetDialog::AttSetDialog(Session& session, ui::Host& host, ui::PathChooser& chooser)
+    : session_(session), chooser_(chooser), host_(host), title_(session.dc().DC_CurTitle) {
   caption = "属性設定";
   Layout();
   Load();
@@ -268,14 +267,13 @@ void AttSetDialog::ApplyEnabling() {
 }
 
 void AttSetDialog::Browse() {
-  app::ViewerSelectDialog chooser(Get(kIdVtsiPath).text, kChooserMask);
-  chooser.caption = kChooserCaption;
-  if (host_.RunModal(chooser) != ui::kIdOk) return;
-  if (chooser.result().size() >= kPathFieldSize) {
-    ui::ShowError(host_, app::kPathTooLongMessage);
+  const std::optional<std::string> chosen = chooser_.ChooseFile(kChooserCaption, Get(kIdVtsiPath).text, kChooserMask);
+  if (!chosen) return;
+  if (chosen->size() >= kPathFieldSize) {
+    ui::ShowError(host_, kPathTooLongMessage);
     return;
   }
-  Get(kIdVtsiPath).text = chooser.result();
+  Get(kIdVtsiPath).text = *chosen;
 }
 
 int AttSetDialog::ReadForInfo(VtsiImage& image) {
@@ -326,7 +324,7 @@ void AttSetDialog::Confirm() {
     path = Get(kIdVtsiPath).text;
     Trim(path);
     if (path.size() >= kPathFieldSize) {
-      ui::ShowError(host_, app::kPathTooLongMessage);
+      ui::ShowError(host_, kPathTooLongMessage);
       return;
     }
     chain = ClampToInt(LeadingNumber(Get(kIdChainNo).text));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ui/dialog.h"
+#include "ui/path_chooser.h"
 #include "ui/host.h"
 
 namespace nemra {
@@ -15,7 +16,7 @@ struct VtsiImage;
 // Opens the dialog for DC_CurTitle and runs it modally; nothing happens while session.Busy is
 // 1. The main window's button 117 "属性...". Returns true when the dialog was confirmed. The
 // main window shows no attribute, so there is nothing to refresh afterwards.
-bool OpenTitleAttributes(Session& session, ui::Host& host);
+bool OpenTitleAttributes(Session& session, ui::Host& host, ui::PathChooser& chooser);
 
 class AttSetDialog : public ui::Dialog {
  public:
@@ -59,7 +60,7 @@ class AttSetDialog : public ui::Dialog {
 
   // Loads the fields of DC_CurTitle and the disc into the controls and applies the enabling
   // rule. "設定(&S)" (kIdOk) stores and ends with kIdOk; "ｷｬﾝｾﾙ(&C)" ends with kIdCancel.
-  AttSetDialog(Session& session, ui::Host& host);
+  AttSetDialog(Session& session, ui::Host& host, ui::PathChooser& chooser);
   AttSetDialog(const AttSetDialog&) = delete;
   AttSetDialog& operator=(const AttSetDialog&) = delete;
 
@@ -78,6 +79,7 @@ class AttSetDialog : public ui::Dialog {
   int ReadForInfo(VtsiImage& image);
 
   Session& session_;
+  ui::PathChooser& chooser_;
   ui::Host& host_;
   int title_;
 };

@@ -127,7 +127,7 @@ ui::FileDialogSpec WorkspaceFileDialog(const std::string& lastPath, const std::s
 }
 
 std::string PathTooLongMessage(const std::string& path) {
-  return path + "\nパス名が長過ぎます（" + std::to_string(kPathFieldSize - 1) + "バイトまで）.";
+  return path + "\n" + kPathTooLongMessage;
 }
 
 WorkspaceFileResult WriteTimeListFile(const std::string& path, const TimeListBlock& tl, const TimeListLines& lines) {

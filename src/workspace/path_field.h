@@ -9,6 +9,9 @@
 namespace nemra {
 
 constexpr size_t kPathFieldSize = 260;
+
+// Shown when a path does not fit its field; it is refused, never cut.
+inline constexpr char kPathTooLongMessage[] = "パス名が長過ぎます（259バイトまで）.";
 using PathField = char[kPathFieldSize];
 
 // The text of a field, never reading past its end even when no NUL is stored.

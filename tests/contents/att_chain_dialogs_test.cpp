@@ -25,7 +25,7 @@ void Click(ui::Dialog& d, int id) { ASSERT_TRUE(d.Dispatch(id, Notify::Clicked))
 
 // Opens the attribute dialog with the VTSI check on, `path` and chain `chain`.
 std::unique_ptr<D> VtsiDialog(AttFixture& f, const std::string& path, const std::string& chain) {
-  auto d = std::make_unique<D>(f.session, f.host);
+  auto d = std::make_unique<D>(f.session, f.host, f.chooser);
   d->Get(108).checked = 1;
   d->Dispatch(108, Notify::Clicked);
   d->Get(106).text = path;
@@ -35,7 +35,7 @@ std::unique_ptr<D> VtsiDialog(AttFixture& f, const std::string& path, const std:
 
 TEST(AttChooser, BrowseListsTitleSetFilesAndReplacesThePath) {
   AttFixture f;
-  D d(f.session, f.host);
+  D d(f.session, f.host, f.chooser);
   d.Get(106).text = test::Dvd43Ifo();
   std::string folder;
   std::vector<std::string> files;

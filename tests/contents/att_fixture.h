@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/path_select_dialogs.h"
 #include "authoring/pgc.h"
 #include "authoring/vtsi.h"
 #include "authoring/vtsi_builder.h"
@@ -75,6 +76,7 @@ inline std::vector<uint8_t> CraftedVtsi(const CraftedStreams& s, VtsiLayout* lay
 struct AttFixture {
   Session session;
   ui::HeadlessHost host;
+  app::DialogPathChooser chooser{host};
   TempDir dir{"att"};
 
   AttFixture() { SetWorkspaceDefaults(session); }

@@ -35,7 +35,7 @@ bool Checked(const ui::Dialog& d, int id) { return d.Find(id)->checked != 0; }
 
 TEST(AttSetDialog, EveryControlWithItsTextKindAndVisibility) {
   AttFixture f;
-  D d(f.session, f.host);
+  D d(f.session, f.host, f.chooser);
   EXPECT_EQ(D::kResourceId, 8);
   EXPECT_EQ(d.caption, "属性設定");
   EXPECT_TRUE(d.greyBackground);
@@ -132,7 +132,7 @@ TEST(AttSetDialog, EveryControlWithItsTextKindAndVisibility) {
 // What the user sees fits and nothing overlaps; the hidden controls lie outside the dialog.
 TEST(AttSetDialog, LayoutOfTheVisibleControlsAndHiddenOnesOutside) {
   AttFixture f;
-  D d(f.session, f.host);
+  D d(f.session, f.host, f.chooser);
   ui::Dialog visible(d);
   std::erase_if(visible.controls, [](const ui::Control& c) { return !c.visible; });
   app::testing::ExpectCleanLayout(visible);
@@ -162,7 +162,7 @@ TEST(AttSetDialog, RadioGroups) {
       {135, 144, 136, 137},
   };
   AttFixture f;
-  D d(f.session, f.host);
+  D d(f.session, f.host, f.chooser);
   for (const auto& group : groups)
     for (int id : group) {
       SCOPED_TRACE(id);
@@ -251,7 +251,7 @@ TEST(AttSetDialog, OpensWithTheStatesOfTheCurrentTitle) {
     dc.DC_TitleNum = 6;
     dc.DC_CurTitle = 4;
     if (c.set) c.set(dc, 4);
-    D d(f.session, f.host);
+    D d(f.session, f.host, f.chooser);
     for (int id : c.checked) EXPECT_TRUE(Checked(d, id)) << id;
     for (int id : c.unchecked) EXPECT_FALSE(Checked(d, id)) << id;
     EXPECT_EQ(d.Get(106).text, c.path);
@@ -273,7 +273,7 @@ TEST(AttSetDialog, EnablingRuleFollowsTheVtsiCheck) {
   };
   AttFixture f;
   {
-    D d(f.session, f.host);
+    D d(f.session, f.host, f.chooser);
     expect(d, false);
     SetCheck(d, 108, true);
     expect(d, true);
@@ -281,7 +281,7 @@ TEST(AttSetDialog, EnablingRuleFollowsTheVtsiCheck) {
     expect(d, false);
   }
   f.session.dc().DC_VtsiEnable[0] = 1;
-  D d(f.session, f.host);
+  D d(f.session, f.host, f.chooser);
   expect(d, true);
 }
 
@@ -296,7 +296,7 @@ TEST(AttSetDialog, AudioDataFromTheRadios) {
     for (bool english : {false, true})
       for (bool on : {false, true}) {
         AttFixture f;
-        D d(f.session, f.host);
+        D d(f.session, f.host, f.chooser);
         for (int i = 0; i < 3; ++i) {
           d.Get(enable[i]).checked = on ? 1 : 0;
           Click(d, coding.ids[i]);
@@ -308,7 +308,7 @@ TEST(AttSetDialog, AudioDataFromTheRadios) {
         for (int i = 0; i < 3; ++i)
           EXPECT_EQ(f.session.dc().DC_AudioData[0][i], expected) << coding.value << english << on << i;
         // Opened again, the dialog shows what was stored.
-        D again(f.session, f.host);
+        D again(f.session, f.host, f.chooser);
         for (int i = 0; i < 3; ++i) {
           EXPECT_EQ(Checked(again, enable[i]), on);
           EXPECT_TRUE(Checked(again, coding.ids[i]));
@@ -333,7 +333,7 @@ TEST(AttSetDialog, ConfirmByHandStoresEveryControl) {
   dc.DC_C_Priority[t] = 17;
   dc.DC_SkipIlv[t] = 1;
 
-  D d(f.session, f.host);
+  D d(f.session, f.host, f.chooser);
   SetCheck(d, 108, false);
   d.Get(106).text = "/new/VTS_01_0.IFO";
   d.Get(130).text = "5";
@@ -389,7 +389,7 @@ TEST(AttSetDialog, VobCellIdCombinesTheCheckAndTheMode) {
   } cases[] = {{true, 146, 4}, {true, 147, 5}, {true, 152, 6}, {false, 146, 0}, {false, 147, 1}, {false, 152, 2}};
   for (const Case& c : cases) {
     AttFixture f;
-    D d(f.session, f.host);
+    D d(f.session, f.host, f.chooser);
     d.Get(138).checked = c.renumber ? 1 : 0;
     Click(d, c.radio);
     Click(d, 1);
@@ -400,7 +400,7 @@ TEST(AttSetDialog, VobCellIdCombinesTheCheckAndTheMode) {
 TEST(AttSetDialog, ConfirmFromTheFixtureVtsi) {
   AttFixture f;
   const std::string ifo = test::Dvd169Ifo();
-  D d(f.session, f.host);
+  D d(f.session, f.host, f.chooser);
   SetCheck(d, 108, true);
   d.Get(106).text = "  " + ifo + "  ";
   d.Get(130).text = "1";
@@ -425,7 +425,7 @@ TEST(AttSetDialog, ConfirmFromTheFixtureVtsi) {
 TEST(AttSetDialog, ConfirmTakesTheChosenChainOfACraftedVtsi) {
   AttFixture f;
   const std::string path = f.Write(test::CraftedVtsi({.chains = 3}));
-  D d(f.session, f.host);
+  D d(f.session, f.host, f.chooser);
   SetCheck(d, 108, true);
   d.Get(106).text = path;
   d.Get(130).text = " 3";
@@ -452,14 +452,14 @@ TEST(AttSetDialog, RefusedVtsiKeepsTheDialogOpenAndStoresNothing) {
       {"no path", "   ", "1", "VTSIファイルが指定されていません."},
       {"missing file", "/nonexistent/VTS_01_0.IFO", "1", "VTSIファイルが開けません."},
       {"not a VTSI", TestData("dvd43/VIDEO_TS/VIDEO_TS.IFO"), "1", "VTSIファイルの形式が異常です."},
-      {"path too long for its field", "/" + std::string(300, 'a'), "1", "パス名が長すぎます（259バイトまで）."},
+      {"path too long for its field", "/" + std::string(300, 'a'), "1", "パス名が長過ぎます（259バイトまで）."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     AttFixture f;
     const std::string path = c.path == "crafted" ? f.Write(test::CraftedVtsi({.chains = 3})) : c.path;
     const std::vector<uint8_t> before = f.ContentsBytes();
-    D d(f.session, f.host);
+    D d(f.session, f.host, f.chooser);
     SetCheck(d, 108, true);
     Click(d, 102);
     d.Get(106).text = path;
@@ -477,7 +477,7 @@ TEST(AttSetDialog, RefusedVtsiKeepsTheDialogOpenAndStoresNothing) {
 TEST(AttSetDialog, InvalidChainRefusedOnConfirmButSwitchedToOneByChainInfo) {
   AttFixture f;
   const std::string ifo = test::Dvd43Ifo();
-  D d(f.session, f.host);
+  D d(f.session, f.host, f.chooser);
   SetCheck(d, 108, true);
   d.Get(106).text = ifo;
   d.Get(130).text = "2";
@@ -526,7 +526,7 @@ TEST(AttSetDialog, AllTitlesShareTheAttributesUpToTheNextEmptySlot) {
       dc.DC_C_Use[u][30] = static_cast<uint8_t>(u);
     }
     const std::vector<uint8_t> file = FileBytes(test::Dvd169Ifo());
-    D d(f.session, f.host);
+    D d(f.session, f.host, f.chooser);
     SetCheck(d, 108, true);
     d.Get(106).text = test::Dvd169Ifo();
     d.Get(130).text = "1";
@@ -581,7 +581,7 @@ TEST(AttSetDialog, CancelChangesNothing) {
   AttFixture f;
   f.session.dc().DC_TitleNum = 1;
   const std::vector<uint8_t> before = f.ContentsBytes();
-  D d(f.session, f.host);
+  D d(f.session, f.host, f.chooser);
   Click(d, 102);
   Click(d, 131);
   d.Get(124).checked = 1;
@@ -609,15 +609,15 @@ TEST(AttSetDialog, OpenTitleAttributesRunsTheDialogForTheCurrentTitleUnlessBusy)
     return 0;
   };
   f.session.Busy = 1;
-  EXPECT_FALSE(OpenTitleAttributes(f.session, f.host));
+  EXPECT_FALSE(OpenTitleAttributes(f.session, f.host, f.chooser));
   EXPECT_EQ(runs, 0);
   f.session.Busy = 0;
   answer = ui::kIdCancel;
-  EXPECT_FALSE(OpenTitleAttributes(f.session, f.host));
+  EXPECT_FALSE(OpenTitleAttributes(f.session, f.host, f.chooser));
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(dc.DC_Aspect[2], 0);
   answer = ui::kIdOk;
-  EXPECT_TRUE(OpenTitleAttributes(f.session, f.host));
+  EXPECT_TRUE(OpenTitleAttributes(f.session, f.host, f.chooser));
   EXPECT_EQ(runs, 2);
   EXPECT_EQ(dc.DC_Aspect[2], 1);
   EXPECT_EQ(dc.DC_AttCheck[2], 1);
