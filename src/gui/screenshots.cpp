@@ -17,7 +17,11 @@
 #include "app/version_dialog.h"
 #include "authoring/src_path_select_dialog.h"
 #include "authoring/title_list.h"
+#include "contents/att_set_dialog.h"
 #include "contents/chapter_interval_dialog.h"
+#include "contents/pgc_inf_dialog.h"
+#include "contents/select_ac_dialog.h"
+#include "contents/vtsi_attributes.h"
 #include "gui/look.h"
 #include "gui/screenshot.h"
 #include "input/loader.h"
@@ -77,6 +81,9 @@ int main(int argc, char** argv) {
 
   const std::string videoTs = kData + "dvd43/VIDEO_TS/";
   int32_t interval = session.project().ChapterInterval;
+  nemra::app::DialogPathChooser chooser(host);
+  nemra::VtsiImage vtsi169;
+  nemra::ReadVtsiImage(session, kData + "dvd169/VIDEO_TS/VTS_01_0.IFO", vtsi169);
   const std::vector<Shot> shots = {
       {"logo", [&] { return std::make_unique<nemra::app::LogoDialog>(session.programDir); }},
       {"version", [] { return std::make_unique<nemra::app::VersionDialog>(); }},
@@ -94,6 +101,9 @@ int main(int argc, char** argv) {
       {"vro_file", [&] { return std::make_unique<nemra::app::VroSelectDialog>(videoTs, "*.VRO"); }},
       {"options", [&] { return std::make_unique<nemra::app::SettingDialog>(session.st(), host); }},
       {"chapter_interval", [&] { return std::make_unique<nemra::ChapterIntervalDialog>(host, interval); }},
+      {"attributes", [&] { return std::make_unique<nemra::AttSetDialog>(session, host, chooser); }},
+      {"pgc_info", [&] { return std::make_unique<nemra::PgcInfDialog>(vtsi169, 1); }},
+      {"select_streams", [&] { return std::make_unique<nemra::SelectAcDialog>(session.dc(), 0, vtsi169); }},
   };
   for (const Shot& shot : shots) {
     std::unique_ptr<Dialog> dialog = shot.make();
