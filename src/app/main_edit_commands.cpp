@@ -27,16 +27,23 @@ void MyDialog::MapEditCommands() {
   auto input = [this]() -> ui::Control& { return Get(kIdTimeList); };
   auto contents = [this]() -> ui::Control& { return Get(kIdContents); };
   const auto preview = [this] { UpdatePreview(); };
+  // Commands that reselect a line of the time list leave the keyboard focus on it.
+  auto onList = [this, on](int id, std::function<void()> op) {
+    on(id, [this, op = std::move(op)] {
+      op();
+      focusRequest = kIdTimeList;
+    });
+  };
 
   // Marks and chapter flags.
   on(kIdSetStart, [&s, input] { SetStartMark(s, input()); });
   on(kIdSetEnd, [&s, input] { SetEndMark(s, input()); });
-  on(kIdChapterToggle, [&s, input] { ToggleChapter(s, input()); });
-  on(kIdChapterClear, [&s, &h, input] { ClearAllChapters(s, h, input()); });
-  on(kIdPrevCell, [&s, input, preview] { PrevCellStart(s, input(), preview); });
-  on(kIdNextCell, [&s, input, preview] { NextCellStart(s, input(), preview); });
-  on(kIdPrevChapter, [&s, input, preview] { PrevChapterStart(s, input(), preview); });
-  on(kIdNextChapter, [&s, input, preview] { NextChapterStart(s, input(), preview); });
+  onList(kIdChapterToggle, [&s, input] { ToggleChapter(s, input()); });
+  onList(kIdChapterClear, [&s, &h, input] { ClearAllChapters(s, h, input()); });
+  onList(kIdPrevCell, [&s, input, preview] { PrevCellStart(s, input(), preview); });
+  onList(kIdNextCell, [&s, input, preview] { NextCellStart(s, input(), preview); });
+  onList(kIdPrevChapter, [&s, input, preview] { PrevChapterStart(s, input(), preview); });
+  onList(kIdNextChapter, [&s, input, preview] { NextChapterStart(s, input(), preview); });
 
   // The DVD Contents.
   on(kIdAppendRange, [&s, &h, contents] { AppendMarkedRange(s, h, contents()); });
@@ -55,9 +62,9 @@ void MyDialog::MapEditCommands() {
   on(kIdTitleAttributes, [this, &s, &h] { OpenTitleAttributes(s, h, chooser_); });
 
   // Chapter tools.
-  on(kMenuChaptersByInterval, [&s, &h, input] { SetChaptersAtInterval(s, h, input()); });
-  on(kMenuChaptersFromListNew, [&s, &h, input] { SetChaptersFromList(s, h, input(), true); });
-  on(kMenuChaptersFromListAdd, [&s, &h, input] { SetChaptersFromList(s, h, input(), false); });
+  onList(kMenuChaptersByInterval, [&s, &h, input] { SetChaptersAtInterval(s, h, input()); });
+  onList(kMenuChaptersFromListNew, [&s, &h, input] { SetChaptersFromList(s, h, input(), true); });
+  onList(kMenuChaptersFromListAdd, [&s, &h, input] { SetChaptersFromList(s, h, input(), false); });
 
   // Time list and project files. A project replaces the settings too: the output folder box
   // shows the project's folder.

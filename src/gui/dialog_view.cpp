@@ -297,6 +297,10 @@ void DialogView::RefreshFromModel(bool force) {
     }
   }
   for (QButtonGroup* group : groups) group->setExclusive(true);
+  if (dialog_.focusRequest != 0) {
+    if (QWidget* widget = ControlWidget(dialog_.focusRequest)) widget->setFocus(Qt::OtherFocusReason);
+    dialog_.focusRequest = 0;
+  }
   updating_ = wasUpdating;
   seenRevision_ = dialog_.revision;
 }

@@ -122,6 +122,8 @@ class Dialog {
   // Bumped by the model when it changed control state outside a handler; renderers re-read
   // every control after each dispatched notification and when this changes.
   unsigned revision = 0;
+  // A control that should take the keyboard focus; the renderer gives it and clears this.
+  int focusRequest = 0;
 
   void EndDialog(int result) {
     ended_ = true;

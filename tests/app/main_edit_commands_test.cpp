@@ -63,6 +63,7 @@ TEST_F(EditCommandsTest, NavigationAndChapterClearWorkOnTheWindowsList) {
   Click(kIdNextCell);
   EXPECT_EQ(Input().topIndex, 5);  // the next cell start of the fixture
   EXPECT_EQ(Input().selection, 5);
+  EXPECT_EQ(Client().focusRequest, kIdTimeList);
 
   host.answers = {ui::MsgAnswer::Yes};
   Click(kIdChapterClear);
