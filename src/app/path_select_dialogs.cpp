@@ -52,25 +52,6 @@ std::string FolderOf(const std::string& filePath) {
   return slash == std::string::npos ? std::string() : filePath.substr(0, slash + 1);
 }
 
-void SetItems(ui::Control& list, std::vector<std::string> items, int base) {
-  list.items = std::move(items);
-  list.selection = list.items.empty() ? -1 : 0;
-  list.topIndex = 0;
-  list.horizontalExtent = ui::ListExtent(ui::DialogUnitsToPxX(list.rect.w), list.items, base);
-}
-
-void ClearList(ui::Control& list) {
-  list.items.clear();
-  list.selection = -1;
-  list.topIndex = 0;
-  list.horizontalExtent = 0;
-}
-
-const std::string* SelectedItem(const ui::Control& list) {
-  if (list.selection < 0 || static_cast<size_t>(list.selection) >= list.items.size()) return nullptr;
-  return &list.items[static_cast<size_t>(list.selection)];
-}
-
 }  // namespace
 
 PathSelectDialog::PathSelectDialog(bool withFiles, std::string startFolder, std::string mask, ChooserOptions options)
@@ -118,13 +99,13 @@ void PathSelectDialog::Layout() {
 void PathSelectDialog::Fill(const std::string& path) {
   currentPath_ = ui::ChooserPath(path);
   Get(kChooserPathId).text = currentPath_;
-  SetItems(Get(kChooserFoldersId), ui::FolderItems(currentPath_),
+  ui::SetListItems(Get(kChooserFoldersId), ui::FolderItems(currentPath_),
            withFiles_ ? kFolderBaseFileChooser : kFolderBaseFolderChooser);
   if (withFiles_) {
     std::vector<std::string> files = ui::FileItems(currentPath_, mask_);
     if (options_.executablesOnly)
       std::erase_if(files, [this](const std::string& name) { return FindExecutable(currentPath_ + name).empty(); });
-    SetItems(Get(kChooserFilesId), std::move(files), kFileBase);
+    ui::SetListItems(Get(kChooserFilesId), std::move(files), kFileBase);
   }
   ui::Control& drives = Get(kChooserDrivesId);
   drives.items = options_.drives.empty() ? ui::DriveItems() : options_.drives;
@@ -138,18 +119,18 @@ void PathSelectDialog::Fill(const std::string& path) {
 void PathSelectDialog::ShowUnlistedRoot(const std::string& root) {
   currentPath_ = ui::ChooserPath(root);
   Get(kChooserPathId).text = currentPath_;
-  ClearList(Get(kChooserFoldersId));
-  if (withFiles_) ClearList(Get(kChooserFilesId));
+  ui::ClearListItems(Get(kChooserFoldersId));
+  if (withFiles_) ui::ClearListItems(Get(kChooserFilesId));
 }
 
 void PathSelectDialog::OnFolderSelected() {
-  const std::string* item = SelectedItem(Get(kChooserFoldersId));
+  const std::string* item = ui::SelectedListItem(Get(kChooserFoldersId));
   if (item == nullptr) return;
   Fill(ui::EnterFolder(currentPath_, *item));
 }
 
 void PathSelectDialog::OnDriveSelected() {
-  const std::string* item = SelectedItem(Get(kChooserDrivesId));
+  const std::string* item = ui::SelectedListItem(Get(kChooserDrivesId));
   if (item == nullptr) return;
   const std::string root = *item;  // Fill replaces the items
   if (DirectoryExists(root))
@@ -161,7 +142,7 @@ void PathSelectDialog::OnDriveSelected() {
 void PathSelectDialog::OnOk() {
   result_ = currentPath_;
   if (withFiles_) {
-    if (const std::string* name = SelectedItem(Get(kChooserFilesId))) result_ += *name;
+    if (const std::string* name = ui::SelectedListItem(Get(kChooserFilesId))) result_ += *name;
   }
   EndDialog(ui::kIdOk);
 }

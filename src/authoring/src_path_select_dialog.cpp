@@ -35,28 +35,6 @@ constexpr int kRightX = 239, kRightW = kWidth - kMargin - kRightX;  // 84
 constexpr int kRadioIndent = 8;
 constexpr int kButtonH = 14;
 
-void SetItems(ui::Control& list, std::vector<std::string> items, int base) {
-  list.items = std::move(items);
-  list.selection = list.items.empty() ? -1 : 0;
-  list.selected.clear();
-  if (list.multiSelect && !list.items.empty()) list.selected.push_back(0);
-  list.topIndex = 0;
-  list.horizontalExtent = ui::ListExtent(ui::DialogUnitsToPxX(list.rect.w), list.items, base);
-}
-
-void ClearList(ui::Control& list) {
-  list.items.clear();
-  list.selection = -1;
-  list.selected.clear();
-  list.topIndex = 0;
-  list.horizontalExtent = 0;
-}
-
-const std::string* SelectedItem(const ui::Control& list) {
-  if (list.selection < 0 || static_cast<size_t>(list.selection) >= list.items.size()) return nullptr;
-  return &list.items[static_cast<size_t>(list.selection)];
-}
-
 // The selected rows of a multiple-selection list in list order, without repeats or rows the
 // list does not have.
 std::vector<int> SelectedRows(const ui::Control& list) {
@@ -167,8 +145,8 @@ void SrcPathSelectDialog::ShowOptions() {
 void SrcPathSelectDialog::Fill(const std::string& path) {
   currentPath_ = ui::ChooserPath(path);
   Get(kSrcPathId).text = currentPath_;
-  SetItems(Get(kSrcFoldersId), ui::FolderItems(currentPath_), kFolderBase);
-  SetItems(Get(kSrcFilesId), InputFileItems(currentPath_, session_.tl().TL_VtsiRead == 1), kFileBase);
+  ui::SetListItems(Get(kSrcFoldersId), ui::FolderItems(currentPath_), kFolderBase);
+  ui::SetListItems(Get(kSrcFilesId), InputFileItems(currentPath_, session_.tl().TL_VtsiRead == 1), kFileBase);
   ui::Control& drives = Get(kSrcDrivesId);
   drives.items = ui::DriveItems();
   drives.topIndex = 0;
@@ -181,8 +159,8 @@ void SrcPathSelectDialog::Fill(const std::string& path) {
 void SrcPathSelectDialog::ShowUnlistedRoot(const std::string& root) {
   currentPath_ = ui::ChooserPath(root);
   Get(kSrcPathId).text = currentPath_;
-  ClearList(Get(kSrcFoldersId));
-  ClearList(Get(kSrcFilesId));
+  ui::ClearListItems(Get(kSrcFoldersId));
+  ui::ClearListItems(Get(kSrcFilesId));
 }
 
 void SrcPathSelectDialog::OnVtsiRead() {
@@ -192,13 +170,13 @@ void SrcPathSelectDialog::OnVtsiRead() {
 }
 
 void SrcPathSelectDialog::OnFolderSelected() {
-  const std::string* item = SelectedItem(Get(kSrcFoldersId));
+  const std::string* item = ui::SelectedListItem(Get(kSrcFoldersId));
   if (item == nullptr) return;
   Fill(ui::EnterFolder(currentPath_, *item));
 }
 
 void SrcPathSelectDialog::OnDriveSelected() {
-  const std::string* item = SelectedItem(Get(kSrcDrivesId));
+  const std::string* item = ui::SelectedListItem(Get(kSrcDrivesId));
   if (item == nullptr) return;
   const std::string root = *item;  // Fill replaces the items
   if (DirectoryExists(root))

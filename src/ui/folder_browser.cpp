@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/fs.h"
+#include "ui/dialog.h"
 #include "platform/program_dir.h"
 #include "platform/strings.h"
 
@@ -63,6 +64,28 @@ int ListExtent(int listWidth, const std::vector<std::string>& items, int base) {
   for (const std::string& item : items) longest = std::max(longest, Utf8Length(item));
   if (base <= 0) return listWidth;
   return static_cast<int>(static_cast<long long>(listWidth) * static_cast<long long>(std::max<size_t>(longest, static_cast<size_t>(base))) / base);
+}
+
+void SetListItems(Control& list, std::vector<std::string> items, int extentBase) {
+  list.items = std::move(items);
+  list.selection = list.items.empty() ? -1 : 0;
+  list.selected.clear();
+  if (list.multiSelect && !list.items.empty()) list.selected.push_back(0);
+  list.topIndex = 0;
+  list.horizontalExtent = ListExtent(DialogUnitsToPxX(list.rect.w), list.items, extentBase);
+}
+
+void ClearListItems(Control& list) {
+  list.items.clear();
+  list.selection = -1;
+  list.selected.clear();
+  list.topIndex = 0;
+  list.horizontalExtent = 0;
+}
+
+const std::string* SelectedListItem(const Control& list) {
+  if (list.selection < 0 || static_cast<size_t>(list.selection) >= list.items.size()) return nullptr;
+  return &list.items[static_cast<size_t>(list.selection)];
 }
 
 }  // namespace nemra::ui

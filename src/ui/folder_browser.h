@@ -8,6 +8,8 @@
 
 namespace nemra::ui {
 
+struct Control;
+
 // An empty path becomes the root "/"; every other path gets a trailing '/'.
 std::string ChooserPath(std::string path);
 
@@ -29,5 +31,12 @@ int DriveIndexFor(const std::vector<std::string>& drives, const std::string& pat
 
 // Horizontal scroll extent of a list: width * max(longest, base) / base.
 int ListExtent(int listWidth, const std::vector<std::string>& items, int base);
+
+// A chooser list shows `items` from the top with the first one selected; its horizontal
+// extent follows the longest name (ListExtent with `extentBase`).
+void SetListItems(Control& list, std::vector<std::string> items, int extentBase);
+void ClearListItems(Control& list);
+// The item at the list's selection, or nullptr.
+const std::string* SelectedListItem(const Control& list);
 
 }  // namespace nemra::ui
