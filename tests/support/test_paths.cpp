@@ -34,6 +34,9 @@ TempDir::TempDir(const std::string& tag) : path_(MakeTempDir(tag)) {}
 TempDir::~TempDir() {
   if (path_.empty()) return;
   std::error_code ec;
+  // Read-only test files must not keep their folder from being removed.
+  for (const auto& e : std::filesystem::recursive_directory_iterator(path_, ec))
+    std::filesystem::permissions(e.path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
   std::filesystem::remove_all(path_, ec);
 }
 
