@@ -4,37 +4,15 @@
 #include <cstdio>
 
 #include "cli/cli.h"
+#include "../cli/cli_run.h"
 #include "support/stream_builder.h"
 #include "vtsi_builder.h"
 
 namespace nemra::cli {
 namespace {
 
-struct CliRun {
-  int status = 0;
-  std::string out, err;
-};
-
-std::string Slurp(std::FILE* f) {
-  std::string text;
-  std::rewind(f);
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  std::fclose(f);
-  return text;
-}
-
-CliRun RunWith(const std::vector<std::string>& args) {
-  Console console;
-  console.out = std::tmpfile();
-  console.err = std::tmpfile();
-  CliRun run;
-  run.status = RunCli(args, console);
-  run.out = Slurp(console.out);
-  run.err = Slurp(console.err);
-  return run;
-}
+using ::nemra::cli::test::CliRun;
+using ::nemra::cli::test::RunWith;
 
 // Time list lines (before the summary) with `mark` at `position`.
 int LinesMarked(const std::string& out, size_t position, char mark) {
@@ -77,10 +55,10 @@ TEST(CliVtsiLoad, TheExtendSwitchReportsInterleavedCellsOnce) {
   StreamBuilder b;
   b.AppendVobus(4, {.cellStarts = {0, 2}});
   ASSERT_TRUE(b.WriteTo(dir.File("VTS_01_1.VOB")));
-  test::ChainSpec chain{test::Cells(2, 0, 8), {1}};
+  ::nemra::test::ChainSpec chain{::nemra::test::Cells(2, 0, 8), {1}};
   chain.cells[0].firstIlvuEnd = 3;
   chain.cells[1].firstIlvuEnd = 11;
-  ASSERT_TRUE(test::WriteBytes(dir.File("VTS_01_0.IFO"), test::BuildVtsi({chain})));
+  ASSERT_TRUE(::nemra::test::WriteBytes(dir.File("VTS_01_0.IFO"), ::nemra::test::BuildVtsi({chain})));
 
   const CliRun extend = RunWith({"load", "--summary", "--vtsi", dir.File("VTS_01_0.IFO"), "-E"});
   EXPECT_EQ(extend.status, kExitOk);
@@ -94,7 +72,7 @@ TEST(CliVtsiLoad, TheExtendSwitchReportsInterleavedCellsOnce) {
 
 TEST(CliVtsiLoad, FailuresPrintTheMessageAndExitWithTwo) {
   TempDir dir("cli_vtsi_bad");
-  ASSERT_TRUE(test::WriteBytes(dir.File("VTS_01_0.IFO"), test::BuildVtsi({{test::Cells(1), {1}}})));
+  ASSERT_TRUE(::nemra::test::WriteBytes(dir.File("VTS_01_0.IFO"), ::nemra::test::BuildVtsi({{::nemra::test::Cells(1), {1}}})));
   ASSERT_TRUE(WriteWholeFile(dir.File("VTS_02_0.IFO"), "garbage"));
   struct Case {
     std::vector<std::string> args;

@@ -5,37 +5,15 @@
 #include <cstdlib>
 
 #include "cli/cli.h"
+#include "cli_run.h"
 #include "platform/text_file.h"
 #include "support/stream_builder.h"
 
 namespace nemra::cli {
 namespace {
 
-struct CliRun {
-  int status = 0;
-  std::string out, err;
-};
-
-std::string Slurp(std::FILE* f) {
-  std::string text;
-  std::rewind(f);
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  std::fclose(f);
-  return text;
-}
-
-CliRun RunWith(const std::vector<std::string>& args) {
-  Console console;
-  console.out = std::tmpfile();
-  console.err = std::tmpfile();
-  CliRun run;
-  run.status = RunCli(args, console);
-  run.out = Slurp(console.out);
-  run.err = Slurp(console.err);
-  return run;
-}
+using test::CliRun;
+using test::RunWith;
 
 // Compares with a stored result; NEMRA_UPDATE_GOLDEN=1 rewrites it when a change is intended.
 void ExpectGolden(const std::string& name, const std::string& text) {
