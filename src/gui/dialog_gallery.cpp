@@ -1,0 +1,41 @@
+#include "gui/dialog_gallery.h"
+
+#include "app/logo_dialog.h"
+#include "app/setting_dialog.h"
+#include "app/version_dialog.h"
+#include "authoring/src_path_select_dialog.h"
+#include "authoring/title_list.h"
+#include "contents/att_set_dialog.h"
+#include "contents/chapter_interval_dialog.h"
+#include "contents/pgc_inf_dialog.h"
+#include "contents/select_ac_dialog.h"
+#include "workspace/session.h"
+
+namespace nemra::gui {
+
+DialogGallery::DialogGallery(Session& session, ui::Host& host, const std::string& dataDir) : chooser_(host) {
+  const std::string videoTs = dataDir + "dvd43/VIDEO_TS/";
+  ReadVtsiImage(session, dataDir + "dvd169/VIDEO_TS/VTS_01_0.IFO", vtsi_);
+  std::vector<TitleSearchEntry> titles;
+  ReadTitleList(session, videoTs + "VIDEO_TS.IFO", titles);
+
+  auto add = [this](std::string name, std::unique_ptr<ui::Dialog> dialog) {
+    if (dialog->onInit) dialog->onInit();
+    entries_.push_back({std::move(name), std::move(dialog)});
+  };
+  add("logo", std::make_unique<app::LogoDialog>(session.programDir));
+  add("version", std::make_unique<app::VersionDialog>());
+  add("input_files", std::make_unique<SrcPathSelectDialog>(session, host, videoTs));
+  add("title_info", std::make_unique<TitleInfDialog>(TitleLines(titles)));
+  add("output_folder", std::make_unique<app::DstPathSelectDialog>(videoTs));
+  add("player_program",
+      std::make_unique<app::ViewerSelectDialog>("/usr/bin/", "*", app::ChooserOptions{true, {}}));
+  add("vro_file", std::make_unique<app::VroSelectDialog>(videoTs, "*.VRO"));
+  add("options", std::make_unique<app::SettingDialog>(session.st(), host));
+  add("chapter_interval", std::make_unique<ChapterIntervalDialog>(host, interval_));
+  add("attributes", std::make_unique<AttSetDialog>(session, host, chooser_));
+  add("pgc_info", std::make_unique<PgcInfDialog>(vtsi_, 1));
+  add("select_streams", std::make_unique<SelectAcDialog>(session.dc(), 0, vtsi_));
+}
+
+}  // namespace nemra::gui
