@@ -1,0 +1,29 @@
+// IFO files from discs and folders the user picks: the VTSI chapter reader, the attribute
+// reader with every chain, and the title list of a VIDEO_TS.IFO.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "authoring/title_list.h"
+#include "authoring/vtsi_chapters.h"
+#include "contents/vtsi_attributes.h"
+#include "fuzz_input.h"
+#include "workspace/session.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static auto session = std::make_unique<nemra::Session>();
+  const std::string& path = nemra::fuzz::WriteInput(data, size);
+  nemra::VtsiChapters chapters{};
+  nemra::ReadVtsiChapters(*session, path, chapters);
+  nemra::VtsiImage image;
+  if (nemra::ReadVtsiImage(*session, path, image) == nemra::VtsiAttrRead::kOk) {
+    for (int chain = 1; chain <= 3; ++chain) {
+      nemra::VtsiImage one;
+      nemra::ReadVtsiForChain(*session, path, chain, one);
+    }
+  }
+  std::vector<nemra::TitleSearchEntry> titles;
+  nemra::ReadTitleList(*session, path, titles);
+  return 0;
+}

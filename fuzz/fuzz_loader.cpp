@@ -1,0 +1,27 @@
+// Program streams loaded as input, with both scans; damaged packs are answered Yes.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "fuzz_input.h"
+#include "input/loader.h"
+#include "ui/headless_host.h"
+#include "workspace/defaults.h"
+#include "workspace/session.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static auto session = std::make_unique<nemra::Session>();
+  const std::string& path = nemra::fuzz::WriteInput(data, size);
+  for (int fast : {1, 0}) {
+    nemra::Session& s = *session;
+    nemra::SetWorkspaceDefaults(s);
+    s.tl().TL_FileNum = 1;
+    nemra::SetFieldText(s.tl().TL_FName[0], path);
+    s.tl().TL_FastRead = fast;
+    s.tl().TL_VtsiRead = size > 0 ? data[0] & 1 : 0;
+    s.tl().TL_ChapterByCell = size > 0 ? (data[0] >> 1) & 1 : 0;
+    nemra::ui::HeadlessHost host;
+    nemra::LoadInput(s, host);
+  }
+  return 0;
+}
