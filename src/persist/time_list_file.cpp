@@ -112,18 +112,18 @@ void ReplaceLines(TimeListLines& lines, const std::vector<std::string_view>& sto
 
 ui::FileDialogSpec WorkspaceFileDialog(const std::string& lastPath, const std::string& programDir, const char* filter,
                                        const char* extension) {
-  ui::FileDialogSpec spec;
-  spec.filter = filter;
-  spec.defaultExt = extension;
+  ui::FileDialogSpec request;
+  request.filter = filter;
+  request.defaultExt = extension;
   const size_t slash = lastPath.rfind('/');
   if (lastPath.empty() || slash == std::string::npos) {
-    spec.initialDir = programDir;
-    spec.defaultName = std::string("*.") + extension;
+    request.initialDir = programDir;
+    request.defaultName = std::string("*.") + extension;
   } else {
-    spec.initialDir = lastPath.substr(0, slash + 1);
-    spec.defaultName = lastPath.substr(slash + 1);
+    request.initialDir = lastPath.substr(0, slash + 1);
+    request.defaultName = lastPath.substr(slash + 1);
   }
-  return spec;
+  return request;
 }
 
 std::string PathTooLongMessage(const std::string& path) {

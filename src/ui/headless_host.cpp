@@ -51,7 +51,7 @@ std::optional<std::string> HeadlessHost::FileOpenDialog(const FileDialogSpec&) {
   return answer;
 }
 
-std::optional<std::string> HeadlessHost::FileSaveDialog(const FileDialogSpec& spec) { return FileOpenDialog(spec); }
+std::optional<std::string> HeadlessHost::FileSaveDialog(const FileDialogSpec& request) { return FileOpenDialog(request); }
 
 bool HeadlessHost::StartProcess(const std::vector<std::string>& argv) {
   startedProcesses.push_back(argv);

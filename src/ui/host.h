@@ -39,8 +39,8 @@ class Host {
 
   // Runs a dialog model until it ends; returns its result.
   virtual int RunModal(Dialog& dialog) = 0;
-  virtual std::optional<std::string> FileOpenDialog(const FileDialogSpec& spec) = 0;
-  virtual std::optional<std::string> FileSaveDialog(const FileDialogSpec& spec) = 0;
+  virtual std::optional<std::string> FileOpenDialog(const FileDialogSpec& request) = 0;
+  virtual std::optional<std::string> FileSaveDialog(const FileDialogSpec& request) = 0;
 
   virtual bool StartProcess(const std::vector<std::string>& argv) = 0;
   virtual bool OpenDocument(const std::string& path) = 0;

@@ -46,20 +46,20 @@ struct BmpSpec {
 
 Rgb TableColour(int i) { return {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), 7}; }
 
-std::string MakeBmp(const BmpSpec& spec, const std::string& data) {
+std::string MakeBmp(const BmpSpec& request, const std::string& data) {
   std::string s(54, '\0');
   s[0] = 'B';
   s[1] = 'M';
-  int entries = spec.tableEntries;
-  if (entries < 0) entries = spec.clrUsed == 0 || spec.clrUsed > 256 ? 256 : static_cast<int>(spec.clrUsed);
+  int entries = request.tableEntries;
+  if (entries < 0) entries = request.clrUsed == 0 || request.clrUsed > 256 ? 256 : static_cast<int>(request.clrUsed);
   PutLE(s, 10, static_cast<uint32_t>(54 + 4 * entries), 4);
-  PutLE(s, 14, spec.infoSize, 4);
-  PutLE(s, 18, static_cast<uint32_t>(spec.width), 4);
-  PutLE(s, 22, static_cast<uint32_t>(spec.height), 4);
+  PutLE(s, 14, request.infoSize, 4);
+  PutLE(s, 18, static_cast<uint32_t>(request.width), 4);
+  PutLE(s, 22, static_cast<uint32_t>(request.height), 4);
   PutLE(s, 26, 1, 2);
-  PutLE(s, 28, spec.bitCount, 2);
-  PutLE(s, 30, spec.compression, 4);
-  PutLE(s, 46, spec.clrUsed, 4);
+  PutLE(s, 28, request.bitCount, 2);
+  PutLE(s, 30, request.compression, 4);
+  PutLE(s, 46, request.clrUsed, 4);
   for (int i = 0; i < entries; ++i) {
     const Rgb c = TableColour(i);
     s += static_cast<char>(c.b);
@@ -159,7 +159,7 @@ TEST(LogoBitmap, RefusedLayoutsLeaveThePictureBlank) {
 TEST(LogoBitmap, UncompressedRowsAreDrawnFromTheTopLeftAndClipped) {
   struct Case {
     const char* name;
-    BmpSpec spec;
+    BmpSpec request;
     int storedRows;  // rows the file holds
     LogoStatus status;
     int drawnWidth;       // the visible corner that holds file pixels
@@ -179,12 +179,12 @@ TEST(LogoBitmap, UncompressedRowsAreDrawnFromTheTopLeftAndClipped) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const int width = c.spec.width;
-    const int height = c.spec.height < 0 ? -c.spec.height : c.spec.height;
-    const bool topDown = c.spec.height < 0;
-    const int tableSize = c.spec.clrUsed == 0 || c.spec.clrUsed > 256 ? 256 : static_cast<int>(c.spec.clrUsed);
+    const int width = c.request.width;
+    const int height = c.request.height < 0 ? -c.request.height : c.request.height;
+    const bool topDown = c.request.height < 0;
+    const int tableSize = c.request.clrUsed == 0 || c.request.clrUsed > 256 ? 256 : static_cast<int>(c.request.clrUsed);
     ui::Bitmap bmp;
-    ASSERT_EQ(DecodeLogo(MakeBmp(c.spec, Rows(width, c.storedRows)), bmp), c.status);
+    ASSERT_EQ(DecodeLogo(MakeBmp(c.request, Rows(width, c.storedRows)), bmp), c.status);
     for (int y = 0; y < kLogoHeight; ++y) {
       for (int x = 0; x < kLogoWidth; x += 7) {
         const int row = topDown ? y : height - 1 - y;  // stored row of this picture line

@@ -27,13 +27,13 @@ using WFR = WorkspaceFileResult;
 class DialogHost : public ui::HeadlessHost {
  public:
   std::vector<ui::FileDialogSpec> opened, saved;
-  std::optional<std::string> FileOpenDialog(const ui::FileDialogSpec& spec) override {
-    opened.push_back(spec);
-    return HeadlessHost::FileOpenDialog(spec);
+  std::optional<std::string> FileOpenDialog(const ui::FileDialogSpec& request) override {
+    opened.push_back(request);
+    return HeadlessHost::FileOpenDialog(request);
   }
-  std::optional<std::string> FileSaveDialog(const ui::FileDialogSpec& spec) override {
-    saved.push_back(spec);
-    return HeadlessHost::FileOpenDialog(spec);  // the base's save answers through the open dialog
+  std::optional<std::string> FileSaveDialog(const ui::FileDialogSpec& request) override {
+    saved.push_back(request);
+    return HeadlessHost::FileOpenDialog(request);  // the base's save answers through the open dialog
   }
   void Choose(const std::string& path) { fileDialogAnswers.push_back(path); }
 };
