@@ -29,11 +29,30 @@ constexpr size_t kPgcCellPlaybackOffset = 0xE8;  // 2 bytes: bytes from the chai
 constexpr size_t kPgcCellPositionOffset = 0xEA;  // 2 bytes: bytes from the chain start
 constexpr size_t kPgcGeneralInfoSize = 0xEC;     // 236 bytes before the first table
 static_assert(kPgcAttributesStart + kPgcAttributesSize == kPgcCommandTableOffset);
+constexpr size_t kPgcProhibitedOps = 0x08;       // 4 bytes: prohibited user operations
+constexpr size_t kPgcAstCtlCount = 8;
+constexpr size_t kPgcSpstCtlCount = 32;
+constexpr size_t kPgcLinksSize = 8;              // next, previous, go-up PGCN, mode, still time
+constexpr size_t kPgcColourCount = 16;
+constexpr size_t kPgcColourSize = 4;             // 0, Y, Cr, Cb
+constexpr uint8_t kAstCtlAvailable = 0x80;       // first byte of a stream control: bit 7 = available
+constexpr uint8_t kSpstCtlAvailable = 0x80;
+
+// Command table: a header, then pre, post and cell commands of 8 bytes each.
+constexpr size_t kPgcCmdNrOfPre = 0;             // 2 bytes
+constexpr size_t kPgcCmdNrOfPost = 2;            // 2 bytes
+constexpr size_t kPgcCmdNrOfCell = 4;            // 2 bytes
+constexpr size_t kPgcCmdLastByte = 6;            // 2 bytes: end address of the command table
+constexpr size_t kPgcCmdHeaderSize = 8;
+constexpr size_t kVmCommandSize = 8;
 
 // Program map: one byte per program, the number (1-based) of the program's entry cell.
 constexpr size_t kProgramMapEntrySize = 1;
 
-// Cell playback information, one 24-byte entry per cell.
+// Cell playback information, one 24-byte entry per cell. The category's first byte: bit 3 =
+// seamless play, bit 1 = STC discontinuity (the clock restarts).
+constexpr uint8_t kCellSeamless = 0x08;
+constexpr uint8_t kCellStcDiscontinuity = 0x02;
 constexpr size_t kCellPlaybackSize = 24;
 constexpr size_t kCellPlaybackCategory = 0;        // 4 bytes: block mode/type, seamless, ...
 constexpr size_t kCellPlaybackTime = 4;            // 4 bytes: BCD playback time

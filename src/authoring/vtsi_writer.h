@@ -1,0 +1,78 @@
+// The title set information writer: one title, one program chain and no menus per title set,
+// written as VTS_nn_0.IFO and its backup VTS_nn_0.BUP.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "workspace/contents_tables.h"
+#include "workspace/program_table.h"
+
+namespace nemra {
+
+class Session;
+
+// What the title VOB writer leaves behind for the VTSI of the title it wrote. The VOB writer's
+// per-title state (VobuAdr/VobuCount, TmapEntry/TmapCount, SeqHSize/SeqVSize) is handed over
+// through views, so this writer does not depend on how that state is held.
+struct VtsiVobTables {
+  std::span<const uint32_t> vobuAdr;    // per VOBU: title-relative sector of its NAV pack
+  std::span<const uint32_t> tmapEntry;  // per 3 s: title-relative VOBU sector, bit 31 = clock jump
+  int32_t seqHSize = 0;                 // first sequence header's picture width, 0 = none found
+  int32_t seqVSize = 0;                 // and height, pixels
+};
+
+// Where the tables go: each starts on a sector boundary, in this order, and L = `sectors`.
+struct VtsiLayout {
+  uint32_t pttSrpt = 0;    // first sector of each table
+  uint32_t pgcit = 0;
+  uint32_t tmapt = 0;
+  uint32_t cAdt = 0;
+  uint32_t vobuAdmap = 0;
+  uint32_t sectors = 0;    // the VTSI's length; the title VOBs start here
+  size_t pttSrptBytes = 0;  // bytes each table fills
+  size_t pgcitBytes = 0;
+  size_t tmaptBytes = 0;
+  size_t cAdtBytes = 0;
+  size_t vobuAdmapBytes = 0;
+};
+
+// The layout for `cells` cells, `programs` chapters, `vobus` VOBUs and `tmapEntries` time map
+// entries. The image has no fixed upper size: a long title gets the sectors it needs.
+VtsiLayout ComputeVtsiLayout(int cells, int programs, size_t vobus, size_t tmapEntries);
+
+// Result codes of BuildVtsiImage and WriteVtsi.
+constexpr int kVtsiOk = 0;
+constexpr int kVtsiCannotCreate = 1;  // a file cannot be created or written
+constexpr int kVtsiBadTitle = 2;      // the program table does not describe a title a VTSI can hold:
+                                      // 1-255 cells and programs, the chapter flags counting the
+                                      // programs, at most 262,144 VOBUs and 65,535 time map entries
+
+// VOB and cell ids of each cell under the numbering mode in bits 0-1 of DC_VobCellId: 0 = every
+// cell its own VOB, 1 = one VOB with its cells numbered, 2 and 3 = a new VOB at the first cell
+// and at each cell whose clock restarts or that was forced (PrgTimeReset != 0). The title VOB
+// writer puts the same ids into the NAV packs when it renumbers them.
+struct VobCellId {
+  uint16_t vobId = 0;
+  uint8_t cellId = 0;
+};
+std::vector<VobCellId> VobCellIds(const ProgramTable& prg, int t, int32_t vobCellId);
+
+// The 8-byte post command of title t's chain, chosen by DC_TitleSeries (values other than 0-2
+// repeat within the title, as the attribute dialog shows them).
+std::array<uint8_t, 8> TitlePostCommand(const ContentsTables& dc, int t);
+
+// The VTSI of title t (0-based) in memory: layout.sectors * 2048 bytes, every byte not set zero.
+// kVtsiOk or kVtsiBadTitle (image left empty).
+int BuildVtsiImage(const ProgramTable& prg, const ContentsTables& dc, int t, const VtsiVobTables& vob,
+                   std::vector<uint8_t>& image);
+
+// Builds title t's VTSI, sets VtsInfoBlockLen[t] to its length in sectors and writes it to
+// outDir (with a trailing '/') as VTS_nn_0.IFO, then VTS_nn_0.BUP (nn = t + 1).
+int WriteVtsi(Session& session, int t, const std::string& outDir, const VtsiVobTables& vob);
+
+}  // namespace nemra
