@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "authoring/authoring_state.h"
 #include "workspace/program_table.h"
 #include "workspace/project_block.h"
 #include "workspace/time_list_lines.h"
@@ -40,6 +41,8 @@ class Session {
   const ContentsTables& dc() const { return project_->contents; }
 
   ProgramTable& prg() { return *program_; }
+  // Disc image creation's work state (several MiB, so kept on the heap).
+  AuthoringState& au() { return *authoring_; }
   uint8_t* ioBuffer() { return ioBuffer_.get(); }
 
   TimeListLines lines;
@@ -56,6 +59,7 @@ class Session {
   std::unique_ptr<ProjectBlock> project_;
   std::unique_ptr<ProgramTable> program_;
   std::unique_ptr<uint8_t[]> ioBuffer_;
+  std::unique_ptr<AuthoringState> authoring_ = std::make_unique<AuthoringState>();
 };
 
 }  // namespace nemra

@@ -1,0 +1,37 @@
+// The NAV pack fields authoring rewrites, at their offsets within the 2048-byte pack (PCI data
+// at 0x2D, DSI data at 0x407). All multi-byte fields are big-endian.
+#pragma once
+
+#include <cstddef>
+
+#include "input/nav_pack.h"  // kDsiVobuEa and the markers
+
+namespace nemra {
+
+// PCI_GI and the non-seamless angle table.
+constexpr size_t kPciNvPckLbn = 0x2D;    // 4: sector of this pack in the title
+constexpr size_t kPciVobuUopCtl = 0x35;  // 4: prohibited user operations
+constexpr size_t kPciCEltm = 0x45;       // 4: C_ELTM, cell elapsed time code
+constexpr size_t kPciNsmlAgli = 0x69;    // NSML_AGLI: 9 angle cell addresses
+constexpr size_t kPciNsmlAgliLen = 36;
+
+// DSI_GI.
+constexpr size_t kDsiNvPckLbn = 0x40B;      // 4: sector of this pack in the title
+constexpr size_t kDsiVobu1stRefEa = 0x413;  // 4: sectors to the end of the 1st reference picture
+constexpr size_t kDsiVobu2ndRefEa = 0x417;  // 4: ... of the 2nd
+constexpr size_t kDsiVobu3rdRefEa = 0x41B;  // 4: ... of the 3rd
+constexpr size_t kDsiVobuVobIdn = 0x41F;    // 2: VOB id
+constexpr size_t kDsiVobuCIdn = 0x421;      // 2: reserved byte and cell id, one 16-bit field here
+constexpr size_t kDsiCEltm = 0x423;         // 4: C_ELTM, as in the PCI
+
+// SML_PBI: category (2), ILVU end address (4), next ILVU start (4) and size (2).
+constexpr size_t kDsiSmlPbi = 0x427;
+constexpr size_t kDsiSmlPbiHeadLen = 12;
+constexpr size_t kDsiSmlAgli = 0x4BB;  // SML_AGLI: 9 angle ILVU addresses and sizes
+constexpr size_t kDsiSmlAgliLen = 54;
+constexpr size_t kDsiVobuSri = 0x4F1;  // VOBU_SRI: 42 search pointers
+constexpr size_t kDsiVobuSriLen = 168;
+constexpr size_t kDsiSynci = 0x599;  // SYNCI: 8 audio and 32 sub-picture sync addresses
+constexpr size_t kDsiSynciLen = 144;
+
+}  // namespace nemra

@@ -1,0 +1,487 @@
+#include "authoring/title_vob_writer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "authoring/authoring_state.h"
+#include "authoring/nav_pack_fields.h"
+#include "authoring/vobu_filters.h"
+#include "input/byte_order.h"
+#include "input/nav_pack.h"
+#include "input/time_code.h"
+#include "platform/fs.h"
+#include "ui/host.h"
+#include "workspace/session.h"
+
+namespace nemra {
+namespace {
+
+constexpr uint32_t kNoScr = 0x7FFFFFFF;  // previous SCR at the start of a title or segment
+constexpr uint32_t kTmapStep = 270000;   // 3 s of 90 kHz ticks between time map entries
+constexpr size_t kBufferSectors = kIoBufferSize / kSectorSize;
+
+// Sectors a list entry covers: its byte size rounded to whole sectors.
+int64_t EntrySectors(double bytes) { return std::llround(bytes / static_cast<double>(kSectorSize)); }
+
+// The 9-bit SCR extension of an MPEG-2 pack header.
+uint32_t PackScrExt(const uint8_t* s) { return ((s[8] & 0x03u) << 7) | (s[9] >> 1); }
+
+bool HasStreamId(const uint8_t* s, uint8_t lo, uint8_t hi) {
+  return s[14] == 0 && s[15] == 0 && s[16] == 1 && s[17] >= lo && s[17] <= hi;
+}
+
+// Audio and sub-picture keep maps from the VTSI attribute image; true when thinning is on.
+bool BuildKeepMaps(const ContentsTables& dc, int t, AuthoringState& au) {
+  std::memset(au.AudioKeep, 0, sizeof au.AudioKeep);
+  std::memset(au.SubpKeep, 0, sizeof au.SubpKeep);
+  if (dc.DC_VtsiEnable[t] != 1) return false;
+  const uint8_t* img = dc.DC_AtrImage[t];
+  bool thin = false;
+  const int audioCount = std::min<int>(img[0x103], 8);
+  for (int i = 0; i < audioCount; ++i) {
+    if (dc.DC_A_Use[t][i] != 1) {
+      thin = true;
+    } else if (img[512 + 2 * i] & 0x80) {
+      au.AudioKeep[img[512 + 2 * i] & 7] = 1;
+    }
+  }
+  const int subpCount = std::min<int>(img[0x155], 32);
+  for (int j = 0; j < subpCount; ++j) {
+    const uint8_t* ctl = img + 528 + 4 * j;
+    if (dc.DC_C_Use[t][j] != 1) {
+      thin = true;
+    } else if (ctl[0] & 0x80) {
+      for (int b = 0; b < 3; ++b) au.SubpKeep[ctl[b] & 0x1F] = 1;
+    }
+  }
+  return thin;
+}
+
+std::string BadPackQuestion(int32_t packNo) {
+  char text[320];
+  std::snprintf(text, sizeof text,
+                "PACKヘッダが異常です（データが部分的に壊れています：PACK No.=%08Xh）.\n"
+                "処理を続行しますか（軽微な損傷の場合は、正常に再生される可能性があります）？",
+                static_cast<unsigned>(packNo));
+  return text;
+}
+
+// One call of WriteTitleVob: the run state that lives for the title only.
+class TitleWriter {
+ public:
+  TitleWriter(Session& s, ui::Host& host, int t)
+      : s_(s), host_(host), t_(t), au_(s.au()), dc_(s.dc()), prg_(s.prg()), buf_(s.ioBuffer()) {}
+
+  VobWriteResult Run();
+
+ private:
+  bool OpenSegment(int k);
+  VobWriteResult ProcessBuffer(size_t sectors, bool moreToRead);
+  VobWriteResult ProcessSector(size_t i);
+  VobWriteResult ProcessNavPack(uint8_t* s);
+  void FindSequenceHeader(const uint8_t* s);
+  void MarkBrokenLink(uint8_t* s);
+  bool Flush(size_t end);
+
+  Session& s_;
+  ui::Host& host_;
+  const int t_;
+  AuthoringState& au_;
+  const ContentsTables& dc_;
+  ProgramTable& prg_;
+  uint8_t* buf_;
+
+  File src_;
+  bool thinning_ = false;
+  InterleaveFilter ilv_;
+  ThinningFilter thin_;
+  size_t held_ = 0;      // held-back sectors at the buffer's start
+  size_t writePos_ = 0;  // first sector of the buffer not yet written
+
+  bool forceCell_ = false;
+  bool tmapDiscPending_ = false;
+  bool brokenLinkPending_ = false;
+  uint32_t prevScr_ = kNoScr;
+  uint32_t prevElapsed_ = 0;
+  uint32_t tmapAcc_ = 0;
+  uint32_t cellBaseScr_ = 0, cellBaseExt_ = 0;
+  int32_t cellBaseCelt_ = 0;
+  uint32_t autoVobId_ = 0, autoCellId_ = 0;
+};
+
+bool TitleWriter::OpenSegment(int k) {
+  src_ = File::Open(FieldText(dc_.DC_SrcFName[k]), FileMode::Read);
+  if (!src_) return false;
+  if (dc_.DC_StartVobu[k] != -1) {
+    if (dc_.DC_StartVobu[k] < 0) return false;
+    if (!src_.Seek(int64_t{dc_.DC_StartVobu[k]} * static_cast<int64_t>(kSectorSize), 0)) return false;
+    forceCell_ = true;
+    prevScr_ = kNoScr;
+  }
+  return true;
+}
+
+VobWriteResult TitleWriter::Run() {
+  thinning_ = BuildKeepMaps(dc_, t_, au_);
+  std::memset(au_.ChapterMap, 0, sizeof au_.ChapterMap);
+  const int chapters = std::clamp(dc_.DC_ChapterNum[t_], 0, kChapterSlots);
+  for (int i = 0; i < chapters; ++i) {
+    const int32_t v = dc_.DC_ChapterIdxTbl[t_][i];
+    if (v >= 0 && v < kVobuSlots) au_.ChapterMap[v] = 1;
+  }
+  au_.LastVideoVobu = 0;
+  au_.SeqHSize = au_.SeqVSize = 0;
+
+  const int segments = dc_.DC_ListNum[t_];
+  for (int seg = 0; seg < segments; ++seg) {
+    const int k = au_.CurEntry;
+    if (k < 0 || k >= kListSlots || !OpenSegment(k)) {
+      src_.Close();
+      return VobWriteResult::kCannotOpenSource;
+    }
+    thin_ = ThinningFilter{};
+    double remaining = dc_.DC_TotalSize[k];
+    bool segmentDone = false;
+    while (remaining > 0 && !segmentDone) {
+      host_.Pump();
+      const size_t room = kIoBufferSize - held_ * kSectorSize;
+      const size_t want = static_cast<size_t>(std::min<double>(static_cast<double>(room), std::round(remaining)));
+      size_t got = src_.Read(buf_ + held_ * kSectorSize, want);
+      remaining -= static_cast<double>(got);
+      if (got < want) {
+        if (seg + 1 < segments) {
+          // The segment ended early: the next one fills the rest of this buffer.
+          src_.Close();
+          ++au_.CurEntry;
+          ++seg;
+          const int next = au_.CurEntry;
+          if (next >= kListSlots || !OpenSegment(next)) {
+            src_.Close();
+            return VobWriteResult::kCannotOpenSource;
+          }
+          thin_ = ThinningFilter{};
+          remaining = dc_.DC_TotalSize[next];
+          const size_t more = src_.Read(buf_ + held_ * kSectorSize + got, want - got);
+          remaining -= static_cast<double>(more);
+          got += more;
+        }
+        if (got < want) segmentDone = true;
+      }
+      const size_t sectors = held_ + got / kSectorSize;
+      const VobWriteResult r = ProcessBuffer(sectors, remaining > 0 && !segmentDone);
+      if (r != VobWriteResult::kOk) {
+        src_.Close();
+        return r;
+      }
+    }
+    src_.Close();
+    ++au_.CurEntry;
+  }
+  return VobWriteResult::kOk;
+}
+
+VobWriteResult TitleWriter::ProcessBuffer(size_t sectors, bool moreToRead) {
+  for (size_t i = held_; i < sectors && au_.SeqHSize == 0; ++i) {
+    FindSequenceHeader(buf_ + i * kSectorSize);
+  }
+  if (s_.project().IlvFound == 1) sectors = RunInterleaveFilter(ilv_, buf_, held_, sectors, au_);
+  size_t processed = sectors;
+  size_t nextHeld = 0;
+  if (thinning_) {
+    const ThinningResult tr = RunThinningFilter(thin_, buf_, held_, sectors, moreToRead, au_);
+    processed = tr.processed;
+    nextHeld = tr.held;
+  }
+  writePos_ = 0;
+  for (size_t i = 0; i < processed; ++i) {
+    const VobWriteResult r = ProcessSector(i);
+    if (r != VobWriteResult::kOk) return r;
+  }
+  if (!Flush(processed)) return VobWriteResult::kCannotWriteVob;
+  if (nextHeld > 0) {
+    std::memmove(buf_, buf_ + processed * kSectorSize, nextHeld * kSectorSize);
+  }
+  held_ = nextHeld;
+  prg_.TotalSize[t_] += static_cast<double>(processed * kSectorSize);
+  return VobWriteResult::kOk;
+}
+
+bool TitleWriter::Flush(size_t end) {
+  if (end <= writePos_) return true;
+  const bool ok = au_.VobFile.Write(buf_ + writePos_ * kSectorSize, (end - writePos_) * kSectorSize);
+  writePos_ = end;
+  return ok;
+}
+
+void TitleWriter::FindSequenceHeader(const uint8_t* s) {
+  if (!(IsPack(s) && GetBE32(s + 14) == 0x000001E0)) return;
+  for (size_t p = 18; p <= 511; ++p) {
+    if (GetBE32(s + p) == 0x000001B3) {
+      au_.SeqHSize = (s[p + 4] << 4) | (s[p + 5] >> 4);
+      au_.SeqVSize = ((s[p + 5] & 0x0F) << 8) | s[p + 6];
+      return;
+    }
+  }
+}
+
+// An open GOP after a forced cell start refers to pictures that are not there any more.
+void TitleWriter::MarkBrokenLink(uint8_t* s) {
+  for (size_t p = 18; p <= 2039; ++p) {
+    if (GetBE32(s + p) == 0x000001B8) {
+      if ((s[p + 7] & 0x40) == 0) s[p + 7] = static_cast<uint8_t>(s[p + 7] | 0x20);
+      break;
+    }
+  }
+  brokenLinkPending_ = false;
+}
+
+VobWriteResult TitleWriter::ProcessSector(size_t i) {
+  uint8_t* s = buf_ + i * kSectorSize;
+  if (!IsPack(s)) {
+    if (s_.AskBadPack == 1) {
+      if (host_.MessageBox(BadPackQuestion(au_.PackDone), ui::kCaptionConfirm, ui::MsgIcon::Question,
+                           ui::MsgButtons::YesNo) != ui::MsgAnswer::Yes) {
+        return VobWriteResult::kStoppedAtBadPack;
+      }
+      s_.AskBadPack = 0;
+    }
+    ++s_.BadPackNum;
+  } else {
+    if (GetBE32(s + kSystemHeaderStart) == 0x000001BB) {
+      const VobWriteResult r = ProcessNavPack(s);
+      if (r != VobWriteResult::kOk) return r;
+    } else if (HasStreamId(s, 0xE0, 0xEF)) {
+      if (au_.VobuCount > 0) au_.LastVideoVobu = au_.VobuCount - 1;
+      if (brokenLinkPending_) {
+        if (dc_.DC_BrokenLink == 1) MarkBrokenLink(s);
+        brokenLinkPending_ = false;
+      }
+    }
+    const uint32_t scr = PackScr(s);
+    const uint32_t ext = PackScrExt(s);
+    uint32_t elapsed = scr;
+    if (cellBaseScr_ != 0 || cellBaseExt_ != 0) {
+      elapsed = scr - cellBaseScr_ - (ext < cellBaseExt_ ? 1u : 0u);
+    }
+    au_.CurTime[0] = static_cast<int32_t>(elapsed / 324000000u);
+    au_.CurTime[1] = static_cast<int32_t>(elapsed / 5400000u % 60u);
+    au_.CurTime[2] = static_cast<int32_t>(elapsed / 90000u % 60u);
+    au_.CurTime[3] = static_cast<int32_t>(elapsed / 90u % 1000u);
+    tmapAcc_ += elapsed - prevElapsed_;
+    prevElapsed_ = elapsed;
+    prevScr_ = scr;
+  }
+
+  ++au_.OutSector;
+  if (s_.AbortReq == 1) return VobWriteResult::kCancelled;
+  if (au_.PackDone < au_.PackTotal) ++au_.PackDone;
+  if (++au_.VobFileSectors >= au_.VobSectorLimit) {
+    if (!Flush(i + 1)) return VobWriteResult::kCannotWriteVob;
+    au_.VobFile.Close();
+    ++au_.VobFileNo;
+    au_.VobFileSectors = 0;
+    au_.VobFile = File::Open(TitleVobPath(au_, t_, au_.VobFileNo), FileMode::Write);
+    if (!au_.VobFile) return VobWriteResult::kCannotWriteVob;
+  }
+  return VobWriteResult::kOk;
+}
+
+VobWriteResult TitleWriter::ProcessNavPack(uint8_t* s) {
+  const int32_t v = au_.VobuCount;
+  if (v >= kVobuSlots) return VobWriteResult::kTooManyVobus;
+  const uint32_t scr = PackScr(s);
+  const uint32_t ext = PackScrExt(s);
+  const int32_t celt = TimeCodeToFrames(s + kPciCEltm);
+  const uint8_t chapter = au_.ChapterMap[v];
+
+  if (chapter != 0 && scr != 0 && (scr - prevScr_) / 90u > 150u) forceCell_ = true;
+  const uint32_t marker = GetBE16(s + kNavMarker);
+  if (marker == kMarkerCellStart) forceCell_ = true;
+  if (marker == kMarkerChapterStart) PutBE16(s + kNavMarker, 0);
+  PutBE16(s + kNavWriterMarker, kMarkerWrittenHere);
+
+  if (celt == 0 || forceCell_ || (chapter & 1)) {
+    const int n = prg_.PrgNum[t_];
+    if (n >= kMaxProgramEntries) return VobWriteResult::kTooManyCells;
+    if (n > 0) {
+      std::memcpy(prg_.Time[t_][n - 1], au_.CurTime, sizeof au_.CurTime);
+      prg_.EndIndex[t_][n - 1] = au_.LastNavSector;
+      prg_.PackEndIndex[t_][n - 1] = au_.OutSector - 1;
+    }
+    prg_.StartIndex[t_][n] = au_.OutSector;
+    prg_.PrgChapterFlg[t_][n] = chapter & 1;
+    int32_t reset = 0;
+    if (forceCell_) {
+      reset = 2;
+      PutBE16(s + kNavMarker, kMarkerCellStart);
+      brokenLinkPending_ = true;
+    } else if (scr == 0 && ext == 0) {
+      reset = 1;
+    }
+    prg_.PrgTimeReset[t_][n] = reset;
+    prg_.PrgNum[t_] = n + 1;
+    if (n == 0 || reset != 0) {
+      ++autoVobId_;
+      autoCellId_ = 1;
+    } else {
+      ++autoCellId_;
+    }
+    cellBaseScr_ = scr;
+    cellBaseExt_ = ext;
+    cellBaseCelt_ = celt;
+    prevElapsed_ = 0;
+    tmapDiscPending_ = true;
+    forceCell_ = false;
+  }
+
+  if (tmapAcc_ / 90000u >= 3u) {
+    uint32_t entry = static_cast<uint32_t>(au_.OutSector);
+    if (tmapDiscPending_) {
+      tmapDiscPending_ = false;
+      if (au_.TmapCount > 0) entry |= kTmapEntryJump;
+    }
+    if (au_.TmapCount < kTmapSlots) au_.TmapEntry[au_.TmapCount++] = entry;
+    tmapAcc_ -= kTmapStep;
+  }
+
+  const uint32_t cell = static_cast<uint32_t>(prg_.PrgNum[t_]);
+  au_.VobuAdr[v] = static_cast<uint32_t>(au_.OutSector);
+  au_.VobuVobNo[v] = static_cast<uint8_t>(au_.VobFileNo);
+  au_.VobuCellNo[v] = static_cast<uint8_t>(cell);
+  ++au_.VobuCount;
+  au_.LastNavSector = au_.OutSector;
+
+  PutBE32(s + kPciNvPckLbn, static_cast<uint32_t>(au_.OutSector));
+  PutBE32(s + kDsiNvPckLbn, static_cast<uint32_t>(au_.OutSector));
+  if (dc_.DC_FreeOp[t_] == 1) PutBE32(s + kPciVobuUopCtl, 0);
+  const int32_t ids = dc_.DC_VobCellId[t_];
+  if (ids & 4) {
+    uint32_t vobId = 1, cellId = 1;
+    switch (ids & 3) {
+      case 0:
+        vobId = cell;
+        break;
+      case 1:
+        cellId = cell;
+        break;
+      default:
+        vobId = autoVobId_;
+        cellId = autoCellId_;
+        break;
+    }
+    PutBE16(s + kDsiVobuVobIdn, vobId);
+    PutBE16(s + kDsiVobuCIdn, cellId);
+  }
+  if (cellBaseCelt_ != 0) {
+    const TimeCode tc = FramesToTimeCode(std::max(0, celt - cellBaseCelt_));
+    std::memcpy(s + kPciCEltm, tc.data(), 4);
+    std::memcpy(s + kDsiCEltm, tc.data(), 4);
+  }
+  std::memset(s + kPciNsmlAgli, 0, kPciNsmlAgliLen);
+  std::memset(s + kDsiSmlPbi, 0, kDsiSmlPbiHeadLen);
+  std::memset(s + kDsiSmlAgli, 0, kDsiSmlAgliLen);
+
+  host_.DrawProgress(au_.PackDone, au_.PackTotal);
+  return VobWriteResult::kOk;
+}
+
+}  // namespace
+
+std::string TitleVobPath(const AuthoringState& au, int title, int fileNo) {
+  char name[32];
+  std::snprintf(name, sizeof name, "VTS_%02d_%1d.VOB", title + 1, fileNo);
+  return au.OutDir + name;
+}
+
+int32_t VobSectorLimitFor(const ContentsTables& dc) {
+  int k = 0;
+  const int titles = std::clamp(dc.DC_TitleNum, 0, kTitleSlots);
+  for (int t = 0; t < titles; ++t) {
+    int64_t sum = 0;
+    for (int i = 0; i < dc.DC_ListNum[t] && k < kListSlots; ++i, ++k) {
+      sum += EntrySectors(dc.DC_TotalSize[k]);
+      if (sum >= kLargeTitleSectors) return kVobSectorLimitLarge;
+    }
+  }
+  return kVobSectorLimitSmall;
+}
+
+bool BeginTitleVob(Session& session, int title) {
+  AuthoringState& au = session.au();
+  au.OutSector = 0;
+  au.VobuCount = 0;
+  au.TmapCount = 0;
+  au.VobFileNo = 1;
+  au.VobFileSectors = 0;
+  session.prg().PrgNum[title] = 0;
+  session.prg().TotalSize[title] = 0;
+  au.VobFile = File::Open(TitleVobPath(au, title, 1), FileMode::Write);
+  return au.VobFile.IsOpen();
+}
+
+void EndTitleVob(Session& session, int title) {
+  AuthoringState& au = session.au();
+  au.VobFile.Close();
+  const std::string last = TitleVobPath(au, title, au.VobFileNo);
+  if (au.VobFileSectors == 0) RemoveFile(last);
+}
+
+VobWriteResult WriteTitleVob(Session& session, ui::Host& host, int title) {
+  if (title < 0 || title >= kTitleSlots) return VobWriteResult::kCannotOpenSource;
+  TitleWriter writer(session, host, title);
+  return writer.Run();
+}
+
+void FinishTitle(Session& session, int title) {
+  ProgramTable& prg = session.prg();
+  const AuthoringState& au = session.au();
+  const int n = std::clamp(prg.PrgNum[title], 0, kMaxProgramEntries);
+  if (n >= 1) {
+    std::memcpy(prg.Time[title][n - 1], au.CurTime, sizeof au.CurTime);
+    prg.EndIndex[title][n - 1] = au.LastNavSector;
+    prg.PackEndIndex[title][n - 1] = au.OutSector - 1;
+    prg.StartIndex[title][n] = au.OutSector;
+  }
+  int chapters = 0;
+  int sumH = 0, sumM = 0, sumS = 0, sumF = 0;
+  for (int i = 0; i < n; ++i) {
+    if (prg.PrgChapterFlg[title][i] != 0) ++chapters;
+    const int32_t* tm = prg.Time[title][i];
+    const int f = (tm[3] + 32) / 33;
+    const TimeCode tc = HmsfToTimeCode(tm[0], tm[1], tm[2], f);
+    std::memcpy(prg.TimeCode[title][i], tc.data(), 4);
+    sumH += tm[0];
+    sumM += tm[1];
+    sumS += tm[2];
+    sumF += f;
+  }
+  prg.ChapterNumNew[title] = chapters;
+  const int s = sumS + sumF / 30;
+  const int m = sumM + s / 60;
+  const TimeCode total = HmsfToTimeCode(sumH + m / 60, m % 60, s % 60, sumF % 30);
+  std::memcpy(prg.TotalTime[title], total.data(), 4);
+}
+
+std::string TitleVobFailureMessage(VobWriteResult result, const std::string& srcName) {
+  switch (result) {
+    case VobWriteResult::kOk:
+      return {};
+    case VobWriteResult::kCannotOpenSource:
+      return srcName + " が開けません.";
+    case VobWriteResult::kCannotWriteVob:
+      return "VOBファイルが作成できません.";
+    case VobWriteResult::kStoppedAtBadPack:
+      return "処理を中止しました（" + srcName + " の内容が異常です）.";
+    case VobWriteResult::kTooManyCells:
+      return "セル数が２５５を超えました.\nチャプター数を削減するか、複数のタイトルに分割してください.";
+    case VobWriteResult::kTooManyVobus:
+      return "VOBU数が規定値を超えました.\n複数タイトルに分割してください.";
+    case VobWriteResult::kCancelled:
+      break;
+  }
+  return "DVD-Video Volumeの作成を中止しました.";
+}
+
+}  // namespace nemra
