@@ -1,0 +1,205 @@
+#include "authoring/vmgi_writer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "authoring/pgc.h"
+#include "authoring/vmgi.h"
+#include "authoring/vtsi.h"
+#include "input/byte_order.h"
+#include "input/nav_pack.h"
+#include "platform/file.h"
+#include "workspace/session.h"
+
+namespace nemra {
+namespace {
+
+constexpr int kMaxTitleSets = 99;
+constexpr uint8_t kTitleTypeSequential = 0x14;  // one sequential chain; commands allowed everywhere
+constexpr uint8_t kFirstPlayUops[4] = {0x01, 0xFF, 0xFF, 0xEF};
+constexpr uint8_t kJumpTitle1[kVmgCommandSize] = {0x30, 0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00};
+constexpr uint8_t kGprm0FromTitleNumber[kVmgCommandSize] = {0x61, 0x00, 0x00, 0x00, 0x00, 0x84, 0x00, 0x00};
+constexpr uint8_t kZeroTimeCode[4] = {0x00, 0x00, 0x00, 0xC0};
+constexpr size_t kPgciUtLu = kPgciUtHeaderSize;   // the one language unit's search pointer
+constexpr size_t kPgciUtUnit = 0x10;              // its chain table
+constexpr size_t kPgciUtSequencer = 0x20;         // its one chain, the title sequencer
+constexpr uint32_t kVtsAtrtRecordLastByte = kVtsAttrSize - 1;
+
+struct VmgiLayout {
+  uint32_t pgciUtSector = 0;  // 0 = none
+  uint32_t vtsAtrtSector = 0; // 0 = none
+  uint32_t sectors = 0;       // M
+};
+
+bool HasSequencer(const ContentsTables& dc) { return dc.DC_TitleSeries != 3; }
+size_t VtsAtrtBytes(int n) { return kVtsAtrtHeaderSize + static_cast<size_t>(n) * (kVtsAtrtOffsetSize + kVtsAttrSize); }
+
+VmgiLayout LayoutFor(const ContentsTables& dc) {
+  VmgiLayout l;
+  l.sectors = 2;  // VMGI_MAT, TT_SRPT
+  if (HasSequencer(dc)) l.pgciUtSector = l.sectors++;
+  if (dc.DC_VtsAtr == 1) {
+    l.vtsAtrtSector = l.sectors;
+    const int n = std::clamp(dc.DC_TitleNum, 0, kMaxTitleSets);
+    l.sectors += static_cast<uint32_t>((VtsAtrtBytes(n) + kSectorSize - 1) / kSectorSize);
+  }
+  return l;
+}
+
+// A chain with no programs and no cells: the command table follows the general information.
+uint8_t* PutCommandTable(uint8_t* pgc, uint32_t preCommands) {
+  PutBE16(pgc + kPgcCommandTableOffset, kVmgPgcCommandTable);
+  uint8_t* table = pgc + kVmgPgcCommandTable;
+  PutBE16(table + kVmgCmdNrOfPre, preCommands);
+  PutBE16(table + kVmgCmdNrOfPost, 0);
+  PutBE16(table + kVmgCmdNrOfCell, 0);
+  PutBE16(table + kVmgCmdLastByte, static_cast<uint32_t>(kVmgCmdHeaderSize + preCommands * kVmgCommandSize - 1));
+  return table + kVmgCmdHeaderSize;
+}
+
+void PutVmgiMat(uint8_t* img, const ContentsTables& dc, const VmgiLayout& l, int n) {
+  std::memcpy(img + kVmgiIdentifier, kVmgiIdentifierText, kVmgiIdentifierSize);
+  PutBE32(img + kVmgiVmgLastSector, 2 * l.sectors - 1);  // IFO and BUP, no VOB
+  PutBE32(img + kVmgiVmgiLastSector, l.sectors - 1);
+  PutBE16(img + kVmgiVersion, 0x0010);
+  img[kVmgiRegionMask] = dc.DC_Region == 1 ? 0x00 : 0xFD;  // all regions, or region 2 only
+  PutBE16(img + kVmgiNrOfVolumes, 1);
+  PutBE16(img + kVmgiVolumeNr, 1);
+  img[kVmgiDiscSide] = 1;
+  PutBE16(img + kVmgiNrOfTitleSets, static_cast<uint32_t>(n));
+  std::memcpy(img + kVmgiProviderId, kVmgiProviderText, sizeof kVmgiProviderText - 1);
+  PutBE32(img + kVmgiTtSrptSector, 1);
+  PutBE32(img + kVmgiVmgmPgciUtSector, l.pgciUtSector);
+  PutBE32(img + kVmgiVtsAtrtSector, l.vtsAtrtSector);
+  img[kVmgiVmgmVAtr] = 0x43;  // MPEG-2, 525/60, 4:3
+  PutBE16(img + kVmgiVmgmAstNs, 1);
+  img[kVmgiVmgmAstAtr + 1] = 0xC1;
+  PutBE16(img + kVmgiVmgmSpstNs, 1);
+
+  if (dc.DC_FirstPlayPgc == 1) {
+    uint8_t* pgc = img + kVmgiFirstPlayPgc;
+    std::memcpy(pgc + kVmgPgcProhibitedOps, kFirstPlayUops, sizeof kFirstPlayUops);
+    std::memcpy(PutCommandTable(pgc, 1), kJumpTitle1, kVmgCommandSize);
+    const size_t chainBytes = kVmgPgcCommandTable + kVmgCmdHeaderSize + kVmgCommandSize;
+    PutBE32(img + kVmgiMatLastByte, static_cast<uint32_t>(kVmgiFirstPlayPgc + chainBytes - 1));
+    PutBE32(img + kVmgiFirstPlayPgcStart, kVmgiFirstPlayPgc);
+  } else {
+    PutBE32(img + kVmgiMatLastByte, kVmgiMatSize - 1);
+  }
+}
+
+void PutTtSrpt(uint8_t* img, const ProgramTable& prg, const VmgiLayout& l, int n) {
+  uint8_t* tt = img + kTtSrpt;
+  PutBE16(tt + kTtSrptNrOfSrpts, static_cast<uint32_t>(n));
+  PutBE32(tt + kTtSrptLastByte, static_cast<uint32_t>(kTtSrptHeaderSize + n * kTitleInfoSize - 1));
+  // Disc order: VIDEO_TS.IFO, .BUP, then per title set its IFO, its VOBs and its BUP.
+  int64_t start = 2 * int64_t{l.sectors};
+  for (int i = 0; i < n; ++i) {
+    uint8_t* e = tt + kTtSrptHeaderSize + static_cast<size_t>(i) * kTitleInfoSize;
+    e[kTitlePlaybackType] = kTitleTypeSequential;
+    e[kTitleNrOfAngles] = 1;
+    PutBE16(e + kTitleNrOfPtts, static_cast<uint32_t>(prg.ChapterNumNew[i]));
+    e[kTitleSetNr] = static_cast<uint8_t>(i + 1);
+    e[kTitleVtsTtn] = 1;
+    PutBE32(e + kTitleSetStartSector, static_cast<uint32_t>(start));
+    start += std::llround(prg.TotalSize[i] / kSectorSize) + 2 * int64_t{prg.VtsInfoBlockLen[i]};
+  }
+}
+
+// VMGM program chain 1: after title k (SPRM4) jump to title k + 1; after the last to title 1.
+void PutSequencer(uint8_t* img, const VmgiLayout& l, int n) {
+  uint8_t* ut = img + size_t{l.pgciUtSector} * kSectorSize;
+  const uint32_t chainBytes = static_cast<uint32_t>(kVmgPgcCommandTable + kVmgCmdHeaderSize) + 16 * static_cast<uint32_t>(n);
+  PutBE16(ut + kPgciUtNrOfLus, 1);
+  PutBE32(ut + kPgciUtLastByte, kPgciUtSequencer + chainBytes - 1);
+  ut[kPgciUtLu + kPgciLuLangCode] = 'j';
+  ut[kPgciUtLu + kPgciLuLangCode + 1] = 'a';
+  PutBE32(ut + kPgciUtLu + kPgciLuStartByte, kPgciUtUnit);
+  uint8_t* unit = ut + kPgciUtUnit;
+  PutBE16(unit + kPgcitNrOfPgci, 1);
+  PutBE32(unit + kPgcitLastByte, static_cast<uint32_t>(kPgciUtSequencer - kPgciUtUnit) + chainBytes - 1);
+  PutBE32(unit + PgciSrpPosition(1) + kPgciSrpPgcStartByte, kPgciUtSequencer - kPgciUtUnit);
+
+  uint8_t* pgc = ut + kPgciUtSequencer;
+  std::memcpy(pgc + kPgcPlaybackTime, kZeroTimeCode, sizeof kZeroTimeCode);
+  uint8_t* cmd = PutCommandTable(pgc, 2 * static_cast<uint32_t>(n));
+  std::memcpy(cmd, kGprm0FromTitleNumber, kVmgCommandSize);
+  cmd += kVmgCommandSize;
+  for (int i = 1; i < n; ++i) {
+    const uint8_t setGprm1[kVmgCommandSize] = {0x71, 0x00, 0x00, 0x01, 0x00, static_cast<uint8_t>(i), 0x00, 0x00};
+    const uint8_t jumpIfEqual[kVmgCommandSize] = {0x30, 0x22, 0x00, 0x00, 0x00, static_cast<uint8_t>(i + 1), 0x00, 0x01};
+    std::memcpy(cmd, setGprm1, kVmgCommandSize);
+    std::memcpy(cmd + kVmgCommandSize, jumpIfEqual, kVmgCommandSize);
+    cmd += 2 * kVmgCommandSize;
+  }
+  std::memcpy(cmd, kJumpTitle1, kVmgCommandSize);
+}
+
+void PutVtsAtrtHeaders(uint8_t* img, const VmgiLayout& l, int n) {
+  uint8_t* at = img + size_t{l.vtsAtrtSector} * kSectorSize;
+  PutBE16(at + kVtsAtrtNrOfVtss, static_cast<uint32_t>(n));
+  PutBE32(at + kVtsAtrtLastByte, static_cast<uint32_t>(VtsAtrtBytes(n) - 1));
+  for (int i = 0; i < n; ++i) {
+    const size_t record = kVtsAtrtHeaderSize + static_cast<size_t>(n) * kVtsAtrtOffsetSize +
+                          static_cast<size_t>(i) * kVtsAttrSize;
+    PutBE32(at + kVtsAtrtHeaderSize + static_cast<size_t>(i) * kVtsAtrtOffsetSize, static_cast<uint32_t>(record));
+    PutBE32(at + record + kVtsAttrLastByte, kVtsAtrtRecordLastByte);
+  }
+}
+
+uint8_t* VtsAttrRecord(uint8_t* img, const VmgiLayout& l, int n, int i) {
+  return img + size_t{l.vtsAtrtSector} * kSectorSize + kVtsAtrtHeaderSize +
+         static_cast<size_t>(n) * kVtsAtrtOffsetSize + static_cast<size_t>(i) * kVtsAttrSize;
+}
+
+std::string TitleSetIfo(const std::string& outDir, int titleSet) {
+  char name[32];
+  std::snprintf(name, sizeof name, "VTS_%02d_0.IFO", titleSet);
+  return outDir + name;
+}
+
+bool WriteImage(const std::string& path, const std::vector<uint8_t>& image) {
+  File f = File::Open(path, FileMode::Write);
+  return f.IsOpen() && f.Write(image.data(), image.size());
+}
+
+}  // namespace
+
+uint32_t VmgiSectors(const ContentsTables& dc) { return LayoutFor(dc).sectors; }
+
+bool BuildVmgiImage(const ContentsTables& dc, const ProgramTable& prg, std::vector<uint8_t>& image) {
+  const int n = dc.DC_TitleNum;
+  if (n < 1 || n > kMaxTitleSets) return false;
+  const VmgiLayout l = LayoutFor(dc);
+  static_assert(kTitleSlots > kMaxTitleSets);
+  image.assign(size_t{l.sectors} * kSectorSize, 0);
+  PutVmgiMat(image.data(), dc, l, n);
+  PutTtSrpt(image.data(), prg, l, n);
+  if (l.pgciUtSector != 0) PutSequencer(image.data(), l, n);
+  if (l.vtsAtrtSector != 0) PutVtsAtrtHeaders(image.data(), l, n);
+  return true;
+}
+
+VmgiResult WriteVmgi(Session& session, const std::string& outDir) {
+  const ContentsTables& dc = session.dc();
+  std::vector<uint8_t> image;
+  image.reserve(kVmgiImageSize);
+  if (!BuildVmgiImage(dc, session.prg(), image)) return VmgiResult::kFileError;
+  const VmgiLayout l = LayoutFor(dc);
+  if (l.vtsAtrtSector != 0) {
+    for (int i = 0; i < dc.DC_TitleNum; ++i) {
+      File f = File::Open(TitleSetIfo(outDir, i + 1), FileMode::Read);
+      if (!f.IsOpen()) return VmgiResult::kFileError;
+      f.ReadAt(kVtsiAttributesStart, VtsAttrRecord(image.data(), l, dc.DC_TitleNum, i) + kVtsAttrCopy,
+               kVtsAttrCopySize);
+      if (f.Failed()) return VmgiResult::kFileError;
+    }
+  }
+  if (!WriteImage(outDir + "VIDEO_TS.IFO", image) || !WriteImage(outDir + "VIDEO_TS.BUP", image))
+    return VmgiResult::kFileError;
+  return VmgiResult::kOk;
+}
+
+}  // namespace nemra
