@@ -396,4 +396,18 @@ int WriteVtsi(Session& session, int t, const std::string& outDir, const VtsiVobT
   return kVtsiOk;
 }
 
+VtsiVobTables VobTablesOf(Session& session) {
+  const AuthoringState& au = session.au();
+  const auto count = [](int32_t n, int slots) { return static_cast<size_t>(std::clamp(n, 0, slots)); };
+  return {std::span<const uint32_t>(au.VobuAdr, count(au.VobuCount, kVobuSlots)),
+          std::span<const uint32_t>(au.TmapEntry, count(au.TmapCount, kTmapSlots)), au.SeqHSize, au.SeqVSize};
+}
+
+int WriteVtsi(Session& session, int t) {
+  const AuthoringState& au = session.au();
+  if (au.VobuCount < 0 || au.VobuCount > kVobuSlots || au.TmapCount < 0 || au.TmapCount > kTmapSlots)
+    return kVtsiBadTitle;
+  return WriteVtsi(session, t, au.OutDir, VobTablesOf(session));
+}
+
 }  // namespace nemra

@@ -16,9 +16,9 @@ namespace nemra {
 
 class Session;
 
-// What the title VOB writer leaves behind for the VTSI of the title it wrote. The VOB writer's
-// per-title state (VobuAdr/VobuCount, TmapEntry/TmapCount, SeqHSize/SeqVSize) is handed over
-// through views, so this writer does not depend on how that state is held.
+// What the title VOB writer leaves behind for the VTSI of the title it wrote: views of its
+// per-title state (VobuAdr/VobuCount, TmapEntry/TmapCount, SeqHSize/SeqVSize), so the tables
+// can be built from any source; VobTablesOf takes them from the session.
 struct VtsiVobTables {
   std::span<const uint32_t> vobuAdr;    // per VOBU: title-relative sector of its NAV pack
   std::span<const uint32_t> tmapEntry;  // per 3 s: title-relative VOBU sector, bit 31 = clock jump
@@ -74,5 +74,13 @@ int BuildVtsiImage(const ProgramTable& prg, const ContentsTables& dc, int t, con
 // Builds title t's VTSI, sets VtsInfoBlockLen[t] to its length in sectors and writes it to
 // outDir (with a trailing '/') as VTS_nn_0.IFO, then VTS_nn_0.BUP (nn = t + 1).
 int WriteVtsi(Session& session, int t, const std::string& outDir, const VtsiVobTables& vob);
+
+// The tables the title VOB writer left in the session's authoring state; VobuCount and
+// TmapCount must lie within their tables' slots.
+VtsiVobTables VobTablesOf(Session& session);
+
+// The disc image driver's call after FinishTitle: title t from the session's authoring state,
+// written to its OutDir. kVtsiBadTitle also for VOBU or time map counts outside their slots.
+int WriteVtsi(Session& session, int t);
 
 }  // namespace nemra

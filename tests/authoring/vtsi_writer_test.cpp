@@ -490,6 +490,28 @@ TEST_F(VtsiWriterTest, TitlesAVtsiCannotHoldAreRefusedBeforeWriting) {
   EXPECT_EQ(WriteVtsi(s, 100, OutDir(), Vob()), kVtsiBadTitle);
 }
 
+// The driver's call takes the VOB writer's tables and output folder from the session.
+TEST_F(VtsiWriterTest, TheSessionCallWritesFromTheAuthoringState) {
+  PrepareDisc();
+  AuthoringState& au = s.au();
+  au.OutDir = OutDir();
+  au.VobuCount = static_cast<int32_t>(vobus.size());
+  std::copy(vobus.begin(), vobus.end(), au.VobuAdr);
+  au.TmapCount = static_cast<int32_t>(tmap.size());
+  std::copy(tmap.begin(), tmap.end(), au.TmapEntry);
+  au.SeqHSize = 352;
+  au.SeqVSize = 240;
+  ASSERT_EQ(WriteVtsi(s, 0), kVtsiOk);
+  Bytes expected;
+  ASSERT_EQ(BuildVtsiImage(s.prg(), s.dc(), 0, {vobus, tmap, 352, 240}, expected), kVtsiOk);
+  EXPECT_EQ(ReadBytes(OutDir() + "VTS_01_0.IFO"), expected);
+  EXPECT_EQ(expected[0x201], 0x18);
+  for (int32_t bad : {-1, kVobuSlots + 1}) {
+    au.VobuCount = bad;
+    EXPECT_EQ(WriteVtsi(s, 0), kVtsiBadTitle) << bad;
+  }
+}
+
 TEST_F(VtsiWriterTest, FilesThatCannotBeCreatedGiveResultOne) {
   EXPECT_EQ(WriteVtsi(s, 0, Disc() + "/missing/", Vob()), kVtsiCannotCreate);
   // The backup's name taken by a folder: the IFO is written, the BUP is not.
