@@ -8,17 +8,17 @@
 namespace nemra {
 
 // PGC general information
-constexpr size_t kPgcNrOfPrograms = 0x02;        // 1 byte
-constexpr size_t kPgcNrOfCells = 0x03;           // 1 byte
-constexpr size_t kPgcPlaybackTime = 0x04;        // 4 bytes: BCD h, m, s, frames + rate bits
-constexpr size_t kPgcAstCtl = 0x0C;              // 2 bytes per audio stream, 8 streams
+constexpr size_t kPgcNrOfPrograms = 0x02;  // 1 byte
+constexpr size_t kPgcNrOfCells = 0x03;     // 1 byte
+constexpr size_t kPgcPlaybackTime = 0x04;  // 4 bytes: BCD h, m, s, frames + rate bits
+constexpr size_t kPgcAstCtl = 0x0C;        // 2 bytes per audio stream, 8 streams
 constexpr size_t kPgcAstCtlSize = 2;
-constexpr size_t kPgcSpstCtl = 0x1C;             // 4 bytes per sub-picture stream, 32 streams
+constexpr size_t kPgcSpstCtl = 0x1C;  // 4 bytes per sub-picture stream, 32 streams
 constexpr size_t kPgcSpstCtlSize = 4;
-constexpr size_t kPgcNextPgcn = 0x9C;            // 2 bytes, then previous and go-up PGCN
-constexpr size_t kPgcPlaybackMode = 0xA2;        // 1 byte: program playback mode
-constexpr size_t kPgcStillTime = 0xA3;           // 1 byte: seconds, 0xFF = infinite
-constexpr size_t kPgcColourTable = 0xA4;         // 16 entries of 4 bytes
+constexpr size_t kPgcNextPgcn = 0x9C;      // 2 bytes, then previous and go-up PGCN
+constexpr size_t kPgcPlaybackMode = 0xA2;  // 1 byte: program playback mode
+constexpr size_t kPgcStillTime = 0xA3;     // 1 byte: seconds, 0xFF = infinite
+constexpr size_t kPgcColourTable = 0xA4;   // 16 entries of 4 bytes
 // The stream controls, chain links, playback mode, still time and colour table: the part of a
 // chain a title's attribute image carries, 0x0C up to the command table offset.
 constexpr size_t kPgcAttributesStart = kPgcAstCtl;
@@ -29,20 +29,20 @@ constexpr size_t kPgcCellPlaybackOffset = 0xE8;  // 2 bytes: bytes from the chai
 constexpr size_t kPgcCellPositionOffset = 0xEA;  // 2 bytes: bytes from the chain start
 constexpr size_t kPgcGeneralInfoSize = 0xEC;     // 236 bytes before the first table
 static_assert(kPgcAttributesStart + kPgcAttributesSize == kPgcCommandTableOffset);
-constexpr size_t kPgcProhibitedOps = 0x08;       // 4 bytes: prohibited user operations
+constexpr size_t kPgcProhibitedOps = 0x08;  // 4 bytes: prohibited user operations
 constexpr size_t kPgcAstCtlCount = 8;
 constexpr size_t kPgcSpstCtlCount = 32;
-constexpr size_t kPgcLinksSize = 8;              // next, previous, go-up PGCN, mode, still time
+constexpr size_t kPgcLinksSize = 8;  // next, previous, go-up PGCN, mode, still time
 constexpr size_t kPgcColourCount = 16;
-constexpr size_t kPgcColourSize = 4;             // 0, Y, Cr, Cb
-constexpr uint8_t kAstCtlAvailable = 0x80;       // first byte of a stream control: bit 7 = available
+constexpr size_t kPgcColourSize = 4;        // 0, Y, Cr, Cb
+constexpr uint8_t kAstCtlAvailable = 0x80;  // first byte of a stream control: bit 7 = available
 constexpr uint8_t kSpstCtlAvailable = 0x80;
 
 // Command table: a header, then pre, post and cell commands of 8 bytes each.
-constexpr size_t kPgcCmdNrOfPre = 0;             // 2 bytes
-constexpr size_t kPgcCmdNrOfPost = 2;            // 2 bytes
-constexpr size_t kPgcCmdNrOfCell = 4;            // 2 bytes
-constexpr size_t kPgcCmdLastByte = 6;            // 2 bytes: end address of the command table
+constexpr size_t kPgcCmdNrOfPre = 0;   // 2 bytes
+constexpr size_t kPgcCmdNrOfPost = 2;  // 2 bytes
+constexpr size_t kPgcCmdNrOfCell = 4;  // 2 bytes
+constexpr size_t kPgcCmdLastByte = 6;  // 2 bytes: end address of the command table
 constexpr size_t kPgcCmdHeaderSize = 8;
 constexpr size_t kVmCommandSize = 8;
 

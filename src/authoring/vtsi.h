@@ -11,24 +11,24 @@ namespace nemra {
 constexpr size_t kVtsiIdentifier = 0x000;  // 12 bytes "DVDVIDEO-VTS"
 constexpr size_t kVtsiIdentifierSize = 12;
 constexpr char kVtsiIdentifierText[] = "DVDVIDEO-VTS";
-constexpr size_t kVtsiVtsLastSector = 0x00C;      // 4 bytes: last sector of the title set (IFO, VOBs, BUP)
-constexpr size_t kVtsiVtsiLastSector = 0x01C;     // 4 bytes: last sector of the VTSI (IFO) itself
-constexpr size_t kVtsiVersion = 0x020;            // 2 bytes: format version, 0x0011 = 1.1
-constexpr size_t kVtsiMatLastByte = 0x080;        // 4 bytes: end byte address of VTSI_MAT
-constexpr size_t kVtsiVtsmVobsSector = 0x0C0;     // 4 bytes: sector of the menu VOBs, 0 = none
-constexpr size_t kVtsiVtsttVobsSector = 0x0C4;    // 4 bytes: sector of the title VOBs
-constexpr size_t kVtsiVtsPttSrptSector = 0x0C8;   // 4 bytes: sector of VTS_PTT_SRPT
-constexpr size_t kVtsiVtsPgcitSector = 0x0CC;     // 4 bytes: sector of VTS_PGCIT
-constexpr size_t kVtsiVtsmPgciUtSector = 0x0D0;   // 4 bytes: sector of VTSM_PGCI_UT, 0 = none
-constexpr size_t kVtsiVtsTmaptSector = 0x0D4;     // 4 bytes: sector of VTS_TMAPT
-constexpr size_t kVtsiVtsmCAdtSector = 0x0D8;     // 4 bytes: sector of VTSM_C_ADT, 0 = none
+constexpr size_t kVtsiVtsLastSector = 0x00C;        // 4 bytes: last sector of the title set (IFO, VOBs, BUP)
+constexpr size_t kVtsiVtsiLastSector = 0x01C;       // 4 bytes: last sector of the VTSI (IFO) itself
+constexpr size_t kVtsiVersion = 0x020;              // 2 bytes: format version, 0x0011 = 1.1
+constexpr size_t kVtsiMatLastByte = 0x080;          // 4 bytes: end byte address of VTSI_MAT
+constexpr size_t kVtsiVtsmVobsSector = 0x0C0;       // 4 bytes: sector of the menu VOBs, 0 = none
+constexpr size_t kVtsiVtsttVobsSector = 0x0C4;      // 4 bytes: sector of the title VOBs
+constexpr size_t kVtsiVtsPttSrptSector = 0x0C8;     // 4 bytes: sector of VTS_PTT_SRPT
+constexpr size_t kVtsiVtsPgcitSector = 0x0CC;       // 4 bytes: sector of VTS_PGCIT
+constexpr size_t kVtsiVtsmPgciUtSector = 0x0D0;     // 4 bytes: sector of VTSM_PGCI_UT, 0 = none
+constexpr size_t kVtsiVtsTmaptSector = 0x0D4;       // 4 bytes: sector of VTS_TMAPT
+constexpr size_t kVtsiVtsmCAdtSector = 0x0D8;       // 4 bytes: sector of VTSM_C_ADT, 0 = none
 constexpr size_t kVtsiVtsmVobuAdmapSector = 0x0DC;  // 4 bytes: sector of VTSM_VOBU_ADMAP, 0 = none
-constexpr size_t kVtsiVtsCAdtSector = 0x0E0;      // 4 bytes: sector of VTS_C_ADT
-constexpr size_t kVtsiVtsVobuAdmapSector = 0x0E4;  // 4 bytes: sector of VTS_VOBU_ADMAP
-constexpr size_t kVtsiVtsmVAtr = 0x100;           // 2 bytes: video attributes of the menus
-constexpr size_t kVtsiVtsmAstNs = 0x102;          // 2 bytes: menu audio streams
-constexpr size_t kVtsiVtsmSpstNs = 0x154;         // 2 bytes: menu sub-picture streams
-constexpr uint32_t kVtsiMatLastByteValue = 0x7FF;  // VTSI_MAT fills its one sector
+constexpr size_t kVtsiVtsCAdtSector = 0x0E0;        // 4 bytes: sector of VTS_C_ADT
+constexpr size_t kVtsiVtsVobuAdmapSector = 0x0E4;   // 4 bytes: sector of VTS_VOBU_ADMAP
+constexpr size_t kVtsiVtsmVAtr = 0x100;             // 2 bytes: video attributes of the menus
+constexpr size_t kVtsiVtsmAstNs = 0x102;            // 2 bytes: menu audio streams
+constexpr size_t kVtsiVtsmSpstNs = 0x154;           // 2 bytes: menu sub-picture streams
+constexpr uint32_t kVtsiMatLastByteValue = 0x7FF;   // VTSI_MAT fills its one sector
 constexpr uint32_t kVtsiVersionValue = 0x0011;
 
 // The attribute part of VTSI_MAT: menu attributes from 0x100, title attributes from 0x200.
@@ -45,9 +45,9 @@ constexpr uint8_t kVAtrPictureSizeMask = 0x38;
 constexpr uint8_t kVAtrSize720x480 = 0x00;
 constexpr uint8_t kVAtrSize352x480 = 0x10;
 constexpr uint8_t kVAtrSize352x240 = 0x18;
-constexpr size_t kVtsiVtsAstNsField = 0x202;   // 2 bytes: audio streams of the titles
-constexpr size_t kVtsiVtsAstNs = 0x203;        // 1 byte (low byte of a 2-byte field): audio streams
-constexpr size_t kVtsiVtsAstAtrt = 0x204;      // 8 bytes per audio stream
+constexpr size_t kVtsiVtsAstNsField = 0x202;  // 2 bytes: audio streams of the titles
+constexpr size_t kVtsiVtsAstNs = 0x203;       // 1 byte (low byte of a 2-byte field): audio streams
+constexpr size_t kVtsiVtsAstAtrt = 0x204;     // 8 bytes per audio stream
 constexpr size_t kAudioAttrSize = 8;
 constexpr size_t kMaxAudioStreams = 8;
 constexpr size_t kVtsiVtsSpstNsField = 0x254;  // 2 bytes: sub-picture streams of the titles
@@ -77,37 +77,37 @@ constexpr uint8_t kPgcCategoryEntryTitle1 = 0x81;  // first category byte: entry
 constexpr size_t PgciSrpPosition(size_t n) { return kPgcitHeaderSize + (n - 1) * kPgciSrpSize; }
 
 // VTS_PTT_SRPT: a header with one offset per title, then per title its parts (chapters).
-constexpr size_t kPttSrptNrOfSrpts = 0x00;   // 2 bytes: number of titles
-constexpr size_t kPttSrptLastByte = 0x04;    // 4 bytes: end address of the table
+constexpr size_t kPttSrptNrOfSrpts = 0x00;    // 2 bytes: number of titles
+constexpr size_t kPttSrptLastByte = 0x04;     // 4 bytes: end address of the table
 constexpr size_t kPttSrptTitleOffset = 0x08;  // 4 bytes per title: bytes from the table to its parts
-constexpr size_t kPttSize = 4;               // one part of title
-constexpr size_t kPttPgcn = 0;               // 2 bytes: program chain number
-constexpr size_t kPttPgn = 2;                // 2 bytes: program number
+constexpr size_t kPttSize = 4;                // one part of title
+constexpr size_t kPttPgcn = 0;                // 2 bytes: program chain number
+constexpr size_t kPttPgn = 2;                 // 2 bytes: program number
 
 // VTS_TMAPT: a header with one offset per time map, then the maps.
-constexpr size_t kTmaptNrOfTmaps = 0x00;     // 2 bytes
-constexpr size_t kTmaptLastByte = 0x04;      // 4 bytes: end address of the table
-constexpr size_t kTmaptMapOffset = 0x08;     // 4 bytes per map: bytes from the table to the map
-constexpr size_t kTmapTimeUnit = 0;          // 1 byte: seconds between entries
-constexpr size_t kTmapNrOfEntries = 2;       // 2 bytes
-constexpr size_t kTmapEntries = 4;           // 4 bytes per entry
-constexpr size_t kTmapEntrySize = 4;  // title VOB sector, bit 31 = the clock jumps before it
+constexpr size_t kTmaptNrOfTmaps = 0x00;              // 2 bytes
+constexpr size_t kTmaptLastByte = 0x04;               // 4 bytes: end address of the table
+constexpr size_t kTmaptMapOffset = 0x08;              // 4 bytes per map: bytes from the table to the map
+constexpr size_t kTmapTimeUnit = 0;                   // 1 byte: seconds between entries
+constexpr size_t kTmapNrOfEntries = 2;                // 2 bytes
+constexpr size_t kTmapEntries = 4;                    // 4 bytes per entry
+constexpr size_t kTmapEntrySize = 4;                  // title VOB sector, bit 31 = the clock jumps before it
 constexpr uint32_t kTmapDiscontinuity = 0x80000000u;  // the entry's bit 31
 constexpr uint8_t kTmapTimeUnitSeconds = 3;
 
 // VTS_C_ADT, the cell address table.
-constexpr size_t kCAdtNrOfVobIds = 0x00;     // 2 bytes
-constexpr size_t kCAdtLastByte = 0x04;       // 4 bytes: end address of the table
+constexpr size_t kCAdtNrOfVobIds = 0x00;  // 2 bytes
+constexpr size_t kCAdtLastByte = 0x04;    // 4 bytes: end address of the table
 constexpr size_t kCAdtHeaderSize = 8;
-constexpr size_t kCellAdrSize = 12;          // one entry per cell piece
-constexpr size_t kCellAdrVobId = 0;          // 2 bytes
-constexpr size_t kCellAdrCellId = 2;         // 1 byte
-constexpr size_t kCellAdrStartSector = 4;    // 4 bytes: title VOB sector of the cell's first pack
-constexpr size_t kCellAdrLastSector = 8;     // 4 bytes: title VOB sector of the cell's last pack
+constexpr size_t kCellAdrSize = 12;        // one entry per cell piece
+constexpr size_t kCellAdrVobId = 0;        // 2 bytes
+constexpr size_t kCellAdrCellId = 2;       // 1 byte
+constexpr size_t kCellAdrStartSector = 4;  // 4 bytes: title VOB sector of the cell's first pack
+constexpr size_t kCellAdrLastSector = 8;   // 4 bytes: title VOB sector of the cell's last pack
 
 // VTS_VOBU_ADMAP, the VOBU address map.
 constexpr size_t kVobuAdmapLastByte = 0x00;  // 4 bytes: end address of the map
 constexpr size_t kVobuAdmapHeaderSize = 4;
-constexpr size_t kVobuAdmapEntrySize = 4;    // title VOB sector of a VOBU's NAV pack
+constexpr size_t kVobuAdmapEntrySize = 4;  // title VOB sector of a VOBU's NAV pack
 
 }  // namespace nemra

@@ -87,7 +87,7 @@ void DumpMat(Dump& d) {
     const char* name;
     size_t at;
   } kSectors[] = {
-      {"VTSM_VOBS", kVtsiVtsmVobsSector},     {"VTSTT_VOBS", kVtsiVtsttVobsSector},
+      {"VTSM_VOBS", kVtsiVtsmVobsSector},      {"VTSTT_VOBS", kVtsiVtsttVobsSector},
       {"VTS_PTT_SRPT", kVtsiVtsPttSrptSector}, {"VTS_PGCIT", kVtsiVtsPgcitSector},
       {"VTSM_PGCI_UT", kVtsiVtsmPgciUtSector}, {"VTS_TMAPT", kVtsiVtsTmaptSector},
       {"VTSM_C_ADT", kVtsiVtsmCAdtSector},     {"VTSM_VOBU_ADMAP", kVtsiVtsmVobuAdmapSector},
@@ -96,8 +96,8 @@ void DumpMat(Dump& d) {
   for (const auto& s : kSectors) d.Line("  %-18s %u", s.name, d.U32(s.at));
   char video[96];
   d.Line("  VTSM_V_ATR         %s  %s", d.Hex(kVtsiVtsmVAtr, 2).c_str(),
-         VideoDescription(static_cast<uint8_t>(d.U8(kVtsiVtsmVAtr)), static_cast<uint8_t>(d.U8(kVtsiVtsmVAtr + 1)), video,
-                          sizeof video));
+         VideoDescription(static_cast<uint8_t>(d.U8(kVtsiVtsmVAtr)), static_cast<uint8_t>(d.U8(kVtsiVtsmVAtr + 1)),
+                          video, sizeof video));
   d.Line("  VTSM_AST_Ns        %u", d.U16(kVtsiVtsmAstNs));
   d.Line("  VTSM_SPST_Ns       %u", d.U16(kVtsiVtsmSpstNs));
   d.Line("  VTS_V_ATR          %s  %s", d.Hex(kVtsiVtsVAtr, 2).c_str(),
@@ -200,7 +200,8 @@ void DumpChain(Dump& d, size_t pgc, size_t end) {
          d.U16(pgc + kPgcNextPgcn + 2), d.U16(pgc + kPgcNextPgcn + 4), d.U8(pgc + kPgcPlaybackMode),
          d.U8(pgc + kPgcStillTime));
   for (size_t row = 0; row < kPgcColourCount; row += 8)
-    d.Line("    colours %2zu-%2zu %s", row + 1, row + 8, d.Hex(pgc + kPgcColourTable + kPgcColourSize * row, kPgcColourSize * 8).c_str());
+    d.Line("    colours %2zu-%2zu %s", row + 1, row + 8,
+           d.Hex(pgc + kPgcColourTable + kPgcColourSize * row, kPgcColourSize * 8).c_str());
   const uint32_t cmdOff = d.U16(pgc + kPgcCommandTableOffset), mapOff = d.U16(pgc + kPgcProgramMapOffset);
   const uint32_t playOff = d.U16(pgc + kPgcCellPlaybackOffset), posOff = d.U16(pgc + kPgcCellPositionOffset);
   d.Line("    command table at 0x%04X, program map at 0x%04X, cell playback at 0x%04X, cell position at 0x%04X", cmdOff,
@@ -232,7 +233,8 @@ void DumpChain(Dump& d, size_t pgc, size_t end) {
       d.Line("    cell position %u: (outside the table)", c + 1);
       break;
     }
-    d.Line("    cell position %u: VOB %u, cell %u", c + 1, d.U16(e + kCellPositionVobId), d.U8(e + kCellPositionCellId));
+    d.Line("    cell position %u: VOB %u, cell %u", c + 1, d.U16(e + kCellPositionVobId),
+           d.U8(e + kCellPositionCellId));
   }
 }
 

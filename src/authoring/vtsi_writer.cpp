@@ -29,7 +29,7 @@ constexpr uint8_t kColourEntry[kPgcColourSize] = {0x00, 0x10, 0x80, 0x80};  // b
 constexpr size_t kAtrImageChain = kVtsiAttributesSize;
 static_assert(kAtrImageChain + kPgcAttributesSize == kAtrImageSize);
 
-constexpr size_t kSubpAttrEnd = kVtsiVtsSpstAtrt + kMaxSubpStreams * kSubpAttrSize;  // 0x316
+constexpr size_t kSubpAttrEnd = kVtsiVtsSpstAtrt + kMaxSubpStreams * kSubpAttrSize;    // 0x316
 constexpr size_t kAudioAttrEnd = kVtsiVtsAstAtrt + kMaxAudioStreams * kAudioAttrSize;  // 0x244
 
 size_t SectorsFor(size_t bytes) { return (bytes + kSectorSize - 1) / kSectorSize; }
@@ -47,8 +47,10 @@ bool UsesVtsiAttributes(const ContentsTables& dc, int t) { return dc.DC_VtsiEnab
 
 uint8_t PictureSizeBits(const ContentsTables& dc, int t, const VtsiVobTables& vob) {
   switch (dc.DC_Resolution[t]) {
-    case 0: return kVAtrSize720x480;
-    case 1: return kVAtrSize352x480;
+    case 0:
+      return kVAtrSize720x480;
+    case 1:
+      return kVAtrSize352x480;
     default:  // detect, as the dialog shows every other value
       if (vob.seqHSize > 360) return kVAtrSize720x480;
       return vob.seqVSize > 240 ? kVAtrSize352x480 : kVAtrSize352x240;
@@ -104,7 +106,8 @@ void FillManualAttributes(uint8_t* mat, const ContentsTables& dc, int t, const V
 StreamPriority ApplyMatPriorities(uint8_t* mat, const ContentsTables& dc, int t) {
   StreamPriority pr;
   const bool vtsi = UsesVtsiAttributes(dc, t);
-  const size_t p = static_cast<size_t>(std::clamp<int32_t>(dc.DC_A_Priority[t], 0, static_cast<int32_t>(kMaxAudioStreams) - 1));
+  const size_t p =
+      static_cast<size_t>(std::clamp<int32_t>(dc.DC_A_Priority[t], 0, static_cast<int32_t>(kMaxAudioStreams) - 1));
   if (p != 0) {
     const size_t n = std::min<size_t>(mat[kVtsiVtsAstNs], kMaxAudioStreams);
     if (n >= 2) {
@@ -116,7 +119,8 @@ StreamPriority ApplyMatPriorities(uint8_t* mat, const ContentsTables& dc, int t)
     mat[kVtsiVtsAstNs] = 1;
     std::fill(mat + kVtsiVtsAstAtrt + kAudioAttrSize, mat + kAudioAttrEnd, uint8_t{0});
   }
-  const size_t q = static_cast<size_t>(std::clamp<int32_t>(dc.DC_C_Priority[t], 0, static_cast<int32_t>(kMaxSubpStreams) - 1));
+  const size_t q =
+      static_cast<size_t>(std::clamp<int32_t>(dc.DC_C_Priority[t], 0, static_cast<int32_t>(kMaxSubpStreams) - 1));
   if (q != 0) {
     const size_t m = std::min<size_t>(mat[kVtsiVtsSpstNs], kMaxSubpStreams);
     if (m >= 2) {
@@ -151,8 +155,7 @@ StreamPriority FillVtsiMat(uint8_t* mat, const ProgramTable& prg, const Contents
   PutBE32(mat + kVtsiVtsCAdtSector, lay.cAdt);
   PutBE32(mat + kVtsiVtsVobuAdmapSector, lay.vobuAdmap);
   FillManualAttributes(mat, dc, t, vob);
-  if (UsesVtsiAttributes(dc, t))
-    std::memcpy(mat + kVtsiAttributesStart, dc.DC_AtrImage[t], kVtsiAttributesSize);
+  if (UsesVtsiAttributes(dc, t)) std::memcpy(mat + kVtsiAttributesStart, dc.DC_AtrImage[t], kVtsiAttributesSize);
   return ApplyMatPriorities(mat, dc, t);
 }
 
@@ -172,8 +175,10 @@ void FillPttSrpt(uint8_t* ptt, int programs) {
 uint8_t CellCategory(const ProgramTable& prg, const ContentsTables& dc, int t, int b) {
   if (b == 0) return kCellStcDiscontinuity;
   switch (prg.PrgTimeReset[t][b]) {
-    case 0: return kCellSeamless;
-    case 1: return kCellSeamless | kCellStcDiscontinuity;
+    case 0:
+      return kCellSeamless;
+    case 1:
+      return kCellSeamless | kCellStcDiscontinuity;
     default:  // a forced cell: the clock may jump, seamless only when the user insists
       return dc.DC_Seamless[t] == 1 ? kCellSeamless | kCellStcDiscontinuity : kCellStcDiscontinuity;
   }
@@ -186,15 +191,13 @@ void ApplyChainPriorities(uint8_t* pgc, const ContentsTables& dc, int t, const S
     if (pgc[kPgcAstCtl] == 0) pgc[kPgcAstCtl] = static_cast<uint8_t>(pr.audio);
     pgc[kPgcAstCtl] |= kAstCtlAvailable;
   }
-  if (vtsi && dc.DC_First_A[t] == 1)
-    std::fill(pgc + kPgcAstCtl + kPgcAstCtlSize, pgc + kPgcSpstCtl, uint8_t{0});
+  if (vtsi && dc.DC_First_A[t] == 1) std::fill(pgc + kPgcAstCtl + kPgcAstCtlSize, pgc + kPgcSpstCtl, uint8_t{0});
   if (pr.subp != 0) {
     SwapBytes(pgc + kPgcSpstCtl, pgc + kPgcSpstCtl + kPgcSpstCtlSize * pr.subp, kPgcSpstCtlSize);
     if (pgc[kPgcSpstCtl] == 0) pgc[kPgcSpstCtl] = static_cast<uint8_t>(pr.subp);
     pgc[kPgcSpstCtl] |= kSpstCtlAvailable;
   }
-  if (vtsi && dc.DC_First_C[t] == 1)
-    std::fill(pgc + kPgcSpstCtl + kPgcSpstCtlSize, pgc + kPgcNextPgcn, uint8_t{0});
+  if (vtsi && dc.DC_First_C[t] == 1) std::fill(pgc + kPgcSpstCtl + kPgcSpstCtlSize, pgc + kPgcNextPgcn, uint8_t{0});
 }
 
 void FillChainAttributes(uint8_t* pgc, const ContentsTables& dc, int t, const StreamPriority& pr) {
@@ -341,8 +344,12 @@ std::vector<VobCellId> VobCellIds(const ProgramTable& prg, int t, int32_t vobCel
   uint8_t cell = 0;
   for (size_t b = 0; b < ids.size(); ++b) {
     switch (vobCellId & 3) {
-      case 0: ids[b] = {static_cast<uint16_t>(b + 1), 1}; break;
-      case 1: ids[b] = {1, static_cast<uint8_t>(b + 1)}; break;
+      case 0:
+        ids[b] = {static_cast<uint16_t>(b + 1), 1};
+        break;
+      case 1:
+        ids[b] = {1, static_cast<uint8_t>(b + 1)};
+        break;
       default:
         if (b == 0 || prg.PrgTimeReset[t][b] != 0) {
           ++vob;
@@ -360,10 +367,14 @@ std::array<uint8_t, 8> TitlePostCommand(const ContentsTables& dc, int t) {
   static constexpr std::array<uint8_t, 8> kExit = {0x30, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
   static constexpr std::array<uint8_t, 8> kRepeatTitle = {0x30, 0x05, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00};
   switch (dc.DC_TitleSeries) {
-    case 0: return t + 1 < dc.DC_TitleNum ? kCallSequencer : kExit;
-    case 1: return kCallSequencer;
-    case 2: return kExit;
-    default: return kRepeatTitle;
+    case 0:
+      return t + 1 < dc.DC_TitleNum ? kCallSequencer : kExit;
+    case 1:
+      return kCallSequencer;
+    case 2:
+      return kExit;
+    default:
+      return kRepeatTitle;
   }
 }
 
@@ -371,7 +382,8 @@ int BuildVtsiImage(const ProgramTable& prg, const ContentsTables& dc, int t, con
                    std::vector<uint8_t>& image) {
   image.clear();
   if (!TitleFits(prg, t, vob)) return kVtsiBadTitle;
-  const VtsiLayout lay = ComputeVtsiLayout(prg.PrgNum[t], prg.ChapterNumNew[t], vob.vobuAdr.size(), vob.tmapEntry.size());
+  const VtsiLayout lay =
+      ComputeVtsiLayout(prg.PrgNum[t], prg.ChapterNumNew[t], vob.vobuAdr.size(), vob.tmapEntry.size());
   image.assign(size_t{lay.sectors} * kSectorSize, 0);
   uint8_t* d = image.data();
   const StreamPriority pr = FillVtsiMat(d, prg, dc, t, vob, lay);

@@ -28,12 +28,12 @@ struct VtsiVobTables {
 
 // Where the tables go: each starts on a sector boundary, in this order, and L = `sectors`.
 struct VtsiLayout {
-  uint32_t pttSrpt = 0;    // first sector of each table
+  uint32_t pttSrpt = 0;  // first sector of each table
   uint32_t pgcit = 0;
   uint32_t tmapt = 0;
   uint32_t cAdt = 0;
   uint32_t vobuAdmap = 0;
-  uint32_t sectors = 0;    // the VTSI's length; the title VOBs start here
+  uint32_t sectors = 0;     // the VTSI's length; the title VOBs start here
   size_t pttSrptBytes = 0;  // bytes each table fills
   size_t pgcitBytes = 0;
   size_t tmaptBytes = 0;

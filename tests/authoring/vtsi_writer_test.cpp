@@ -27,7 +27,9 @@ class VtsiWriterTest : public test::VtsiWriterFixture {
   static size_t Chain(const Bytes& image) {
     return size_t{GetBE32(image.data() + kVtsiVtsPgcitSector)} * 2048 + kPgcitHeaderSize + kPgciSrpSize;
   }
-  static Bytes Slice(const Bytes& b, size_t at, size_t n) { return Bytes(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at + n)); }
+  static Bytes Slice(const Bytes& b, size_t at, size_t n) {
+    return Bytes(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at + n));
+  }
 
   // Takes the attributes of chain 1 of a fixture's title set for title 0.
   Bytes TakeVtsiAttributes(const std::string& disc) {
@@ -168,7 +170,7 @@ TEST_F(VtsiWriterTest, AudioStreamsFromTheDialogFillAttributesAndStreamControls)
       {{0x90, 0x10, 0x10}, {{0x04, 0xC1, 'j', 'a'}}},
       {{0x80, 0x91, 0xC1}, {{0x84, 0x01, 'j', 'a'}, {0x04, 0xC1, 'e', 'n'}, {0x40, 0x01, 'e', 'n'}}},
       {{0x10, 0xA0, 0xB1}, {{0x04, 0xC5, 'j', 'a'}, {0xC4, 0xC5, 'e', 'n'}}},
-      {{0xF0, 0x00, 0x00}, {{0x40, 0x01, 'j', 'a'}}},  // codings above 4 are MPEG-1
+      {{0xF0, 0x00, 0x00}, {{0x40, 0x01, 'j', 'a'}}},    // codings above 4 are MPEG-1
       {{0x10, 0x20, 0x01}, {{0x00, 0xC1, 0x00, 0x00}}},  // none enabled
   };
   for (const Case& c : cases) {
@@ -211,14 +213,11 @@ TEST_F(VtsiWriterTest, AspectAndPictureSizeBytesAreWrittenRaw) {
     uint8_t first, second;
   };
   const Case cases[] = {
-      {0, 0, 352, 240, 0x43, 0x00},  // D1 whatever the stream says
-      {1, 1, 720, 480, 0x4E, 0x10},  // Half D1
-      {0, 2, 720, 480, 0x43, 0x00},  // detected
-      {0, 2, 704, 480, 0x43, 0x00},
-      {0, 2, 360, 480, 0x43, 0x10},  // 360 is not above 360
-      {0, 2, 352, 480, 0x43, 0x10},
-      {0, 2, 352, 240, 0x43, 0x18},
-      {0, 2, 0, 0, 0x43, 0x18},      // no sequence header found
+      {0, 0, 352, 240, 0x43, 0x00},                                // D1 whatever the stream says
+      {1, 1, 720, 480, 0x4E, 0x10},                                // Half D1
+      {0, 2, 720, 480, 0x43, 0x00},                                // detected
+      {0, 2, 704, 480, 0x43, 0x00}, {0, 2, 360, 480, 0x43, 0x10},  // 360 is not above 360
+      {0, 2, 352, 480, 0x43, 0x10}, {0, 2, 352, 240, 0x43, 0x18}, {0, 2, 0, 0, 0x43, 0x18},  // no sequence header found
       {1, 9, 720, 480, 0x4E, 0x00},  // a stored value outside 0-2 detects, as the dialog shows it
   };
   for (const Case& c : cases) {
@@ -270,11 +269,9 @@ TEST_F(VtsiWriterTest, AudioPriorityAndTheOneStreamLimitOnAVtsi) {
     uint8_t control0, control1;
   };
   const Case cases[] = {
-      {0, 0, 2, &en, &fr, 0x80, 0x81},
-      {1, 0, 2, &fr, &en, 0x81, 0x80},
+      {0, 0, 2, &en, &fr, 0x80, 0x81},   {1, 0, 2, &fr, &en, 0x81, 0x80},
       {3, 0, 2, &fr, &en, 0x81, 0x80},  // only two streams: 3 becomes 1
-      {0, 1, 1, &en, &none, 0x80, 0x00},
-      {1, 1, 1, &fr, &none, 0x81, 0x00},
+      {0, 1, 1, &en, &none, 0x80, 0x00}, {1, 1, 1, &fr, &none, 0x81, 0x00},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.priority << " " << c.firstOnly);
@@ -342,9 +339,9 @@ TEST_F(VtsiWriterTest, PostCommandFollowsTheTitleSeries) {
     const Bytes* command;
   };
   const Case cases[] = {
-      {0, 2, 0, &call}, {0, 2, 1, &exit}, {0, 1, 0, &exit},  // next title; the last one exits
-      {1, 2, 1, &call}, {2, 2, 0, &exit}, {3, 2, 0, &repeat}, {3, 2, 1, &repeat},
-      {7, 2, 0, &repeat},  // stored values beyond 3 repeat, as the dialog shows them
+      {0, 2, 0, &call},   {0, 2, 1, &exit},   {0, 1, 0, &exit},  // next title; the last one exits
+      {1, 2, 1, &call},   {2, 2, 0, &exit},   {3, 2, 0, &repeat},
+      {3, 2, 1, &repeat}, {7, 2, 0, &repeat},  // stored values beyond 3 repeat, as the dialog shows them
   };
   FillTitle(1, test::SmallTitleCells(), test::kSmallTitleSectors);
   for (const Case& c : cases) {
@@ -359,10 +356,8 @@ TEST_F(VtsiWriterTest, PostCommandFollowsTheTitleSeries) {
 TEST_F(VtsiWriterTest, CellCategoriesAndIdsFollowHowEachCellBegan) {
   const std::vector<CellRow> cells = {
       {0, 10, 19, {0, 0, 1, 0xC0}, 1, 1},  // the first cell is 0x02 whatever it says
-      {20, 30, 39, {0, 0, 1, 0xC0}, 0, 0},
-      {40, 50, 59, {0, 0, 1, 0xC0}, 1, 1},
-      {60, 70, 79, {0, 0, 1, 0xC0}, 2, 0},
-      {80, 90, 99, {0, 0, 1, 0xC0}, 0, 0},
+      {20, 30, 39, {0, 0, 1, 0xC0}, 0, 0}, {40, 50, 59, {0, 0, 1, 0xC0}, 1, 1},
+      {60, 70, 79, {0, 0, 1, 0xC0}, 2, 0}, {80, 90, 99, {0, 0, 1, 0xC0}, 0, 0},
   };
   FillTitle(0, cells, 100);
   vobus = {0, 10, 20, 30, 40, 50, 60, 70, 80, 90};

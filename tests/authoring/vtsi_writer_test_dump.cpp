@@ -64,9 +64,18 @@ TEST_F(VtsiDumpTest, DamagedFilesAreDumpedWithinTheirBytes) {
   }
   // Pointers, counts and end bytes set to large values, one field at a time.
   const size_t pgcit = size_t{GetBE32(image.data() + kVtsiVtsPgcitSector)} * 2048;
-  const size_t fields[] = {kVtsiVtsPttSrptSector, kVtsiVtsPgcitSector, kVtsiVtsTmaptSector, kVtsiVtsCAdtSector,
-                           kVtsiVtsVobuAdmapSector, 2048 + 4, 2048 + 8, pgcit + 4, pgcit + 12, pgcit + 16 + 0xE4,
-                           pgcit + 16 + 0xE8, pgcit + 16 + 0xEA};
+  const size_t fields[] = {kVtsiVtsPttSrptSector,
+                           kVtsiVtsPgcitSector,
+                           kVtsiVtsTmaptSector,
+                           kVtsiVtsCAdtSector,
+                           kVtsiVtsVobuAdmapSector,
+                           2048 + 4,
+                           2048 + 8,
+                           pgcit + 4,
+                           pgcit + 12,
+                           pgcit + 16 + 0xE4,
+                           pgcit + 16 + 0xE8,
+                           pgcit + 16 + 0xEA};
   for (size_t f : fields) {
     for (uint32_t v : {0xFFFFFFFFu, 0x7FFFFFF0u, 0x00001000u}) {
       Bytes bad = image;
