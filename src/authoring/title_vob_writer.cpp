@@ -19,7 +19,7 @@ namespace nemra {
 namespace {
 
 constexpr uint32_t kNoScr = 0x7FFFFFFF;  // previous SCR at the start of a title or segment
-constexpr uint32_t kTmapStep = 270000;   // 3 s of 90 kHz ticks between time map entries
+constexpr int64_t kTmapStep = 270000;    // 3 s of 90 kHz ticks between time map entries
 constexpr size_t kBufferSectors = kIoBufferSize / kSectorSize;
 
 // Sectors a list entry covers: its byte size rounded to whole sectors.
@@ -105,7 +105,9 @@ class TitleWriter {
   bool brokenLinkPending_ = false;
   uint32_t prevScr_ = kNoScr;
   uint32_t prevElapsed_ = 0;
-  uint32_t tmapAcc_ = 0;
+  // Ticks since the last time map entry. Signed, so a clock that steps back inside a cell
+  // delays the next entry instead of wrapping into one entry per VOBU.
+  int64_t tmapAcc_ = 0;
   uint32_t cellBaseScr_ = 0, cellBaseExt_ = 0;
   int32_t cellBaseCelt_ = 0;
   uint32_t autoVobId_ = 0, autoCellId_ = 0;
@@ -148,27 +150,11 @@ VobWriteResult TitleWriter::Run() {
       host_.Pump();
       const size_t room = kIoBufferSize - held_ * kSectorSize;
       const size_t want = static_cast<size_t>(std::min<double>(static_cast<double>(room), std::round(remaining)));
-      size_t got = src_.Read(buf_ + held_ * kSectorSize, want);
+      const size_t got = src_.Read(buf_ + held_ * kSectorSize, want);
       remaining -= static_cast<double>(got);
-      if (got < want) {
-        if (seg + 1 < segments) {
-          // The segment ended early: the next one fills the rest of this buffer.
-          src_.Close();
-          ++au_.CurEntry;
-          ++seg;
-          const int next = au_.CurEntry;
-          if (next >= kListSlots || !OpenSegment(next)) {
-            src_.Close();
-            return VobWriteResult::kCannotOpenSource;
-          }
-          thin_ = ThinningFilter{};
-          remaining = dc_.DC_TotalSize[next];
-          const size_t more = src_.Read(buf_ + held_ * kSectorSize + got, want - got);
-          remaining -= static_cast<double>(more);
-          got += more;
-        }
-        if (got < want) segmentDone = true;
-      }
+      // A source shorter than its entry says ends the segment here; the next segment then
+      // starts in a buffer of its own, so its forced cell lands on its own first NAV pack.
+      if (got < want) segmentDone = true;
       const size_t sectors = held_ + got / kSectorSize;
       const VobWriteResult r = ProcessBuffer(sectors, remaining > 0 && !segmentDone);
       if (r != VobWriteResult::kOk) {
@@ -269,7 +255,7 @@ VobWriteResult TitleWriter::ProcessSector(size_t i) {
     au_.CurTime[1] = static_cast<int32_t>(elapsed / 5400000u % 60u);
     au_.CurTime[2] = static_cast<int32_t>(elapsed / 90000u % 60u);
     au_.CurTime[3] = static_cast<int32_t>(elapsed / 90u % 1000u);
-    tmapAcc_ += elapsed - prevElapsed_;
+    tmapAcc_ += static_cast<int32_t>(elapsed - prevElapsed_);
     prevElapsed_ = elapsed;
     prevScr_ = scr;
   }
@@ -336,7 +322,7 @@ VobWriteResult TitleWriter::ProcessNavPack(uint8_t* s) {
     forceCell_ = false;
   }
 
-  if (tmapAcc_ / 90000u >= 3u) {
+  if (tmapAcc_ / 90000 >= 3) {
     uint32_t entry = static_cast<uint32_t>(au_.OutSector);
     if (tmapDiscPending_) {
       tmapDiscPending_ = false;

@@ -4,6 +4,7 @@
 
 #include "authoring/nav_pack_fields.h"
 #include "authoring/title_vob_writer_test_fixture.h"
+#include "input/time_code.h"
 
 namespace nemra::test {
 namespace {
@@ -44,6 +45,68 @@ TEST_F(TitleVobWriterTest, FilesSplitAtTheSectorLimitWithoutAnEmptyLastFile) {
       EXPECT_EQ(s.au().VobuVobNo[v], navs[v] / 10 + 1) << v;
     }
     EXPECT_EQ(s.prg().StartIndex[0][1], static_cast<int32_t>(c.vobus * 5));
+  }
+}
+
+TEST_F(TitleVobWriterTest, ASegmentThatEndsEarlyIsJoinedToTheNextInOneBuffer) {
+  StreamBuilder a = Vobus(4, 3), b;
+  VobuPlan plan;
+  plan.firstScr = 180000;
+  plan.cellStarts = {};
+  b.AppendVobus(4, plan);
+  ASSERT_TRUE(a.WriteTo(dir.File("a.vob")));
+  ASSERT_TRUE(b.WriteTo(dir.File("b.vob")));
+  AddSegment(dir.File("a.vob"), -1, 20);  // four sectors more than the file holds
+  AddSegment(dir.File("b.vob"), 0, 16);
+  ASSERT_EQ(Author(), VobWriteResult::kOk);
+
+  std::vector<uint8_t> expected = a.bytes();
+  expected.insert(expected.end(), b.bytes().begin(), b.bytes().end());
+  const std::vector<uint8_t> out = Output();
+  ASSERT_EQ(out.size(), expected.size());
+  for (size_t i = 0; i < Sectors(out); ++i) {
+    if (!IsNavPack(At(out, i))) {
+      EXPECT_EQ(std::memcmp(At(out, i), expected.data() + i * 2048, 2048), 0) << i;
+    }
+  }
+  EXPECT_EQ(StartIndexes(), (std::vector<int32_t>{0, 16}));
+  EXPECT_EQ(TimeResets(), (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(s.au().CurEntry, 2);
+  EXPECT_EQ(s.au().VobuCount, 8);
+  EXPECT_EQ(ReadNav(At(out, 28)).pci.pci_gi.nv_pck_lbn, 28u);
+}
+
+TEST_F(TitleVobWriterTest, ASegmentFromItsFilesStartContinuesTheCellUnlessAChapterOrJumpStartsOne) {
+  struct Case {
+    bool chapter;
+    uint32_t jump;  // ticks added to the second file's clock
+    std::vector<int32_t> starts, resets;
+  };
+  const std::vector<Case> cases = {
+      {false, 0, {0}, {1}}, {false, 900000, {0}, {1}}, {true, 0, {0, 16}, {1, 0}}, {true, 900000, {0, 16}, {1, 2}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.chapter ? "chapter" : "no chapter") + ", jump " + std::to_string(c.jump));
+    TempDir sub("title_vob_join");
+    s.au().OutDir = sub.path() + "/";
+    s.dc().DC_ListNum[0] = 0;
+    // The second file carries on the first one's cell: C_ELTM is not zero at its start.
+    StreamBuilder a = Vobus(4, 3), b;
+    VobuPlan plan;
+    plan.firstScr = 180000 + c.jump;
+    plan.cellStarts = {};
+    b.AppendVobus(4, plan);
+    ASSERT_NE(TimeCodeToFrames(b.sector(0) + 0x45), 0);
+    AddStream(a, "a.vob");
+    AddStream(b, "b.vob");
+    SetChapters(c.chapter ? std::vector<int32_t>{0, 4} : std::vector<int32_t>{0});
+    ASSERT_EQ(Author(), VobWriteResult::kOk);
+    EXPECT_EQ(StartIndexes(), c.starts);
+    EXPECT_EQ(TimeResets(), c.resets);
+    // The first cell began at C_ELTM zero, so the second file's C_ELTM stays as read there;
+    // a cell started inside the second file counts from its first VOBU.
+    const int celt = TimeCodeToFrames(b.sector(4) + 0x45);
+    const int base = c.chapter ? TimeCodeToFrames(b.sector(0) + 0x45) : 0;
+    EXPECT_EQ(TimeCodeToFrames(Output().data() + 20 * 2048 + 0x45), celt - base);
   }
 }
 
