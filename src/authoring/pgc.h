@@ -11,11 +11,14 @@ namespace nemra {
 constexpr size_t kPgcNrOfPrograms = 0x02;  // 1 byte
 constexpr size_t kPgcNrOfCells = 0x03;     // 1 byte
 constexpr size_t kPgcPlaybackTime = 0x04;  // 4 bytes: BCD h, m, s, frames + rate bits
+constexpr size_t kDvdTimeSize = 4;         // a BCD time code: h, m, s, frames with the rate in bits 7-6
 constexpr size_t kPgcAstCtl = 0x0C;        // 2 bytes per audio stream, 8 streams
 constexpr size_t kPgcAstCtlSize = 2;
 constexpr size_t kPgcSpstCtl = 0x1C;  // 4 bytes per sub-picture stream, 32 streams
 constexpr size_t kPgcSpstCtlSize = 4;
 constexpr size_t kPgcNextPgcn = 0x9C;      // 2 bytes, then previous and go-up PGCN
+constexpr size_t kPgcPrevPgcn = 0x9E;      // 2 bytes
+constexpr size_t kPgcGoUpPgcn = 0xA0;      // 2 bytes
 constexpr size_t kPgcPlaybackMode = 0xA2;  // 1 byte: program playback mode
 constexpr size_t kPgcStillTime = 0xA3;     // 1 byte: seconds, 0xFF = infinite
 constexpr size_t kPgcColourTable = 0xA4;   // 16 entries of 4 bytes

@@ -80,6 +80,7 @@ constexpr size_t PgciSrpPosition(size_t n) { return kPgcitHeaderSize + (n - 1) *
 constexpr size_t kPttSrptNrOfSrpts = 0x00;    // 2 bytes: number of titles
 constexpr size_t kPttSrptLastByte = 0x04;     // 4 bytes: end address of the table
 constexpr size_t kPttSrptTitleOffset = 0x08;  // 4 bytes per title: bytes from the table to its parts
+constexpr size_t kPttSrptOffsetSize = 4;      // bytes per title offset
 constexpr size_t kPttSize = 4;                // one part of title
 constexpr size_t kPttPgcn = 0;                // 2 bytes: program chain number
 constexpr size_t kPttPgn = 2;                 // 2 bytes: program number
@@ -88,6 +89,7 @@ constexpr size_t kPttPgn = 2;                 // 2 bytes: program number
 constexpr size_t kTmaptNrOfTmaps = 0x00;              // 2 bytes
 constexpr size_t kTmaptLastByte = 0x04;               // 4 bytes: end address of the table
 constexpr size_t kTmaptMapOffset = 0x08;              // 4 bytes per map: bytes from the table to the map
+constexpr size_t kTmaptOffsetSize = 4;                // bytes per map offset
 constexpr size_t kTmapTimeUnit = 0;                   // 1 byte: seconds between entries
 constexpr size_t kTmapNrOfEntries = 2;                // 2 bytes
 constexpr size_t kTmapEntries = 4;                    // 4 bytes per entry

@@ -151,13 +151,14 @@ void DumpPttSrpt(Dump& d) {
   d.Line("  titles %u, end byte %u", titles, lastByte);
   const size_t end = TableEnd(d, at, lastByte);
   for (size_t i = 0; i < titles; ++i) {
-    const size_t field = at + kPttSrptTitleOffset + 4 * i;
-    if (field + 4 > end) {
+    const size_t field = at + kPttSrptTitleOffset + kPttSrptOffsetSize * i;
+    if (field + kPttSrptOffsetSize > end) {
       d.Line("  title %zu: (outside the table)", i + 1);
       return;
     }
     const size_t first = at + d.U32(field);
-    const size_t next = i + 1 < titles && field + 8 <= end ? at + d.U32(field + 4) : end;
+    const size_t next =
+        i + 1 < titles && field + 2 * kPttSrptOffsetSize <= end ? at + d.U32(field + kPttSrptOffsetSize) : end;
     d.Line("  title %zu at %u", i + 1, d.U32(field));
     for (size_t p = first, s = 1; p + kPttSize <= std::min(next, end) && p >= first; p += kPttSize, ++s)
       d.Line("    PTT %zu: PGC %u, program %u", s, d.U16(p + kPttPgcn), d.U16(p + kPttPgn));
@@ -197,8 +198,7 @@ void DumpChain(Dump& d, size_t pgc, size_t end) {
     d.Line("    sub-picture stream control %2zu-%2zu %s", row + 1, row + 8,
            d.Hex(pgc + kPgcSpstCtl + kPgcSpstCtlSize * row, kPgcSpstCtlSize * 8).c_str());
   d.Line("    next PGC %u, previous PGC %u, go-up PGC %u, playback mode %u, still time %u", d.U16(pgc + kPgcNextPgcn),
-         d.U16(pgc + kPgcNextPgcn + 2), d.U16(pgc + kPgcNextPgcn + 4), d.U8(pgc + kPgcPlaybackMode),
-         d.U8(pgc + kPgcStillTime));
+         d.U16(pgc + kPgcPrevPgcn), d.U16(pgc + kPgcGoUpPgcn), d.U8(pgc + kPgcPlaybackMode), d.U8(pgc + kPgcStillTime));
   for (size_t row = 0; row < kPgcColourCount; row += 8)
     d.Line("    colours %2zu-%2zu %s", row + 1, row + 8,
            d.Hex(pgc + kPgcColourTable + kPgcColourSize * row, kPgcColourSize * 8).c_str());
@@ -265,8 +265,8 @@ void DumpTmapt(Dump& d) {
   d.Line("  maps %u, end byte %u", maps, lastByte);
   const size_t end = TableEnd(d, at, lastByte);
   for (uint32_t m = 0; m < maps; ++m) {
-    const size_t field = at + kTmaptMapOffset + 4 * m;
-    if (field + 4 > end || at + d.U32(field) + kTmapEntries > end) {
+    const size_t field = at + kTmaptMapOffset + kTmaptOffsetSize * m;
+    if (field + kTmaptOffsetSize > end || at + d.U32(field) + kTmapEntries > end) {
       d.Line("  map %u: (outside the table)", m + 1);
       return;
     }

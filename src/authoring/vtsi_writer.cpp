@@ -161,7 +161,7 @@ StreamPriority FillVtsiMat(uint8_t* mat, const ProgramTable& prg, const Contents
 
 void FillPttSrpt(uint8_t* ptt, int programs) {
   const size_t c = static_cast<size_t>(programs);
-  const size_t parts = kPttSrptTitleOffset + 4;  // one title's offset
+  const size_t parts = kPttSrptTitleOffset + kPttSrptOffsetSize;  // after the one title's offset
   PutBE16(ptt + kPttSrptNrOfSrpts, 1);
   PutBE32(ptt + kPttSrptLastByte, static_cast<uint32_t>(parts + kPttSize * c - 1));
   PutBE32(ptt + kPttSrptTitleOffset, static_cast<uint32_t>(parts));
@@ -228,7 +228,7 @@ void FillPgcit(uint8_t* table, const ProgramTable& prg, const ContentsTables& dc
   uint8_t* pgc = table + kPgcitChain;
   pgc[kPgcNrOfPrograms] = static_cast<uint8_t>(programs);
   pgc[kPgcNrOfCells] = static_cast<uint8_t>(cells);
-  std::memcpy(pgc + kPgcPlaybackTime, prg.TotalTime[t], 4);
+  std::memcpy(pgc + kPgcPlaybackTime, prg.TotalTime[t], kDvdTimeSize);
   PutBE32(pgc + kPgcProhibitedOps, 0);
   FillChainAttributes(pgc, dc, t, pr);
   PutBE16(pgc + kPgcCommandTableOffset, kPgcCommandTable);
@@ -252,7 +252,7 @@ void FillPgcit(uint8_t* table, const ProgramTable& prg, const ContentsTables& dc
   for (size_t b = 0; b < cells; ++b) {
     uint8_t* cell = pgc + cellPlayback + kCellPlaybackSize * b;
     cell[kCellPlaybackCategory] = CellCategory(prg, dc, t, static_cast<int>(b));
-    std::memcpy(cell + kCellPlaybackTime, prg.TimeCode[t][b], 4);
+    std::memcpy(cell + kCellPlaybackTime, prg.TimeCode[t][b], kDvdTimeSize);
     PutBE32(cell + kCellPlaybackFirstSector, static_cast<uint32_t>(prg.StartIndex[t][b]));
     PutBE32(cell + kCellPlaybackFirstIlvuEnd, 0);
     PutBE32(cell + kCellPlaybackLastVobuStart, static_cast<uint32_t>(prg.EndIndex[t][b]));
@@ -264,7 +264,7 @@ void FillPgcit(uint8_t* table, const ProgramTable& prg, const ContentsTables& dc
 }
 
 void FillTmapt(uint8_t* table, std::span<const uint32_t> entries, const VtsiLayout& lay) {
-  const size_t map = kTmaptMapOffset + 4;  // after the one map's offset
+  const size_t map = kTmaptMapOffset + kTmaptOffsetSize;  // after the one map's offset
   PutBE16(table + kTmaptNrOfTmaps, 1);
   PutBE32(table + kTmaptLastByte, static_cast<uint32_t>(lay.tmaptBytes - 1));
   PutBE32(table + kTmaptMapOffset, static_cast<uint32_t>(map));
@@ -317,9 +317,9 @@ VtsiLayout ComputeVtsiLayout(int cells, int programs, size_t vobus, size_t tmapE
   const size_t p = static_cast<size_t>(std::max(cells, 0));
   const size_t c = static_cast<size_t>(std::max(programs, 0));
   VtsiLayout lay;
-  lay.pttSrptBytes = kPttSrptTitleOffset + 4 + kPttSize * c;
+  lay.pttSrptBytes = kPttSrptTitleOffset + kPttSrptOffsetSize + kPttSize * c;
   lay.pgcitBytes = kPgcitChain + kPgcProgramMap + EvenUp(c) + (kCellPlaybackSize + kCellPositionSize) * p;
-  lay.tmaptBytes = kTmaptMapOffset + 4 + kTmapEntries + kTmapEntrySize * tmapEntries;
+  lay.tmaptBytes = kTmaptMapOffset + kTmaptOffsetSize + kTmapEntries + kTmapEntrySize * tmapEntries;
   lay.cAdtBytes = kCAdtHeaderSize + kCellAdrSize * p;
   lay.vobuAdmapBytes = kVobuAdmapHeaderSize + kVobuAdmapEntrySize * vobus;
   size_t next = 1;  // VTSI_MAT fills sector 0
