@@ -116,6 +116,16 @@ TEST_F(TitleVobWriterTest, Dvd43IsCopiedWithEveryNavPackFittedToItsPlace) {
     const uint32_t t = ReadClock(At(in, sec)).base;
     EXPECT_GE(t, static_cast<uint32_t>(270000 * (i + 1)) - 45000u);
     EXPECT_LE(t, static_cast<uint32_t>(270000 * (i + 1)) + 45000u);
+    // The first entry after a cell start marks the discontinuity.
+    if (i > 0) {
+      const uint32_t prev = au.TmapEntry[i - 1] & ~kTmapEntryJump;
+      bool cellStarted = false;
+      for (int c = 0; c < prg.PrgNum[0]; ++c) {
+        const uint32_t start = static_cast<uint32_t>(prg.StartIndex[0][c]);
+        cellStarted = cellStarted || (start > prev && start <= sec);
+      }
+      EXPECT_EQ((au.TmapEntry[i] & kTmapEntryJump) != 0, cellStarted) << i;
+    }
   }
 }
 
