@@ -154,7 +154,7 @@ VobWriteResult TitleWriter::Run() {
       remaining -= static_cast<double>(got);
       // A source shorter than its entry says ends the segment here; the next segment then
       // starts in a buffer of its own, so its forced cell lands on its own first NAV pack.
-      if (got < want) segmentDone = true;
+      if (got < want || want == 0) segmentDone = true;
       const size_t sectors = held_ + got / kSectorSize;
       const VobWriteResult r = ProcessBuffer(sectors, remaining > 0 && !segmentDone);
       if (r != VobWriteResult::kOk) {

@@ -110,6 +110,17 @@ TEST_F(TitleVobWriterTest, ASegmentFromItsFilesStartContinuesTheCellUnlessAChapt
   }
 }
 
+TEST_F(TitleVobWriterTest, SegmentSizesAreReadToTheNearestByteAndNeverHang) {
+  StreamBuilder b = Vobus(2, 3);
+  AddStream(b);
+  s.dc().DC_TotalSize[0] = 4 * 2048 + 0.4;  // the fraction rounds away
+  ASSERT_EQ(Author(), VobWriteResult::kOk);
+  EXPECT_EQ(s.au().OutSector, 4);
+  s.dc().DC_TotalSize[0] = 0.4;
+  ASSERT_EQ(Author(), VobWriteResult::kOk);
+  EXPECT_EQ(s.au().OutSector, 0);
+}
+
 TEST(VobSectorLimitTest, ATitleOf4718584SectorsSwitchesEveryTitleToLargeFiles) {
   struct Case {
     int64_t secondTitleFirst, secondTitleSecond;
