@@ -202,4 +202,6 @@ VmgiResult WriteVmgi(Session& session, const std::string& outDir) {
   return VmgiResult::kOk;
 }
 
+VmgiResult WriteVmgi(Session& session) { return WriteVmgi(session, session.au().OutDir); }
+
 }  // namespace nemra

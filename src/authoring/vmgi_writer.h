@@ -36,4 +36,7 @@ bool BuildVmgiImage(const ContentsTables& dc, const ProgramTable& prg, std::vect
 // outDir ends with '/'. A VTSI shorter than 0x400 bytes leaves the rest of its record zero.
 VmgiResult WriteVmgi(Session& session, const std::string& outDir);
 
+// The disc image driver's call, into the session's authoring state's OutDir.
+VmgiResult WriteVmgi(Session& session);
+
 }  // namespace nemra

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 
+#include "authoring/authoring_state.h"
 #include "authoring/vobu_sri.h"
 #include "input/byte_order.h"
 #include "input/nav_pack.h"
@@ -20,7 +21,7 @@ static_assert(size_t{kRingSlots} * kSectorSize <= kIoBufferSize);
 
 bool TablesUsable(const VobuTables& tables) {
   const size_t size = tables.vobuAdr.size();
-  if (size > size_t{kMaxTitleVobus} || tables.vobuVobNo.size() != size || tables.vobuCellNo.size() != size)
+  if (size > size_t{kVobuSlots} || tables.vobuVobNo.size() != size || tables.vobuCellNo.size() != size)
     return false;
   const int32_t n = static_cast<int32_t>(size);
   if (n == 0) return true;
@@ -199,6 +200,19 @@ VobuPointerResult UpdateVobuPointers(Session& session, const VobuTables& tables,
   while (pass.stored() < n)
     if (!pass.StoreNext()) return VobuPointerResult::kFileError;
   return VobuPointerResult::kOk;
+}
+
+VobuTables VobuTablesOf(Session& session) {
+  const AuthoringState& au = session.au();
+  const size_t n = static_cast<size_t>(std::clamp(au.VobuCount, 0, kVobuSlots));
+  return {std::span<const uint32_t>(au.VobuAdr, n), std::span<const uint8_t>(au.VobuVobNo, n),
+          std::span<const uint8_t>(au.VobuCellNo, n), au.LastVideoVobu, au.VobSectorLimit};
+}
+
+VobuPointerResult UpdateVobuPointers(Session& session, int t, ui::Host& host) {
+  const AuthoringState& au = session.au();
+  if (au.VobuCount < 0 || au.VobuCount > kVobuSlots) return VobuPointerResult::kFileError;
+  return UpdateVobuPointers(session, VobuTablesOf(session), au.OutDir, t, host);
 }
 
 }  // namespace nemra

@@ -14,7 +14,9 @@ namespace ui {
 class Host;
 }
 
-constexpr int32_t kMaxTitleVobus = 262144;  // slots of the VOB writer's per-VOBU tables
+// Slots of the VOB writer's per-VOBU tables (kVobuSlots). The name clashes with the title
+// layout's limit of contents/title_layout.h; new code should use kVobuSlots or VobuTablesOf.
+constexpr int32_t kMaxTitleVobus = 262144;
 constexpr int kMaxVobFileNo = 9;            // VOB file numbers are one digit in the file name
 
 // What the VOB writer recorded for the title just written: one entry per VOBU in each span,
@@ -41,5 +43,13 @@ enum class VobuPointerResult {
 // stored before a failure or a cancel keep their new pointers; every file is closed on return.
 VobuPointerResult UpdateVobuPointers(Session& session, const VobuTables& tables, const std::string& outDir,
                                      int t, ui::Host& host);
+
+// The tables the title VOB writer left in the session's authoring state, VobuCount entries
+// (clamped to the tables' slots).
+VobuTables VobuTablesOf(Session& session);
+
+// The disc image driver's call: title t from the session's authoring state, in its OutDir.
+// kFileError also for a VobuCount outside the tables' slots.
+VobuPointerResult UpdateVobuPointers(Session& session, int t, ui::Host& host);
 
 }  // namespace nemra

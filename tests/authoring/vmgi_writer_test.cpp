@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "authoring/authoring_state.h"
 #include "authoring/vmgi.h"
 #include "input/byte_order.h"
 #include "platform/file.h"
@@ -84,7 +85,8 @@ class VmgiWriter : public ::testing::Test {
 };
 
 TEST_F(VmgiWriter, TwoTitleSetsReadBackWithLibdvdread) {
-  ASSERT_EQ(WriteVmgi(session_, OutDir()), VmgiResult::kOk);
+  session_.au().OutDir = OutDir();  // where the disc image driver leaves it
+  ASSERT_EQ(WriteVmgi(session_), VmgiResult::kOk);
   const std::vector<uint8_t> ifo = ReadAll(OutDir() + "VIDEO_TS.IFO");
   EXPECT_EQ(ifo, ReadAll(OutDir() + "VIDEO_TS.BUP"));
   // VMGI_MAT, TT_SRPT, the sequencer and one sector of title set attributes.

@@ -11,7 +11,9 @@
 #include <functional>
 #include <vector>
 
+#include "authoring/authoring_state.h"
 #include "authoring/vobu_sri.h"
+#include "title_vob_writer_test_fixture.h"
 #include "platform/file.h"
 #include "platform/fs.h"
 #include "support/stream_builder.h"
@@ -301,6 +303,53 @@ TEST_F(VobuPointerPass, EmptyTitleTouchesNoFile) {
   tables_ = VobuTables{};
   EXPECT_EQ(Run(), VobuPointerResult::kOk);
   EXPECT_TRUE(host_.draws.empty());
+}
+
+// After the title VOB writer: every pointer the pass sets lands on a NAV pack of the same cell
+// whose own sector fields name that sector, within its interval's time.
+class VobuPointerPassAfterVobWriter : public test::TitleVobWriterTest {};
+
+TEST_F(VobuPointerPassAfterVobWriter, PointersLandOnNavPacksOfTheirCell) {
+  AddSegment(TestData("dvd43/VIDEO_TS/VTS_01_1.VOB"), -1, 510);
+  ASSERT_EQ(Author(), VobWriteResult::kOk);
+  ASSERT_EQ(UpdateVobuPointers(s, 0, host), VobuPointerResult::kOk);
+  const AuthoringState& au = s.au();
+  const std::vector<uint8_t> out = Output();
+  ASSERT_EQ(au.VobuCount, 21);
+  ASSERT_GT(au.VobuCellNo[20], 1);  // more than one cell
+  std::vector<size_t> cellOf(Sectors(out), 0);
+  for (int v = 0; v < au.VobuCount; ++v) cellOf[au.VobuAdr[v]] = au.VobuCellNo[v];
+
+  int pointers = 0;
+  for (int v = 0; v < au.VobuCount; ++v) {
+    SCOPED_TRACE(testing::Message() << "VOBU " << v);
+    const uint32_t here = au.VobuAdr[v];
+    const vobu_sri_t sri = test::ReadNav(At(out, here)).dsi.vobu_sri;
+    const uint32_t clock = PackScr(At(out, here));
+    auto check = [&](uint32_t entry, int dir, int32_t maxTicks) {
+      if (!(entry & kSriTargetExists)) return;
+      ++pointers;
+      const int64_t target = int64_t{here} + dir * int64_t{entry & kSriDistanceMask};
+      ASSERT_TRUE(target >= 0 && static_cast<size_t>(target) < Sectors(out));
+      const uint8_t* pack = At(out, static_cast<size_t>(target));
+      ASSERT_TRUE(IsNavPack(pack));
+      EXPECT_EQ(test::ReadNav(pack).dsi.dsi_gi.nv_pck_lbn, static_cast<uint32_t>(target));
+      EXPECT_EQ(cellOf[static_cast<size_t>(target)], au.VobuCellNo[v]);
+      const uint32_t there = PackScr(pack);
+      EXPECT_LE(static_cast<int32_t>(dir > 0 ? there - clock : clock - there), maxTicks);
+    };
+    check(sri.next_vobu, +1, INT32_MAX);
+    check(sri.prev_vobu, -1, INT32_MAX);
+    for (int i = 0; i < kSriIntervals; ++i) {
+      check(sri.fwda[18 - i], +1, kSriIntervalTicks[i]);
+      check(sri.bwda[i], -1, kSriIntervalTicks[i]);
+    }
+  }
+  EXPECT_GT(pointers, 21 * 4);
+  EXPECT_EQ(test::ReadNav(At(out, au.VobuAdr[20])).dsi.vobu_sri.next_vobu, kSriNoTarget);
+
+  s.au().VobuCount = kVobuSlots + 1;
+  EXPECT_EQ(UpdateVobuPointers(s, 0, host), VobuPointerResult::kFileError);
 }
 
 }  // namespace
