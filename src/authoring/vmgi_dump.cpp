@@ -85,8 +85,10 @@ void DumpMat(Dump& d) {
     const char* name;
     size_t at;
   };
-  static const Named kSectors[] = {{"VMGM_VOBS", kVmgiVmgmVobsSector},     {"TT_SRPT", kVmgiTtSrptSector},
-                                   {"VMGM_PGCI_UT", kVmgiVmgmPgciUtSector}, {"VMG_PTL_MAIT", kVmgiPtlMaitSector},
+  static const Named kSectors[] = {{"VMGM_VOBS", kVmgiVmgmVobsSector},
+                                   {"TT_SRPT", kVmgiTtSrptSector},
+                                   {"VMGM_PGCI_UT", kVmgiVmgmPgciUtSector},
+                                   {"VMG_PTL_MAIT", kVmgiPtlMaitSector},
                                    {"VMG_VTS_ATRT", kVmgiVtsAtrtSector}};
   for (const Named& s : kSectors) d.Line("  %-18s %u", s.name, d.U32(s.at));
   d.Line("  VMGM_V_ATR         %s", d.Hex(kVmgiVmgmVAtr, 2).c_str());
@@ -101,8 +103,8 @@ void DumpPgc(Dump& d, size_t pgc, const char* indent) {
     d.Line("%s(outside the file)", indent);
     return;
   }
-  d.Line("%sprograms %u, cells %u, playback time %s", indent, d.U8(pgc + kPgcNrOfPrograms),
-         d.U8(pgc + kPgcNrOfCells), d.Time(pgc + kPgcPlaybackTime).c_str());
+  d.Line("%sprograms %u, cells %u, playback time %s", indent, d.U8(pgc + kPgcNrOfPrograms), d.U8(pgc + kPgcNrOfCells),
+         d.Time(pgc + kPgcPlaybackTime).c_str());
   d.Line("%sprohibited user ops 0x%08X", indent, d.U32(pgc + kVmgPgcProhibitedOps));
   const uint32_t tableOffset = d.U16(pgc + kPgcCommandTableOffset);
   if (tableOffset == 0) {
@@ -170,7 +172,8 @@ void DumpTtSrpt(Dump& d) {
     }
     d.Line("  title %u: type 0x%02X, angles %u, PTTs %u, parental 0x%04X, VTS %u title %u, start sector %u", i + 1,
            d.U8(e + kTitlePlaybackType), d.U8(e + kTitleNrOfAngles), d.U16(e + kTitleNrOfPtts),
-           d.U16(e + kTitleParentalMask), d.U8(e + kTitleSetNr), d.U8(e + kTitleVtsTtn), d.U32(e + kTitleSetStartSector));
+           d.U16(e + kTitleParentalMask), d.U8(e + kTitleSetNr), d.U8(e + kTitleVtsTtn),
+           d.U32(e + kTitleSetStartSector));
   }
 }
 

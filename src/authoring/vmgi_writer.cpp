@@ -22,15 +22,15 @@ constexpr uint8_t kFirstPlayUops[4] = {0x01, 0xFF, 0xFF, 0xEF};
 constexpr uint8_t kJumpTitle1[kVmgCommandSize] = {0x30, 0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00};
 constexpr uint8_t kGprm0FromTitleNumber[kVmgCommandSize] = {0x61, 0x00, 0x00, 0x00, 0x00, 0x84, 0x00, 0x00};
 constexpr uint8_t kZeroTimeCode[4] = {0x00, 0x00, 0x00, 0xC0};
-constexpr size_t kPgciUtLu = kPgciUtHeaderSize;   // the one language unit's search pointer
-constexpr size_t kPgciUtUnit = 0x10;              // its chain table
-constexpr size_t kPgciUtSequencer = 0x20;         // its one chain, the title sequencer
+constexpr size_t kPgciUtLu = kPgciUtHeaderSize;  // the one language unit's search pointer
+constexpr size_t kPgciUtUnit = 0x10;             // its chain table
+constexpr size_t kPgciUtSequencer = 0x20;        // its one chain, the title sequencer
 constexpr uint32_t kVtsAtrtRecordLastByte = kVtsAttrSize - 1;
 
 struct VmgiLayout {
-  uint32_t pgciUtSector = 0;  // 0 = none
-  uint32_t vtsAtrtSector = 0; // 0 = none
-  uint32_t sectors = 0;       // M
+  uint32_t pgciUtSector = 0;   // 0 = none
+  uint32_t vtsAtrtSector = 0;  // 0 = none
+  uint32_t sectors = 0;        // M
 };
 
 bool HasSequencer(const ContentsTables& dc) { return dc.DC_TitleSeries != 3; }
@@ -111,7 +111,8 @@ void PutTtSrpt(uint8_t* img, const ProgramTable& prg, const VmgiLayout& l, int n
 // VMGM program chain 1: after title k (SPRM4) jump to title k + 1; after the last to title 1.
 void PutSequencer(uint8_t* img, const VmgiLayout& l, int n) {
   uint8_t* ut = img + size_t{l.pgciUtSector} * kSectorSize;
-  const uint32_t chainBytes = static_cast<uint32_t>(kVmgPgcCommandTable + kVmgCmdHeaderSize) + 16 * static_cast<uint32_t>(n);
+  const uint32_t chainBytes =
+      static_cast<uint32_t>(kVmgPgcCommandTable + kVmgCmdHeaderSize) + 16 * static_cast<uint32_t>(n);
   PutBE16(ut + kPgciUtNrOfLus, 1);
   PutBE32(ut + kPgciUtLastByte, kPgciUtSequencer + chainBytes - 1);
   ut[kPgciUtLu + kPgciLuLangCode] = 'j';
@@ -129,7 +130,8 @@ void PutSequencer(uint8_t* img, const VmgiLayout& l, int n) {
   cmd += kVmgCommandSize;
   for (int i = 1; i < n; ++i) {
     const uint8_t setGprm1[kVmgCommandSize] = {0x71, 0x00, 0x00, 0x01, 0x00, static_cast<uint8_t>(i), 0x00, 0x00};
-    const uint8_t jumpIfEqual[kVmgCommandSize] = {0x30, 0x22, 0x00, 0x00, 0x00, static_cast<uint8_t>(i + 1), 0x00, 0x01};
+    const uint8_t jumpIfEqual[kVmgCommandSize] = {0x30, 0x22, 0x00, 0x00, 0x00, static_cast<uint8_t>(i + 1),
+                                                  0x00, 0x01};
     std::memcpy(cmd, setGprm1, kVmgCommandSize);
     std::memcpy(cmd + kVmgCommandSize, jumpIfEqual, kVmgCommandSize);
     cmd += 2 * kVmgCommandSize;
@@ -142,8 +144,8 @@ void PutVtsAtrtHeaders(uint8_t* img, const VmgiLayout& l, int n) {
   PutBE16(at + kVtsAtrtNrOfVtss, static_cast<uint32_t>(n));
   PutBE32(at + kVtsAtrtLastByte, static_cast<uint32_t>(VtsAtrtBytes(n) - 1));
   for (int i = 0; i < n; ++i) {
-    const size_t record = kVtsAtrtHeaderSize + static_cast<size_t>(n) * kVtsAtrtOffsetSize +
-                          static_cast<size_t>(i) * kVtsAttrSize;
+    const size_t record =
+        kVtsAtrtHeaderSize + static_cast<size_t>(n) * kVtsAtrtOffsetSize + static_cast<size_t>(i) * kVtsAttrSize;
     PutBE32(at + kVtsAtrtHeaderSize + static_cast<size_t>(i) * kVtsAtrtOffsetSize, static_cast<uint32_t>(record));
     PutBE32(at + record + kVtsAttrLastByte, kVtsAtrtRecordLastByte);
   }

@@ -21,8 +21,7 @@ static_assert(size_t{kRingSlots} * kSectorSize <= kIoBufferSize);
 
 bool TablesUsable(const VobuTables& tables) {
   const size_t size = tables.vobuAdr.size();
-  if (size > size_t{kVobuSlots} || tables.vobuVobNo.size() != size || tables.vobuCellNo.size() != size)
-    return false;
+  if (size > size_t{kVobuSlots} || tables.vobuVobNo.size() != size || tables.vobuCellNo.size() != size) return false;
   const int32_t n = static_cast<int32_t>(size);
   if (n == 0) return true;
   if (tables.vobSectorLimit <= 0) return false;
@@ -143,8 +142,7 @@ class PointerPass {
         count = 0;
       }
     }
-    for (int k = i; k < kSriIntervals; ++k)
-      PutBE32(entry(k), k == i && count > 0 ? kSriNoTargetBeyond : kSriNoTarget);
+    for (int k = i; k < kSriIntervals; ++k) PutBE32(entry(k), k == i && count > 0 ? kSriNoTargetBeyond : kSriNoTarget);
   }
 
   void PutNeighbours(int32_t s, uint8_t* pack) const {
@@ -174,8 +172,8 @@ class PointerPass {
 
 }  // namespace
 
-VobuPointerResult UpdateVobuPointers(Session& session, const VobuTables& tables, const std::string& outDir,
-                                     int t, ui::Host& host) {
+VobuPointerResult UpdateVobuPointers(Session& session, const VobuTables& tables, const std::string& outDir, int t,
+                                     ui::Host& host) {
   if (!TablesUsable(tables)) return VobuPointerResult::kFileError;
   VobFiles files(outDir, t + 1);
   PointerPass pass(tables, session.ioBuffer(), files);

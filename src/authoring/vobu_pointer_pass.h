@@ -17,16 +17,16 @@ class Host;
 // Slots of the VOB writer's per-VOBU tables (kVobuSlots). The name clashes with the title
 // layout's limit of contents/title_layout.h; new code should use kVobuSlots or VobuTablesOf.
 constexpr int32_t kMaxTitleVobus = 262144;
-constexpr int kMaxVobFileNo = 9;            // VOB file numbers are one digit in the file name
+constexpr int kMaxVobFileNo = 9;  // VOB file numbers are one digit in the file name
 
 // What the VOB writer recorded for the title just written: one entry per VOBU in each span,
 // all three of the same length (the VOBU count).
 struct VobuTables {
-  std::span<const uint32_t> vobuAdr;   // title-relative sector of each NAV pack
-  std::span<const uint8_t> vobuVobNo;  // number (1-9) of the VOB file holding it
-  std::span<const uint8_t> vobuCellNo; // 1-based cell number
-  int32_t lastVideoVobu = 0;           // last VOBU with a video pack
-  int32_t vobSectorLimit = 0;          // sectors in every VOB file but the last
+  std::span<const uint32_t> vobuAdr;    // title-relative sector of each NAV pack
+  std::span<const uint8_t> vobuVobNo;   // number (1-9) of the VOB file holding it
+  std::span<const uint8_t> vobuCellNo;  // 1-based cell number
+  int32_t lastVideoVobu = 0;            // last VOBU with a video pack
+  int32_t vobSectorLimit = 0;           // sectors in every VOB file but the last
 };
 
 enum class VobuPointerResult {
@@ -41,8 +41,8 @@ enum class VobuPointerResult {
 // 480 VOBUs ahead and behind. Draws the progress in cyan, lets the host pump once per VOBU and
 // stops on session.AbortReq. A sector that is not a NAV pack is written back unchanged. Packs
 // stored before a failure or a cancel keep their new pointers; every file is closed on return.
-VobuPointerResult UpdateVobuPointers(Session& session, const VobuTables& tables, const std::string& outDir,
-                                     int t, ui::Host& host);
+VobuPointerResult UpdateVobuPointers(Session& session, const VobuTables& tables, const std::string& outDir, int t,
+                                     ui::Host& host);
 
 // The tables the title VOB writer left in the session's authoring state, VobuCount entries
 // (clamped to the tables' slots).

@@ -74,9 +74,7 @@ class VmgiWriter : public ::testing::Test {
     dc.DC_VtsAtr = 1;
   }
 
-  std::string Vts(int ts, const std::string& part) const {
-    return disc_ + "/VTS_0" + std::to_string(ts) + "_" + part;
-  }
+  std::string Vts(int ts, const std::string& part) const { return disc_ + "/VTS_0" + std::to_string(ts) + "_" + part; }
   std::string OutDir() const { return disc_ + "/"; }
 
   TempDir dir_{"vmgi"};
@@ -133,10 +131,10 @@ TEST_F(VmgiWriter, TwoTitleSetsReadBackWithLibdvdread) {
   ASSERT_EQ(vmg->pgci_ut->lu[0].pgcit->nr_of_pgci_srp, 1);
   const pgc_t* sequencer = vmg->pgci_ut->lu[0].pgcit->pgci_srp[0].pgc;
   EXPECT_EQ(sequencer->nr_of_cells, 0);
-  EXPECT_EQ(PreCommands(sequencer), (std::vector<Command>{kGprm0FromSprm4,
-                                                          {0x71, 0, 0, 0x01, 0, 0x01, 0, 0},
-                                                          {0x30, 0x22, 0, 0, 0, 0x02, 0, 0x01},
-                                                          kJumpTitle1}));
+  EXPECT_EQ(
+      PreCommands(sequencer),
+      (std::vector<Command>{
+          kGprm0FromSprm4, {0x71, 0, 0, 0x01, 0, 0x01, 0, 0}, {0x30, 0x22, 0, 0, 0, 0x02, 0, 0x01}, kJumpTitle1}));
 
   // The attribute table holds what each title set's own VTSI says.
   ASSERT_NE(vmg->vts_atrt, nullptr);

@@ -87,8 +87,18 @@ TEST(VmgiDump, DamagedFilesAreDumpedWithinTheirBytes) {
     EXPECT_LE(text.size(), whole.size() + 200) << n;
   }
   // Counts, offsets and sector pointers replaced by large values.
-  const size_t fields[] = {kVmgiFirstPlayPgcStart, kVmgiTtSrptSector, kVmgiVmgmPgciUtSector, kVmgiVtsAtrtSector,
-                           kTtSrpt, 0x1000, 0x1004 + 4, 0x1010 + 8 + 4, 0x1020 + 0xE4, 0x1800, 0x1808, 0x400 + 0xE4};
+  const size_t fields[] = {kVmgiFirstPlayPgcStart,
+                           kVmgiTtSrptSector,
+                           kVmgiVmgmPgciUtSector,
+                           kVmgiVtsAtrtSector,
+                           kTtSrpt,
+                           0x1000,
+                           0x1004 + 4,
+                           0x1010 + 8 + 4,
+                           0x1020 + 0xE4,
+                           0x1800,
+                           0x1808,
+                           0x400 + 0xE4};
   std::mt19937 rng(5);
   for (int round = 0; round < 400; ++round) {
     Bytes b = image;

@@ -13,10 +13,10 @@
 
 #include "authoring/authoring_state.h"
 #include "authoring/vobu_sri.h"
-#include "title_vob_writer_test_fixture.h"
 #include "platform/file.h"
 #include "platform/fs.h"
 #include "support/stream_builder.h"
+#include "title_vob_writer_test_fixture.h"
 #include "ui/headless_host.h"
 #include "workspace/session.h"
 
@@ -139,19 +139,32 @@ TEST_F(VobuPointerPass, ShortTitleMatchesHandComputedPointers) {
       // First VOBU of the title and of cell 1; it sees to the end of the cell, so the whole
       // title was loaded before it was computed. VOBU 6 passes intervals 4, 5 and 6 at once;
       // interval 15 passes VOBUs 15-17 on the way to 18.
-      {0, T | 4, T | 4, N, kSriNoVideo,
-       {T | 4, T | 8, T | 12, T | 16, T | 20, T | 20, T | 20, T | 24, T | 28, T | 32, T | 36, T | 40, T | 44,
-        T | 48, T | 52, TB | 72},
+      {0,
+       T | 4,
+       T | 4,
+       N,
+       kSriNoVideo,
+       {T | 4, T | 8, T | 12, T | 16, T | 20, T | 20, T | 20, T | 24, T | 28, T | 32, T | 36, T | 40, T | 44, T | 48,
+        T | 52, TB | 72},
        {}},
       // The next VOBU is already beyond 0.5 s and 1 s: those intervals point at VOBU 5 itself.
-      {5, T | 4, T | 4, T | 4, T | 4,
-       {T | 0, T | 0, T | 4, T | 8, T | 12, T | 16, T | 20, T | 24, T | 28, T | 32, T | 36, T | 40, T | 44,
-        T | 48, T | 52},
+      {5,
+       T | 4,
+       T | 4,
+       T | 4,
+       T | 4,
+       {T | 0, T | 0, T | 4, T | 8, T | 12, T | 16, T | 20, T | 24, T | 28, T | 32, T | 36, T | 40, T | 44, T | 48,
+        T | 52},
        {T | 4, T | 8, T | 12, T | 16}},
       // Last VOBU of cell 1.
-      {19, N, kSriNoVideo, T | 4, T | 4, {},
-       {T | 4, T | 8, T | 12, T | 16, T | 20, T | 24, T | 28, T | 32, T | 36, T | 40, T | 44, T | 48, T | 52,
-        T | 52, T | 52, TB | 72}},
+      {19,
+       N,
+       kSriNoVideo,
+       T | 4,
+       T | 4,
+       {},
+       {T | 4, T | 8, T | 12, T | 16, T | 20, T | 24, T | 28, T | 32, T | 36, T | 40, T | 44, T | 48, T | 52, T | 52,
+        T | 52, TB | 72}},
       // First VOBU of cell 2: nothing behind it.
       {20, T | 4, T | 4, N, kSriNoVideo, {T | 4, T | 8, T | 12, T | 16, T | 20, T | 24, T | 28, T | 32}, {}},
       // The VOBU before the last video VOBU, that one, and the ones after it.
@@ -159,7 +172,12 @@ TEST_F(VobuPointerPass, ShortTitleMatchesHandComputedPointers) {
       {26, T | 4, kSriNoVideo, T | 4, T | 4, {T | 4, T | 8}, {T | 4, T | 8, T | 12, T | 16, T | 20}},
       {27, T | 4, kSriNoVideo, T | 4, T | 4, {T | 4}, {T | 4, T | 8, T | 12, T | 16, T | 20, T | 24}},
       // One VOBU within 0.5 s, then the title ends: interval 0 has no target but passed one.
-      {28, T | 4, kSriNoVideo, T | 4, T | 8, {kSriNoTargetBeyond},
+      {28,
+       T | 4,
+       kSriNoVideo,
+       T | 4,
+       T | 8,
+       {kSriNoTargetBeyond},
        {T | 4, T | 8, T | 12, T | 16, T | 20, T | 24, T | 28}},
       {29, N, kSriNoVideo, T | 4, T | 12, {}, {T | 4, T | 8, T | 12, T | 16, T | 20, T | 24, T | 28, T | 32}},
   };
@@ -260,7 +278,9 @@ TEST_F(VobuPointerPass, UnusableTablesOrFilesFailAndChangeNothing) {
   const std::vector<Case> cases = {
       {"file 3 missing", [](VobuPointerPass& p) { std::remove(p.VobPath(3).c_str()); }},
       {"file 2 short",
-       [](VobuPointerPass& p) { ASSERT_TRUE(File::Open(p.VobPath(2), FileMode::ReadWrite).Truncate(20 * kSectorSize)); }},
+       [](VobuPointerPass& p) {
+         ASSERT_TRUE(File::Open(p.VobPath(2), FileMode::ReadWrite).Truncate(20 * kSectorSize));
+       }},
       {"file number 0", [](VobuPointerPass& p) { p.vobNo_[5] = 0; }},
       {"file number 10", [](VobuPointerPass& p) { p.vobNo_[5] = 10; }},
       {"sector before its file's start", [](VobuPointerPass& p) { p.vobNo_[12] = 3; }},
