@@ -141,5 +141,31 @@ TEST_F(TitleVobWriterTest, ThinningDropsUnwantedStreamsAndKeepsTheVobuAddressesC
   }
 }
 
+TEST_F(TitleVobWriterTest, DamagedNavPacksThroughBothFiltersStayWithinTheBuffer) {
+  // NAV packs, PES headers and counts filled with random bytes, every filter on.
+  StreamBuilder b = ThinningStream(40);
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  for (size_t sec = 0; sec < b.SectorCount(); ++sec) {
+    uint8_t* p = b.sector(sec);
+    const size_t from = IsNavPack(p) ? 0x2D : 0x16;
+    for (size_t i = from; i < 2048; ++i) p[i] = static_cast<uint8_t>(next() >> 24);
+    if (sec % 7 == 3) p[0] = 0xFF;  // and some damaged packs
+  }
+  AddStream(b);
+  s.project().IlvFound = 1;
+  s.dc().DC_VtsiEnable[0] = 1;
+  s.dc().DC_AtrImage[0][0x103] = 0xFF;  // counts beyond the tables
+  s.dc().DC_AtrImage[0][0x155] = 0xFF;
+  s.dc().DC_A_Use[0][0] = 0;
+  s.dc().DC_BrokenLink = 1;
+  SetChapters({0, 3, 9, 500000});
+  host.defaultAnswer = ui::MsgAnswer::Yes;
+  ASSERT_EQ(Author(), VobWriteResult::kOk);
+  EXPECT_GT(s.BadPackNum, 0);
+  EXPECT_EQ(Sectors(Output()), static_cast<size_t>(s.au().OutSector));
+  EXPECT_LE(s.au().OutSector, packTotalBefore);
+}
+
 }  // namespace
 }  // namespace nemra::test
