@@ -104,7 +104,10 @@ void PutTtSrpt(uint8_t* img, const ProgramTable& prg, const VmgiLayout& l, int n
     e[kTitleSetNr] = static_cast<uint8_t>(i + 1);
     e[kTitleVtsTtn] = 1;
     PutBE32(e + kTitleSetStartSector, static_cast<uint32_t>(start));
-    start += std::llround(prg.TotalSize[i] / kSectorSize) + 2 * int64_t{prg.VtsInfoBlockLen[i]};
+    // A negative or non-finite size counts as 0 and none as more than 4 TiB, so the sum stays
+    // in range whatever the table holds.
+    const double bytes = std::isfinite(prg.TotalSize[i]) && prg.TotalSize[i] > 0 ? prg.TotalSize[i] : 0.0;
+    start += std::llround(std::min(bytes, 0x1p42) / kSectorSize) + 2 * int64_t{std::max(prg.VtsInfoBlockLen[i], 0)};
   }
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -256,6 +257,14 @@ TEST_F(VmgiWriter, LayoutFollowsTheDiscSettings) {
       EXPECT_EQ(GetBE32(at + last), 0x307u);
     }
   }
+}
+
+TEST_F(VmgiWriter, SizeThatNoFileHasAddsNothingToTheStartSectors) {
+  session_.prg().TotalSize[0] = std::nan("");
+  std::vector<uint8_t> img;
+  ASSERT_TRUE(BuildVmgiImage(session_.dc(), session_.prg(), img));
+  const uint8_t* title2 = img.data() + kTtSrpt + kTtSrptHeaderSize + kTitleInfoSize;
+  EXPECT_EQ(GetBE32(title2 + kTitleSetStartSector), 2u * 4 + 2 * 6);
 }
 
 TEST_F(VmgiWriter, LibdvdreadReadsTheSingleTitleForms) {
