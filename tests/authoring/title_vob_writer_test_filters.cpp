@@ -3,6 +3,7 @@
 
 #include "authoring/nav_pack_fields.h"
 #include "authoring/title_vob_writer_test_fixture.h"
+#include "contents/vtsi_attributes.h"
 #include "input/time_code.h"
 
 namespace nemra::test {
@@ -165,6 +166,65 @@ TEST_F(TitleVobWriterTest, DamagedNavPacksThroughBothFiltersStayWithinTheBuffer)
   EXPECT_GT(s.BadPackNum, 0);
   EXPECT_EQ(Sectors(Output()), static_cast<size_t>(s.au().OutSector));
   EXPECT_LE(s.au().OutSector, packTotalBefore);
+}
+
+// dvd169 with its second audio stream thinned out, the attributes taken from its own VTSI.
+TEST_F(TitleVobWriterTest, Dvd169WithoutItsSecondAudioStreamKeepsEveryAddressPointingAtItsPack) {
+  VtsiImage image;
+  ASSERT_EQ(ReadVtsiImage(s, TestData("dvd169/VIDEO_TS/VTS_01_0.IFO"), image), VtsiAttrRead::kOk);
+  ASSERT_TRUE(ChainReadable(image, 1));
+  TakeAttributeImage(image, 1, s.dc().DC_AtrImage[0]);
+  s.dc().DC_VtsiEnable[0] = 1;
+  s.dc().DC_A_Use[0][1] = 0;
+  const std::string vob = TestData("dvd169/VIDEO_TS/VTS_01_1.VOB");
+  const std::vector<uint8_t> in = ReadWholeFile(vob);
+  ASSERT_EQ(Sectors(in), 370u);
+  AddSegment(vob, -1, 370);
+  ASSERT_EQ(Author(), VobWriteResult::kOk);
+
+  // Where each kept source sector went.
+  std::vector<long> moved(Sectors(in), -1);
+  size_t kept = 0;
+  for (size_t i = 0; i < Sectors(in); ++i) {
+    if (!(GetBE32(At(in, i) + 14) == 0x000001BD && SubstreamOf(At(in, i)) == 0x81))
+      moved[i] = static_cast<long>(kept++);
+  }
+  ASSERT_EQ(kept, 370u - 24u);
+  const std::vector<uint8_t> out = Output();
+  ASSERT_EQ(Sectors(out), kept);
+  EXPECT_EQ(s.au().PackTotal, static_cast<int32_t>(kept));
+
+  const std::vector<size_t> srcNavs = NavSectors(in);
+  const std::vector<size_t> outNavs = NavSectors(out);
+  ASSERT_EQ(outNavs.size(), srcNavs.size());
+  for (size_t v = 0; v < srcNavs.size(); ++v) {
+    SCOPED_TRACE("VOBU " + std::to_string(v));
+    const NavRead src = ReadNav(At(in, srcNavs[v]));
+    const NavRead dst = ReadNav(At(out, outNavs[v]));
+    ASSERT_EQ(static_cast<long>(outNavs[v]), moved[srcNavs[v]]);
+    EXPECT_EQ(dst.dsi.dsi_gi.nv_pck_lbn, outNavs[v]);
+    const size_t next = v + 1 < outNavs.size() ? outNavs[v + 1] : Sectors(out);
+    EXPECT_EQ(outNavs[v] + dst.dsi.dsi_gi.vobu_ea + 1, next);
+    // Each reference end address still names the same (video) pack as in the source.
+    const uint32_t srcRefs[3] = {src.dsi.dsi_gi.vobu_1stref_ea, src.dsi.dsi_gi.vobu_2ndref_ea,
+                                 src.dsi.dsi_gi.vobu_3rdref_ea};
+    const uint32_t dstRefs[3] = {dst.dsi.dsi_gi.vobu_1stref_ea, dst.dsi.dsi_gi.vobu_2ndref_ea,
+                                 dst.dsi.dsi_gi.vobu_3rdref_ea};
+    for (int r = 0; r < 3; ++r) {
+      if (srcRefs[r] == 0) continue;
+      const size_t srcPack = srcNavs[v] + srcRefs[r];
+      ASSERT_LT(srcPack, Sectors(in));
+      ASSERT_GE(moved[srcPack], 0) << "reference " << r << " ends on a dropped pack";
+      EXPECT_EQ(outNavs[v] + dstRefs[r], static_cast<size_t>(moved[srcPack])) << "reference " << r;
+    }
+    const uint8_t* nav = At(out, outNavs[v]);
+    EXPECT_TRUE(std::all_of(nav + kDsiSynci, nav + kDsiSynci + kDsiSynciLen, [](uint8_t x) { return x == 0; }));
+  }
+  for (size_t i = 0; i < Sectors(in); ++i) {
+    if (moved[i] >= 0 && !IsNavPack(At(in, i))) {
+      ASSERT_EQ(std::memcmp(At(in, i), At(out, static_cast<size_t>(moved[i])), 2048), 0) << i;
+    }
+  }
 }
 
 }  // namespace
