@@ -1,0 +1,262 @@
+#include "authoring/create_dvd_image.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <span>
+#include <string_view>
+
+#include "authoring/authoring_state.h"
+#include "authoring/debug_dump.h"
+#include "authoring/title_vob_writer.h"
+#include "authoring/vmgi_writer.h"
+#include "authoring/vobu_pointer_pass.h"
+#include "authoring/vtsi_writer.h"
+#include "platform/fs.h"
+#include "platform/strings.h"
+#include "ui/host.h"
+#include "workspace/path_field.h"
+#include "workspace/session.h"
+
+namespace nemra {
+namespace {
+
+constexpr char kNoContents[] = "DVD Contents がありません.";
+constexpr char kNotFullPath[] = "出力先フォルダはフルパス（例：/home/user/VIDEO_TS）で指定してください.";
+constexpr char kCannotCreateFolder[] = "出力先フォルダが作成できません.";
+constexpr char kSameFolder[] = "入力データのフォルダと出力先フォルダが同じです.";
+constexpr char kDeleteQuestion[] =
+    "出力先フォルダに『*.VOB,*.IFO,*.BUP』が既に存在します.\nこれらをすべて削除してよいですか？";
+constexpr char kTitleTooLarge[] = "１タイトルで16GBを超えています.\n複数タイトルに分割してください.";
+constexpr char kOutputTooLarge[] = "出力データサイズが大き過ぎます.";
+constexpr char kSingleLayerQuestion[] =
+    "片面１層のサイズ（4.3GB）を超えています.\nこのデータは、DVD±R/RWに書き込めません.\n実行を継続しますか？";
+constexpr char kCannotCreateVob[] = "VOBファイルが作成できません.";
+constexpr char kCannotCreateVtsi[] = "ファイル（VTS_##_0.*）が作成できません.";
+constexpr char kPointerPassFailed[] = "VOBファイルの作成に失敗しました（VOBUポインタ設定時）.";
+constexpr char kCannotCreateVmgi[] = "ファイル（VIDEO_TS.*）が作成できません.";
+constexpr char kCompleted[] = "正常終了しました.";
+
+constexpr char kWritingCaption[] = "DVD-Video Volume作成中";
+constexpr char kPointerCaption[] = "VOBUﾎﾟｲﾝﾀ更新中";
+
+constexpr int64_t kMaxTitleSectors = 8388592;      // 16 GiB less 16 sectors
+constexpr int64_t kMaxOutputSectors = 1073741824;  // 2 TiB
+constexpr int64_t kSingleLayerSectors = 2254438;   // what a recordable single-layer disc holds
+
+int64_t EntrySectors(double bytes) {
+  if (!(bytes > 0)) return 0;
+  return std::llround(std::min(bytes, 1e18) / 2048.0);
+}
+
+std::string AttributeQuestion(int title) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "タイトル%dの属性が設定されていません.\n", title);
+  return std::string(buf) +
+         "属性が設定されていないタイトルは、『4:3, Dolby Digital 2Ch, 第１音声のみ, 字幕なし』と見なします.\n"
+         "実行を継続しますか？";
+}
+
+// The folder part of a path, with its trailing separator ("" when there is none).
+std::string_view FolderOf(std::string_view path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? std::string_view{} : path.substr(0, slash + 1);
+}
+
+bool IsOutputExtension(std::string_view name) {
+  const size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return false;
+  const std::string_view ext = name.substr(dot);
+  return EqualsNoCase(ext, ".VOB") || EqualsNoCase(ext, ".IFO") || EqualsNoCase(ext, ".BUP");
+}
+
+// Runs the checks and the writers; the public function adds nothing but the result.
+class ImageRun {
+ public:
+  ImageRun(Session& s, ui::Host& host) : s_(s), dc_(s.dc()), au_(s.au()), host_(host) {}
+
+  CreateImageResult Run(const std::string& folderText) {
+    if (s_.Busy == 1) return CreateImageResult::kNotStarted;
+    const int titles = dc_.DC_TitleNum;
+    if (titles <= 0) return Stop(kNoContents);
+    if (titles > kMaxTitles) return CreateImageResult::kNotStarted;
+    for (int t = 0; t < titles; ++t) {
+      if (dc_.DC_AttCheck[t] != 0) continue;
+      if (!ui::AskYesNo(host_, AttributeQuestion(t + 1))) return CreateImageResult::kNotStarted;
+      break;
+    }
+    std::string outDir;
+    if (!PrepareOutputFolder(folderText, outDir)) return CreateImageResult::kNotStarted;
+    au_.OutDir = outDir;
+    if (SourceInOutputFolder()) return Stop(kSameFolder);
+    if (!ClearOldOutput()) return CreateImageResult::kNotStarted;
+
+    host_.OpenProgress(kWritingCaption, &s_.AbortReq);
+    host_.SetWaitCursor(true);
+    const char* limitError = SetUpSizes();
+    if (limitError != nullptr) return Fail(limitError);
+    if (au_.PackTotal > kSingleLayerSectors && !ui::AskYesNo(host_, kSingleLayerQuestion)) {
+      host_.CloseProgress();
+      host_.SetWaitCursor(false);
+      return CreateImageResult::kNotStarted;
+    }
+
+    s_.Busy = 1;
+    s_.AbortReq = 0;
+    au_.CurEntry = 0;
+    for (int t = 0; t < titles; ++t) {
+      const std::string error = WriteTitle(t);
+      if (!error.empty()) return Fail(error);
+    }
+    if (WriteVmgi(s_, au_.OutDir) != VmgiResult::kOk) return Fail(kCannotCreateVmgi);
+
+    s_.Busy = 0;
+    host_.CloseProgress();
+    host_.SetWaitCursor(false);
+    std::string done = kCompleted;
+    if (s_.BadPackNum != 0) {
+      char buf[96];
+      std::snprintf(buf, sizeof buf, "正常終了しました（NG PACK数=%d）.", s_.BadPackNum);
+      done = buf;
+    }
+    ui::ShowInfo(host_, done);
+    WriteDebugDump(s_);
+    return CreateImageResult::kCompleted;
+  }
+
+ private:
+  CreateImageResult Stop(const std::string& message) {
+    ui::ShowError(host_, message);
+    return CreateImageResult::kNotStarted;
+  }
+
+  CreateImageResult Fail(const std::string& message) {
+    s_.Busy = 0;
+    host_.CloseProgress();
+    host_.SetWaitCursor(false);
+    host_.MessageBox(message, ui::kCaptionInfo, ui::MsgIcon::Exclamation, ui::MsgButtons::Ok);
+    return CreateImageResult::kFailed;
+  }
+
+  // The box's text as an absolute folder with a trailing '/', created when missing.
+  bool PrepareOutputFolder(const std::string& text, std::string& outDir) {
+    if (text.size() >= kPathFieldSize) {
+      ui::ShowError(host_, kPathTooLongMessage);
+      return false;
+    }
+    outDir = text;
+    if (outDir.empty() || outDir.back() != '/') outDir += '/';
+    // An empty box is no path at all, not the root.
+    if (text.empty() || outDir.front() != '/') {
+      ui::ShowError(host_, kNotFullPath);
+      return false;
+    }
+    // The root is taken as it is, like a drive's root.
+    if (outDir.size() > 1) {
+      const std::string folder = outDir.substr(0, outDir.size() - 1);
+      if (!DirectoryExists(folder)) MakeAllDirectories(folder);
+      if (!DirectoryExists(folder)) {
+        ui::ShowError(host_, kCannotCreateFolder);
+        return false;
+      }
+    }
+    return true;
+  }
+
+  bool SourceInOutputFolder() const {
+    int k = 0;
+    for (int t = 0; t < dc_.DC_TitleNum; ++t)
+      for (int i = 0; i < dc_.DC_ListNum[t] && k < kListSlots; ++i, ++k)
+        if (EqualsNoCase(FolderOf(FieldText(dc_.DC_SrcFName[k])), au_.OutDir)) return true;
+    return false;
+  }
+
+  // Asks before deleting the VOB, IFO and BUP entries already in the output folder; false
+  // when the run must not go on.
+  bool ClearOldOutput() {
+    std::vector<DirEntry> old;
+    for (DirEntry& e : ListDirectory(au_.OutDir, "*.*"))
+      if (IsOutputExtension(e.name)) old.push_back(std::move(e));
+    if (old.empty()) return true;
+    if (!ui::AskYesNo(host_, kDeleteQuestion)) return false;
+    for (const DirEntry& e : old) {
+      const std::string path = au_.OutDir + e.name;
+      if (e.isDirectory) {
+        ui::ShowError(host_, path + " はフォルダです。削除できません.");
+        return false;
+      }
+      const std::optional<FileInfo> info = Stat(path);
+      if (info && info->readOnly) SetReadOnly(path, false);
+      if (!RemoveFile(path)) {
+        ui::ShowError(host_, path + " を削除できません.");
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // The progress total and the VOB file size; the limit's message when the disc is too big.
+  const char* SetUpSizes() {
+    au_.PackTotal = 0;
+    au_.PackDone = 0;
+    s_.BadPackNum = 0;
+    s_.AskBadPack = 1;
+    au_.VobSectorLimit = kVobSectorLimitSmall;
+    int64_t total = 0;
+    int k = 0;
+    for (int t = 0; t < dc_.DC_TitleNum; ++t) {
+      int64_t title = 0;
+      for (int i = 0; i < dc_.DC_ListNum[t] && k < kListSlots; ++i, ++k) {
+        const int64_t sectors = EntrySectors(dc_.DC_TotalSize[k]);
+        title += sectors;
+        total += sectors;
+        if (title >= kLargeTitleSectors) au_.VobSectorLimit = kVobSectorLimitLarge;
+        if (title > kMaxTitleSectors) return kTitleTooLarge;
+        if (total > kMaxOutputSectors) return kOutputTooLarge;
+      }
+    }
+    au_.PackTotal = static_cast<int32_t>(total);
+    return nullptr;
+  }
+
+  // One title's VOB files, its title set information and its VOBU pointers; the failure's
+  // message, empty on success.
+  std::string WriteTitle(int t) {
+    if (!BeginTitleVob(s_, t)) return kCannotCreateVob;
+    const VobWriteResult written = WriteTitleVob(s_, host_, t);
+    if (written != VobWriteResult::kOk) {
+      au_.VobFile.Close();
+      const int k = std::clamp(au_.CurEntry, 0, kListSlots - 1);
+      return TitleVobFailureMessage(written, FieldText(dc_.DC_SrcFName[k]));
+    }
+    EndTitleVob(s_, t);
+    FinishTitle(s_, t);
+    if (WriteVtsi(s_, t) != kVtsiOk) return kCannotCreateVtsi;
+    if (dc_.DC_VobuPointer[t] == 1) {
+      host_.OpenProgress(kPointerCaption, &s_.AbortReq);
+      host_.DrawProgress(0, 1, ui::ProgressColor::Cyan);
+      const size_t n = static_cast<size_t>(std::clamp(au_.VobuCount, 0, kMaxTitleVobus));
+      const VobuTables tables{std::span<const uint32_t>(au_.VobuAdr, n), std::span<const uint8_t>(au_.VobuVobNo, n),
+                              std::span<const uint8_t>(au_.VobuCellNo, n), au_.LastVideoVobu, au_.VobSectorLimit};
+      const VobuPointerResult pointers = UpdateVobuPointers(s_, tables, au_.OutDir, t, host_);
+      host_.OpenProgress(kWritingCaption, &s_.AbortReq);
+      host_.DrawProgress(au_.PackDone, au_.PackTotal);
+      if (pointers != VobuPointerResult::kOk) return kPointerPassFailed;
+    }
+    return {};
+  }
+
+  Session& s_;
+  ContentsTables& dc_;
+  AuthoringState& au_;
+  ui::Host& host_;
+};
+
+}  // namespace
+
+CreateImageResult CreateDvdImage(Session& session, ui::Host& host, const std::string& outputFolderText) {
+  ImageRun run(session, host);
+  return run.Run(outputFolderText);
+}
+
+}  // namespace nemra

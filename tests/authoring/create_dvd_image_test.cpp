@@ -1,0 +1,268 @@
+// The checks of disc image creation before anything is written, in their order and with their
+// messages, and the size limits.
+#include "authoring/create_dvd_image.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/fs.h"
+#include "platform/text_file.h"
+#include "support/test_paths.h"
+#include "ui/headless_host.h"
+#include "workspace/defaults.h"
+#include "workspace/session.h"
+
+namespace nemra {
+namespace {
+
+using ui::MsgAnswer;
+
+constexpr char kSource[] = "dvd43/VIDEO_TS/VTS_01_1.VOB";
+constexpr int64_t kSourceSectors = 510;
+
+class CreateDvdImageCheckTest : public ::testing::Test {
+ public:
+  CreateDvdImageCheckTest() {
+    SetWorkspaceDefaults(s);
+    s.programDir = dir.path() + "/program/";
+    AddTitle({TestData(kSource)}, kSourceSectors);
+    out = dir.path() + "/out";
+  }
+
+  // A title of the given entries, each `sectors` long, its attributes confirmed.
+  void AddTitle(const std::vector<std::string>& sources, int64_t sectors) {
+    ContentsTables& dc = s.dc();
+    const int t = dc.DC_TitleNum++;
+    int k = 0;
+    for (int i = 0; i < t; ++i) k += dc.DC_ListNum[i];
+    for (const std::string& src : sources) {
+      ASSERT_TRUE(SetFieldText(dc.DC_SrcFName[k], src));
+      dc.DC_StartVobu[k] = dc.DC_EndVobu[k] = dc.DC_StartMarkNo[k] = dc.DC_EndMarkNo[k] = -1;
+      dc.DC_TotalSize[k] = static_cast<double>(sectors) * 2048.0;
+      ++k;
+      ++dc.DC_ListNum[t];
+    }
+    dc.DC_ChapterNum[t] = 1;
+    dc.DC_AttCheck[t] = 1;
+  }
+
+  CreateImageResult Run() { return CreateDvdImage(s, host, out); }
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> texts;
+    for (const auto& m : host.messages) texts.push_back(m.text);
+    return texts;
+  }
+  std::vector<std::string> OutNames() const {
+    std::vector<std::string> names;
+    for (const DirEntry& e : ListDirectory(out)) names.push_back(e.name);
+    return names;
+  }
+  // Nothing was started: no progress window, not busy, no VOB written.
+  void ExpectNothingWritten(CreateImageResult result) {
+    EXPECT_EQ(result, CreateImageResult::kNotStarted);
+    EXPECT_EQ(host.progressOpened, 0);
+    EXPECT_EQ(s.Busy, 0);
+    EXPECT_FALSE(FileExists(out + "/VTS_01_1.VOB"));
+  }
+
+  TempDir dir{"create_image"};
+  Session s;
+  ui::HeadlessHost host;
+  std::string out;
+};
+
+TEST_F(CreateDvdImageCheckTest, RefusesWithTheCheckMessage) {
+  struct Case {
+    const char* name;
+    std::function<void(CreateDvdImageCheckTest&)> setUp;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"no contents", [](CreateDvdImageCheckTest& f) { f.s.dc().DC_TitleNum = 0; }, "DVD Contents がありません."},
+      {"relative folder", [](CreateDvdImageCheckTest& f) { f.out = "VIDEO_TS"; },
+       "出力先フォルダはフルパス（例：/home/user/VIDEO_TS）で指定してください."},
+      {"empty folder text", [](CreateDvdImageCheckTest& f) { f.out = ""; },
+       "出力先フォルダはフルパス（例：/home/user/VIDEO_TS）で指定してください."},
+      {"folder under a file",
+       [](CreateDvdImageCheckTest& f) {
+         ASSERT_TRUE(WriteWholeFile(f.dir.File("plain"), "x"));
+         f.out = f.dir.File("plain/VIDEO_TS");
+       },
+       "出力先フォルダが作成できません."},
+      {"folder text too long", [](CreateDvdImageCheckTest& f) { f.out = "/" + std::string(259, 'a'); },
+       kPathTooLongMessage},
+      {"source in the output folder",
+       [](CreateDvdImageCheckTest& f) { ASSERT_TRUE(SetFieldText(f.s.dc().DC_SrcFName[0], f.out + "/VTS_01_1.VOB")); },
+       "入力データのフォルダと出力先フォルダが同じです."},
+      {"source in the output folder, other case",
+       [](CreateDvdImageCheckTest& f) {
+         f.AddTitle({f.dir.File("OUT/") + "a.vob"}, 10);
+         f.out += "/";
+       },
+       "入力データのフォルダと出力先フォルダが同じです."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CreateDvdImageCheckTest& f = *this;
+    f.host = {};
+    f.out = f.dir.path() + "/out";
+    f.s.dc() = {};
+    SetWorkspaceDefaults(f.s);
+    AddTitle({TestData(kSource)}, kSourceSectors);
+    c.setUp(f);
+    ExpectNothingWritten(Run());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, c.message);
+    EXPECT_EQ(host.messages[0].caption, ui::kCaptionError);
+    EXPECT_EQ(host.messages[0].icon, ui::MsgIcon::Exclamation);
+  }
+}
+
+TEST_F(CreateDvdImageCheckTest, DoesNothingWhileBusy) {
+  s.Busy = 1;
+  EXPECT_EQ(Run(), CreateImageResult::kNotStarted);
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_FALSE(DirectoryExists(out));
+}
+
+TEST_F(CreateDvdImageCheckTest, AsksAboutTheFirstTitleWithoutAttributesOnly) {
+  AddTitle({TestData(kSource)}, kSourceSectors);
+  AddTitle({TestData(kSource)}, kSourceSectors);
+  s.dc().DC_AttCheck[1] = 0;
+  s.dc().DC_AttCheck[2] = 0;
+  host.answers = {MsgAnswer::No};
+  ExpectNothingWritten(Run());
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text,
+            "タイトル2の属性が設定されていません.\n属性が設定されていないタイトルは、『4:3, Dolby Digital 2Ch, "
+            "第１音声のみ, 字幕なし』と見なします.\n実行を継続しますか？");
+  EXPECT_EQ(host.messages[0].caption, ui::kCaptionConfirm);
+  EXPECT_EQ(host.messages[0].buttons, ui::MsgButtons::YesNo);
+  EXPECT_FALSE(DirectoryExists(out)) << "the folder is made after the question";
+}
+
+TEST_F(CreateDvdImageCheckTest, OldOutputStaysWhenTheQuestionIsAnsweredNo) {
+  ASSERT_EQ(MakeAllDirectories(out), 0);
+  ASSERT_TRUE(WriteWholeFile(out + "/VIDEO_TS.ifo", "old"));
+  ASSERT_TRUE(WriteWholeFile(out + "/notes.txt", "mine"));
+  host.answers = {MsgAnswer::No};
+  ExpectNothingWritten(Run());
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text,
+            "出力先フォルダに『*.VOB,*.IFO,*.BUP』が既に存在します.\nこれらをすべて削除してよいですか？");
+  EXPECT_EQ(host.messages[0].caption, ui::kCaptionConfirm);
+  EXPECT_EQ(OutNames(), (std::vector<std::string>{"VIDEO_TS.ifo", "notes.txt"}));
+}
+
+TEST_F(CreateDvdImageCheckTest, DeletionStopsAtAFolderAfterDeletingWhatCameBefore) {
+  ASSERT_EQ(MakeAllDirectories(out + "/B.VOB"), 0);
+  ASSERT_TRUE(WriteWholeFile(out + "/A.IFO", "old"));
+  ASSERT_TRUE(SetReadOnly(out + "/A.IFO", true));
+  ASSERT_TRUE(WriteWholeFile(out + "/C.bup", "old"));
+  ASSERT_TRUE(WriteWholeFile(out + "/notes.txt", "mine"));
+  host.answers = {MsgAnswer::Yes};
+  ExpectNothingWritten(Run());
+  ASSERT_EQ(host.messages.size(), 2u);
+  EXPECT_EQ(host.messages[1].text, out + "/B.VOB はフォルダです。削除できません.");
+  EXPECT_EQ(host.messages[1].caption, ui::kCaptionError);
+  EXPECT_EQ(OutNames(), (std::vector<std::string>{"B.VOB", "C.bup", "notes.txt"}))
+      << "the read-only A.IFO went first, C.bup after the folder stays";
+}
+
+TEST_F(CreateDvdImageCheckTest, SizeLimitsFailBeforeAnyFileIsWritten) {
+  struct Case {
+    int64_t sectors;  // of the one entry of title 1
+    const char* message;
+  };
+  for (const Case& c : {Case{8388593, "１タイトルで16GBを超えています.\n複数タイトルに分割してください."}}) {
+    SCOPED_TRACE(c.sectors);
+    s.dc().DC_TotalSize[0] = static_cast<double>(c.sectors) * 2048.0;
+    EXPECT_EQ(Run(), CreateImageResult::kFailed);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, c.message);
+    EXPECT_EQ(host.messages[0].caption, ui::kCaptionInfo);
+    EXPECT_EQ(host.messages[0].icon, ui::MsgIcon::Exclamation);
+    EXPECT_EQ(host.progressOpened, 1);
+    EXPECT_EQ(host.progressClosed, 1);
+    EXPECT_EQ(host.progressCaption, "DVD-Video Volume作成中");
+    EXPECT_FALSE(host.waitCursor);
+    EXPECT_EQ(s.Busy, 0);
+    EXPECT_TRUE(OutNames().empty());
+  }
+}
+
+// Titles past the single-layer size ask first; No leaves the folder empty. The VOB file size
+// follows the longest title, whichever title it is.
+TEST_F(CreateDvdImageCheckTest, SingleLayerQuestionAndTheLargeVobFiles) {
+  struct Case {
+    std::vector<int64_t> titles;  // sectors of each title's one entry
+    bool asks;
+    int32_t vobLimit;
+  };
+  const std::vector<Case> cases = {
+      {{2254438}, false, 524287},
+      {{2254438, 1}, true, 524287},
+      {{4718583, 10}, true, 524287},
+      {{10, 4718584}, true, 1048575},
+  };
+  int run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.titles.back());
+    out = dir.path() + "/out" + std::to_string(++run);  // a cancelled run leaves its files
+    s.dc() = {};
+    SetWorkspaceDefaults(s);
+    for (int64_t sectors : c.titles) AddTitle({TestData(kSource)}, sectors);
+    host = {};
+    host.answers = {MsgAnswer::No};
+    host.defaultAnswer = MsgAnswer::No;
+    // Without the question the run goes on and fails at once on a cancel.
+    host.onPump = [this] { host.CancelProgress(); };
+    const CreateImageResult result = Run();
+    EXPECT_EQ(s.au().VobSectorLimit, c.vobLimit);
+    int64_t total = 0;
+    for (int64_t sectors : c.titles) total += sectors;
+    EXPECT_EQ(s.au().PackTotal, total);
+    if (c.asks) {
+      EXPECT_EQ(result, CreateImageResult::kNotStarted);
+      ASSERT_EQ(host.messages.size(), 1u);
+      EXPECT_EQ(
+          host.messages[0].text,
+          "片面１層のサイズ（4.3GB）を超えています.\nこのデータは、DVD±R/RWに書き込めません.\n実行を継続しますか？");
+      EXPECT_EQ(host.progressClosed, 1);
+      EXPECT_FALSE(host.waitCursor);
+      EXPECT_TRUE(OutNames().empty());
+    } else {
+      EXPECT_EQ(result, CreateImageResult::kFailed);
+      ASSERT_FALSE(host.messages.empty());
+      EXPECT_EQ(host.messages.back().text, "DVD-Video Volumeの作成を中止しました.");
+    }
+  }
+}
+
+TEST_F(CreateDvdImageCheckTest, ACancelEndsTheRunWithItsMessage) {
+  host.onPump = [this] { host.CancelProgress(); };
+  EXPECT_EQ(Run(), CreateImageResult::kFailed);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text, "DVD-Video Volumeの作成を中止しました.");
+  EXPECT_EQ(host.messages[0].caption, ui::kCaptionInfo);
+  EXPECT_EQ(host.messages[0].icon, ui::MsgIcon::Exclamation);
+  EXPECT_EQ(s.Busy, 0);
+  EXPECT_EQ(host.progressClosed, 1);
+  EXPECT_FALSE(FileExists(out + "/VIDEO_TS.IFO"));
+}
+
+TEST_F(CreateDvdImageCheckTest, AMissingSourceFailsWithItsName) {
+  ASSERT_TRUE(SetFieldText(s.dc().DC_SrcFName[0], dir.File("gone.vob")));
+  EXPECT_EQ(Run(), CreateImageResult::kFailed);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text, dir.File("gone.vob") + " が開けません.");
+  EXPECT_EQ(host.messages[0].caption, ui::kCaptionInfo);
+  EXPECT_FALSE(FileExists(out + "/VTS_01_0.IFO"));
+  EXPECT_FALSE(FileExists(s.programDir + "DEBUG.TXT"));
+}
+
+}  // namespace
+}  // namespace nemra
