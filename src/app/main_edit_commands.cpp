@@ -2,6 +2,7 @@
 // attributes, the chapter tools and the time list and project files. Each runs its operation, then shows the labels.
 #include "app/main_window.h"
 #include "app/main_window_ids.h"
+#include "authoring/create_dvd_image.h"
 #include "contents/att_set_dialog.h"
 #include "contents/chapter_tools.h"
 #include "contents/clipboard_ops.h"
@@ -77,6 +78,9 @@ void MyDialog::MapEditCommands() {
     });
   });
   on(kMenuSaveProject, [&s, &h] { SaveProject(s, h); });
+
+  // The disc image, written to the folder the output folder box names as it stands.
+  on(kIdCreateImage, [this, &s, &h] { CreateDvdImage(s, h, Get(kIdOutputDir).text); });
 }
 
 }  // namespace nemra::app

@@ -45,13 +45,12 @@ void MyDialog::MapCommands() {
   MapEditCommands();
 
   // Commands whose operations are connected as their subsystems are built: menu import, VRO
-  // conversion, preview export, range playback, disc image.
+  // conversion, preview export, range playback.
   // clang-format off
   static constexpr int kLaterCommands[] = {
       kMenuMenuImport, kIdMenuImport, kMenuVroConvert,
       kMenuSavePreview43, kMenuSavePreview169, kMenuSavePreviewRaw,
       kIdPlayFromCaret, kIdPlayOn, kIdPlaySelection, kIdPlayEntry, kIdPlayEntryMax,
-      kIdCreateImage,
   };
   // clang-format on
   for (int id : kLaterCommands) On(id, Notify::Clicked, [] {});

@@ -203,10 +203,14 @@ TEST_F(MainWindowTest, EveryButtonAndMenuItemHasACommand) {
   EXPECT_TRUE(d.HasHandler(kIdTimeList, ui::Notify::DoubleClick));
 
   // The commands not built yet change nothing.
-  for (int id : {102, 112, 122, 125, 126, 134, 135, 1210, 1220, 1230, 1240, 1250}) {
+  for (int id : {102, 122, 125, 126, 134, 135, 1210, 1220, 1230, 1240, 1250}) {
     d.Dispatch(id, ui::Notify::Clicked);
     EXPECT_TRUE(host.messages.empty()) << id;
   }
+  // The disc image runs its checks: with no DVD Contents it says so and writes nothing.
+  d.Dispatch(kIdCreateImage, ui::Notify::Clicked);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text, "DVD Contents がありません.");
   EXPECT_FALSE(Frame().destroyed());
 }
 
