@@ -96,6 +96,21 @@ constexpr char kTimeListHelp[] =
     "             \"fastRead\": BOOL, \"vtsiRead\": BOOL, \"chaptersByCell\": BOOL,\n"
     "             \"lines\": [TEXT...]} (no \"lines\" with --summary)\n";
 
+constexpr char kAuthorHelp[] =
+    "usage: nemra-cli author PROJECT.prj --out FOLDER [--yes|--no]\n"
+    "\n"
+    "Writes the DVD Contents of a project file as a DVD-Video folder, as \"DVDｲﾒｰｼﾞ作成(&G)\"\n"
+    "does with FOLDER in the output folder box: per title VTS_nn_m.VOB, VTS_nn_0.IFO and .BUP,\n"
+    "then VIDEO_TS.IFO and .BUP. The folder is created when missing; a relative FOLDER is taken\n"
+    "from the current folder. The system's checks and messages apply: a source in FOLDER\n"
+    "refuses, existing VOB, IFO and BUP files are deleted only when the question is answered\n"
+    "yes. A progress bar shows on a terminal.\n"
+    "\n"
+    "  --out FOLDER  the output folder\n"
+    "  --yes, --no   answer every question (titles without attributes, deleting old output,\n"
+    "                a disc over 4.3 GB, a damaged pack); without them a terminal is asked\n"
+    "                and anything else answers no\n";
+
 }  // namespace
 
 const std::vector<Command>& Commands() {
@@ -138,6 +153,7 @@ const std::vector<Command>& Commands() {
        VtsiCommand},
       {"project", "compose a project file from input files, or show one", kProjectHelp, ProjectCommand},
       {"timelist", "show a time list file", kTimeListHelp, TimeListCommand},
+      {"author", "write the DVD-Video folder of a project file", kAuthorHelp, AuthorCommand},
   };
   return commands;
 }

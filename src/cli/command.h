@@ -44,5 +44,7 @@ int VtsiCommand(const std::vector<std::string>& args, const Console& console);
 int ProjectCommand(const std::vector<std::string>& args, const Console& console);
 // "timelist show".
 int TimeListCommand(const std::vector<std::string>& args, const Console& console);
+// "author PROJECT.prj --out FOLDER".
+int AuthorCommand(const std::vector<std::string>& args, const Console& console);
 
 }  // namespace nemra::cli

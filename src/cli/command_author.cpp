@@ -1,0 +1,57 @@
+// nemra-cli author: writes the DVD-Video folder of a project file, as the main window's
+// "DVDｲﾒｰｼﾞ作成(&G)" does with the output folder box's text.
+#include <filesystem>
+
+#include "authoring/create_dvd_image.h"
+#include "cli/command.h"
+#include "cli/console_host.h"
+#include "persist/project_file.h"
+#include "platform/program_dir.h"
+#include "workspace/defaults.h"
+#include "workspace/session.h"
+
+namespace nemra::cli {
+
+int AuthorCommand(const std::vector<std::string>& args, const Console& console) {
+  ArgReader reader(args);
+  const bool yes = reader.Flag("--yes");
+  const bool no = reader.Flag("--no");
+  const std::optional<std::string> out = reader.Value("--out");
+  const std::vector<std::string> rest = reader.Positional();
+  std::string error = reader.error();
+  if (error.empty() && rest.size() != 1) error = "name one project file";
+  if (error.empty() && !out) error = "give the output folder with --out FOLDER";
+  if (error.empty() && yes && no) error = "--yes and --no exclude each other";
+  if (!error.empty()) {
+    std::fprintf(console.err, "nemra-cli author: %s\n", error.c_str());
+    return kExitError;
+  }
+
+  std::optional<bool> preset;
+  if (yes) preset = true;
+  if (no) preset = false;
+  ConsoleHost host(console.err, preset, console.stdinIsTerminal, console.stderrIsTerminal);
+  Session session;
+  SetWorkspaceDefaults(session);
+  // The program folder the desktop program uses, so its NEMRA.OBJ asks for DEBUG.TXT here too.
+  session.programDir = ResolveProgramDir();
+  const std::string project = std::filesystem::absolute(rest[0]).lexically_normal().string();
+  const WorkspaceFileResult read = ReadProjectFile(project, session.project(), session.lines);
+  if (read != WorkspaceFileResult::kOk) {
+    ui::ShowError(host, ProjectFileMessage(read, project));
+    return kExitError;
+  }
+  // A relative folder is meant from the current folder; the box itself wants a full path.
+  std::string folder = *out;
+  if (!folder.empty()) folder = std::filesystem::absolute(folder).lexically_normal().string();
+  switch (CreateDvdImage(session, host, folder)) {
+    case CreateImageResult::kCompleted:
+      return session.BadPackNum != 0 ? kExitWarnings : kExitOk;
+    case CreateImageResult::kNotStarted:
+    case CreateImageResult::kFailed:
+      break;
+  }
+  return kExitError;
+}
+
+}  // namespace nemra::cli
