@@ -256,12 +256,14 @@ TEST_F(CreateDvdImageCheckTest, ACancelEndsTheRunWithItsMessage) {
 
 TEST_F(CreateDvdImageCheckTest, AMissingSourceFailsWithItsName) {
   ASSERT_TRUE(SetFieldText(s.dc().DC_SrcFName[0], dir.File("gone.vob")));
+  ASSERT_EQ(MakeAllDirectories(dir.path() + "/program"), 0);
+  ASSERT_TRUE(WriteWholeFile(s.programDir + "NEMRA.OBJ", ""));
   EXPECT_EQ(Run(), CreateImageResult::kFailed);
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0].text, dir.File("gone.vob") + " が開けません.");
   EXPECT_EQ(host.messages[0].caption, ui::kCaptionInfo);
   EXPECT_FALSE(FileExists(out + "/VTS_01_0.IFO"));
-  EXPECT_FALSE(FileExists(s.programDir + "DEBUG.TXT"));
+  EXPECT_FALSE(FileExists(s.programDir + "DEBUG.TXT")) << "a failed run writes no dump";
 }
 
 }  // namespace

@@ -195,41 +195,59 @@ TEST_F(CreateDvdImageDiscTest, OneTitleWithItsChapters) {
   EXPECT_NE(dump.find("PrgNum[ 0] =4(4H)\n"), std::string::npos) << dump;
 }
 
-// Two titles from different sources; "next" after each title makes title 1 run on into title 2.
-TEST_F(CreateDvdImageDiscTest, TwoTitlesPlayOneIntoTheOther) {
-  Compose({"--after-title", "next", "--title", TestData("dvd43/VIDEO_TS/VTS_01_1.VOB"), "--aspect", "4:3", "--title",
-           TestData("dvd169/VIDEO_TS/VTS_01_1.VOB"), "--aspect", "16:9"});
-  ASSERT_EQ(s.dc().DC_TitleSeries, 0);
-  ASSERT_EQ(Author(), CreateImageResult::kCompleted);
-  ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_EQ(host.messages[0].text, "正常終了しました.");
-  EXPECT_FALSE(FileExists(s.programDir + "DEBUG.TXT")) << "no NEMRA.OBJ, no dump";
+// Two titles from different sources, without VOBU pointers: "next" after each title makes title
+// 1 run on into title 2, "stop" ends the playback after title 1.
+TEST_F(CreateDvdImageDiscTest, TwoTitlesPlayOneIntoTheOtherUnderNext) {
+  struct Case {
+    const char* afterTitle;
+    int32_t titleSeries;
+    std::vector<int> titles;  // the first ones played from title 1
+  };
+  int run = 0;
+  for (const Case& c : {Case{"next", 0, {1, 2}}, Case{"stop", 2, {1}}}) {
+    SCOPED_TRACE(c.afterTitle);
+    root = dir.path() + "/disc" + std::to_string(++run);
+    host = {};
+    Compose({"--after-title", c.afterTitle, "--title", TestData("dvd43/VIDEO_TS/VTS_01_1.VOB"), "--aspect", "4:3",
+             "--title", TestData("dvd169/VIDEO_TS/VTS_01_1.VOB"), "--aspect", "16:9"});
+    ASSERT_EQ(s.dc().DC_TitleSeries, c.titleSeries);
+    s.dc().DC_VobuPointer[0] = s.dc().DC_VobuPointer[1] = 0;
+    ASSERT_EQ(Author(), CreateImageResult::kCompleted);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "正常終了しました.");
+    EXPECT_EQ(host.captions, std::vector<std::string>{"DVD-Video Volume作成中"});
+    EXPECT_EQ(host.cyanDraws, 0);
+    EXPECT_FALSE(FileExists(s.programDir + "DEBUG.TXT")) << "no NEMRA.OBJ, no dump";
 
-  Disc disc(root);
-  ifo_handle_t* vmg = disc.Ifo(0);
-  ASSERT_NE(vmg, nullptr);
-  ASSERT_EQ(vmg->tt_srpt->nr_of_srpts, 2);
-  for (int t = 1; t <= 2; ++t) {
-    SCOPED_TRACE(t);
-    const std::string vts = std::string("VTS_0") + static_cast<char>('0' + t) + "_0.";
-    EXPECT_EQ(Bytes(Out(vts + "IFO")), Bytes(Out(vts + "BUP")));
-    EXPECT_EQ(vmg->tt_srpt->title[t - 1].title_set_nr, t);
-    ExpectCellsStartAtNavPacks(disc, t);
+    Disc disc(root);
+    ifo_handle_t* vmg = disc.Ifo(0);
+    ASSERT_NE(vmg, nullptr);
+    ASSERT_EQ(vmg->tt_srpt->nr_of_srpts, 2);
+    for (int t = 1; t <= 2; ++t) {
+      SCOPED_TRACE(t);
+      const std::string vts = std::string("VTS_0") + static_cast<char>('0' + t) + "_0.";
+      EXPECT_EQ(Bytes(Out(vts + "IFO")), Bytes(Out(vts + "BUP")));
+      EXPECT_EQ(vmg->tt_srpt->title[t - 1].title_set_nr, t);
+      ExpectCellsStartAtNavPacks(disc, t);
+    }
+    EXPECT_EQ(vmg->tt_srpt->title[0].nr_of_ptts, 4) << "every cell start of a plain load is a chapter";
+    EXPECT_EQ(vmg->tt_srpt->title[1].title_set_sector,
+              vmg->tt_srpt->title[0].title_set_sector +
+                  static_cast<uint32_t>(2 * Sectors("VTS_01_0.IFO") + Sectors("VTS_01_1.VOB")));
+    ifo_handle_t* second = disc.Ifo(2);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->vtsi_mat->vts_video_attr.display_aspect_ratio, 3) << "16:9";
+
+    const Playback p = Play(root, 20000);
+    EXPECT_EQ(p.error, "");
+    ASSERT_GE(p.titles.size(), c.titles.size());
+    EXPECT_EQ(std::vector<int>(p.titles.begin(), p.titles.begin() + static_cast<long>(c.titles.size())), c.titles);
+    EXPECT_EQ(p.lastPart[0], 4) << "title 1 played to its last chapter first";
+    if (c.titleSeries == 2) {
+      EXPECT_TRUE(p.stopped);
+      EXPECT_EQ(p.titles.size(), 1u);
+    }
   }
-  EXPECT_EQ(vmg->tt_srpt->title[0].nr_of_ptts, 4) << "every cell start of a plain load is a chapter";
-  EXPECT_EQ(vmg->tt_srpt->title[1].title_set_sector,
-            vmg->tt_srpt->title[0].title_set_sector +
-                static_cast<uint32_t>(2 * Sectors("VTS_01_0.IFO") + Sectors("VTS_01_1.VOB")));
-  ifo_handle_t* second = disc.Ifo(2);
-  ASSERT_NE(second, nullptr);
-  EXPECT_EQ(second->vtsi_mat->vts_video_attr.display_aspect_ratio, 3) << "16:9";
-
-  const Playback p = Play(root, 20000);
-  EXPECT_EQ(p.error, "");
-  ASSERT_GE(p.titles.size(), 2u);
-  EXPECT_EQ(p.titles[0], 1);
-  EXPECT_EQ(p.titles[1], 2);
-  EXPECT_EQ(p.lastPart[0], 4) << "title 1 played to its last chapter first";
 }
 
 }  // namespace
