@@ -79,6 +79,7 @@ class ImageRun {
     if (s_.Busy == 1) return CreateImageResult::kNotStarted;
     const int titles = dc_.DC_TitleNum;
     if (titles <= 0) return Stop(kNoContents);
+    // The tables never hold more titles than a disc can; a damaged table is not written.
     if (titles > kMaxTitles) return CreateImageResult::kNotStarted;
     for (int t = 0; t < titles; ++t) {
       if (dc_.DC_AttCheck[t] != 0) continue;

@@ -2,14 +2,19 @@
 // messages, and the size limits.
 #include "authoring/create_dvd_image.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/fs.h"
 #include "platform/text_file.h"
+#include "support/stream_builder.h"
 #include "support/test_paths.h"
 #include "ui/headless_host.h"
 #include "workspace/defaults.h"
@@ -22,6 +27,21 @@ using ui::MsgAnswer;
 
 constexpr char kSource[] = "dvd43/VIDEO_TS/VTS_01_1.VOB";
 constexpr int64_t kSourceSectors = 510;
+
+// Sets or clears the immutable flag that keeps even root from deleting a file; false when the
+// file system or the process's capabilities do not allow it.
+bool SetImmutable(const std::string& path, bool on) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (ok) {
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  ::close(fd);
+  return ok;
+}
 
 class CreateDvdImageCheckTest : public ::testing::Test {
  public:
@@ -172,6 +192,37 @@ TEST_F(CreateDvdImageCheckTest, DeletionStopsAtAFolderAfterDeletingWhatCameBefor
       << "the read-only A.IFO went first, C.bup after the folder stays";
 }
 
+TEST_F(CreateDvdImageCheckTest, DeletionStopsAtAFileThatCannotBeDeleted) {
+  ASSERT_EQ(MakeAllDirectories(out), 0);
+  ASSERT_TRUE(WriteWholeFile(out + "/A.BUP", "old"));
+  ASSERT_TRUE(WriteWholeFile(out + "/B.IFO", "old"));
+  ASSERT_TRUE(WriteWholeFile(out + "/C.VOB", "old"));
+  // A folder without write permission keeps an ordinary user from deleting; root needs the
+  // immutable flag.
+  const bool root = ::geteuid() == 0;
+  if (root && !SetImmutable(out + "/B.IFO", true)) GTEST_SKIP() << "cannot make a file undeletable here";
+  struct Undo {
+    std::string path;
+    bool root;
+    ~Undo() {
+      if (root)
+        SetImmutable(path + "/B.IFO", false);
+      else
+        ::chmod(path.c_str(), 0700);
+    }
+  } undo{out, root};
+  if (!root) {
+    ASSERT_TRUE(RemoveFile(out + "/A.BUP"));  // the folder's files all stay then: start at B
+    ASSERT_EQ(::chmod(out.c_str(), 0500), 0);
+  }
+  host.answers = {MsgAnswer::Yes};
+  ExpectNothingWritten(Run());
+  ASSERT_EQ(host.messages.size(), 2u);
+  EXPECT_EQ(host.messages[1].text, out + "/B.IFO を削除できません.");
+  EXPECT_EQ(host.messages[1].caption, ui::kCaptionError);
+  EXPECT_EQ(OutNames(), (std::vector<std::string>{"B.IFO", "C.VOB"}));
+}
+
 TEST_F(CreateDvdImageCheckTest, SizeLimitsFailBeforeAnyFileIsWritten) {
   struct Case {
     int64_t sectors;  // of the one entry of title 1
@@ -264,6 +315,43 @@ TEST_F(CreateDvdImageCheckTest, AMissingSourceFailsWithItsName) {
   EXPECT_EQ(host.messages[0].caption, ui::kCaptionInfo);
   EXPECT_FALSE(FileExists(out + "/VTS_01_0.IFO"));
   EXPECT_FALSE(FileExists(s.programDir + "DEBUG.TXT")) << "a failed run writes no dump";
+}
+
+// Damaged packs: Yes writes them on and counts them in the final message, No fails the run
+// with the source's name.
+TEST_F(CreateDvdImageCheckTest, DamagedPacksShowInTheFinalMessage) {
+  StreamBuilder b;
+  b.AppendVobus(3, {});
+  b.AppendDamagedSector(0x5A);
+  b.AppendVobus(1, {});
+  b.AppendDamagedSector(0x00);
+  const std::string src = dir.File("damaged.vob");
+  ASSERT_TRUE(b.WriteTo(src));
+  struct Case {
+    MsgAnswer answer;
+    CreateImageResult result;
+    std::string message;
+  };
+  int run = 0;
+  for (const Case& c :
+       {Case{MsgAnswer::Yes, CreateImageResult::kCompleted, "正常終了しました（NG PACK数=2）."},
+        Case{MsgAnswer::No, CreateImageResult::kFailed, "処理を中止しました（" + src + " の内容が異常です）."}}) {
+    SCOPED_TRACE(c.message);
+    out = dir.path() + "/out" + std::to_string(++run);
+    s.dc() = {};
+    SetWorkspaceDefaults(s);
+    AddTitle({src}, static_cast<int64_t>(b.SectorCount()));
+    host = {};
+    host.answers = {c.answer};
+    EXPECT_EQ(Run(), c.result);
+    ASSERT_EQ(host.messages.size(), 2u);
+    EXPECT_EQ(host.messages[0].caption, ui::kCaptionConfirm);
+    EXPECT_EQ(host.messages[1].text, c.message);
+    EXPECT_EQ(host.messages[1].caption, ui::kCaptionInfo);
+    EXPECT_EQ(host.messages[1].icon,
+              c.result == CreateImageResult::kCompleted ? ui::MsgIcon::Information : ui::MsgIcon::Exclamation);
+    EXPECT_EQ(FileExists(out + "/VIDEO_TS.IFO"), c.result == CreateImageResult::kCompleted);
+  }
 }
 
 }  // namespace
