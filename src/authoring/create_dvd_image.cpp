@@ -236,7 +236,7 @@ class ImageRun {
     if (dc_.DC_VobuPointer[t] == 1) {
       host_.OpenProgress(kPointerCaption, &s_.AbortReq);
       host_.DrawProgress(0, 1, ui::ProgressColor::Cyan);
-      const size_t n = static_cast<size_t>(std::clamp(au_.VobuCount, 0, kMaxTitleVobus));
+      const size_t n = static_cast<size_t>(std::clamp(au_.VobuCount, 0, kVobuSlots));
       const VobuTables tables{std::span<const uint32_t>(au_.VobuAdr, n), std::span<const uint8_t>(au_.VobuVobNo, n),
                               std::span<const uint8_t>(au_.VobuCellNo, n), au_.LastVideoVobu, au_.VobSectorLimit};
       const VobuPointerResult pointers = UpdateVobuPointers(s_, tables, au_.OutDir, t, host_);

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "authoring/pgc.h"
+
 namespace nemra {
 
 // VMGI_MAT
@@ -40,15 +42,8 @@ constexpr size_t kVmgiFirstPlayPgc = 0x400;
 
 // The chains the VMG holds (first-play chain, title sequencer) have neither programs nor cells:
 // the general information, then the command table at once. Offsets within the chain.
-constexpr size_t kVmgPgcProhibitedOps = 0x08;  // 4 bytes: prohibited user operations
+// Their prohibited operations and command table use the chain fields of pgc.h.
 constexpr size_t kVmgPgcCommandTable = 0xEC;   // where the command table starts
-// Command table: header, then pre, post and cell commands of 8 bytes each.
-constexpr size_t kVmgCmdNrOfPre = 0;   // 2 bytes
-constexpr size_t kVmgCmdNrOfPost = 2;  // 2 bytes
-constexpr size_t kVmgCmdNrOfCell = 4;  // 2 bytes
-constexpr size_t kVmgCmdLastByte = 6;  // 2 bytes: end address of the command table
-constexpr size_t kVmgCmdHeaderSize = 8;
-constexpr size_t kVmgCommandSize = 8;
 
 // TT_SRPT, the title search pointer table. The title list reads it at a fixed place, the
 // sector right after VMGI_MAT, where authoring tools put it.

@@ -105,30 +105,30 @@ void DumpPgc(Dump& d, size_t pgc, const char* indent) {
   }
   d.Line("%sprograms %u, cells %u, playback time %s", indent, d.U8(pgc + kPgcNrOfPrograms), d.U8(pgc + kPgcNrOfCells),
          d.Time(pgc + kPgcPlaybackTime).c_str());
-  d.Line("%sprohibited user ops 0x%08X", indent, d.U32(pgc + kVmgPgcProhibitedOps));
+  d.Line("%sprohibited user ops 0x%08X", indent, d.U32(pgc + kPgcProhibitedOps));
   const uint32_t tableOffset = d.U16(pgc + kPgcCommandTableOffset);
   if (tableOffset == 0) {
     d.Line("%scommands: none", indent);
     return;
   }
   const size_t table = pgc + tableOffset;
-  if (!d.Has(table, kVmgCmdHeaderSize)) {
+  if (!d.Has(table, kPgcCmdHeaderSize)) {
     d.Line("%scommands: (outside the file)", indent);
     return;
   }
-  const uint32_t counts[3] = {d.U16(table + kVmgCmdNrOfPre), d.U16(table + kVmgCmdNrOfPost),
-                              d.U16(table + kVmgCmdNrOfCell)};
+  const uint32_t counts[3] = {d.U16(table + kPgcCmdNrOfPre), d.U16(table + kPgcCmdNrOfPost),
+                              d.U16(table + kPgcCmdNrOfCell)};
   d.Line("%scommands: pre %u, post %u, cell %u, end byte %u", indent, counts[0], counts[1], counts[2],
-         d.U16(table + kVmgCmdLastByte));
+         d.U16(table + kPgcCmdLastByte));
   static const char* const kKinds[3] = {"pre", "post", "cell"};
-  size_t at = table + kVmgCmdHeaderSize;
+  size_t at = table + kPgcCmdHeaderSize;
   for (int kind = 0; kind < 3; ++kind) {
-    for (uint32_t k = 0; k < counts[kind] && !d.Full(); ++k, at += kVmgCommandSize) {
-      if (!d.Has(at, kVmgCommandSize)) {
+    for (uint32_t k = 0; k < counts[kind] && !d.Full(); ++k, at += kVmCommandSize) {
+      if (!d.Has(at, kVmCommandSize)) {
         d.Line("%s  %s %u: (outside the file)", indent, kKinds[kind], k + 1);
         return;
       }
-      d.Line("%s  %s %u: %s", indent, kKinds[kind], k + 1, d.Hex(at, kVmgCommandSize).c_str());
+      d.Line("%s  %s %u: %s", indent, kKinds[kind], k + 1, d.Hex(at, kVmCommandSize).c_str());
     }
   }
 }

@@ -19,8 +19,8 @@ namespace {
 constexpr int kMaxTitleSets = 99;
 constexpr uint8_t kTitleTypeSequential = 0x14;  // one sequential chain; commands allowed everywhere
 constexpr uint8_t kFirstPlayUops[4] = {0x01, 0xFF, 0xFF, 0xEF};
-constexpr uint8_t kJumpTitle1[kVmgCommandSize] = {0x30, 0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00};
-constexpr uint8_t kGprm0FromTitleNumber[kVmgCommandSize] = {0x61, 0x00, 0x00, 0x00, 0x00, 0x84, 0x00, 0x00};
+constexpr uint8_t kJumpTitle1[kVmCommandSize] = {0x30, 0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00};
+constexpr uint8_t kGprm0FromTitleNumber[kVmCommandSize] = {0x61, 0x00, 0x00, 0x00, 0x00, 0x84, 0x00, 0x00};
 constexpr uint8_t kZeroTimeCode[4] = {0x00, 0x00, 0x00, 0xC0};
 constexpr size_t kPgciUtLu = kPgciUtHeaderSize;  // the one language unit's search pointer
 constexpr size_t kPgciUtUnit = 0x10;             // its chain table
@@ -52,11 +52,11 @@ VmgiLayout LayoutFor(const ContentsTables& dc) {
 uint8_t* PutCommandTable(uint8_t* pgc, uint32_t preCommands) {
   PutBE16(pgc + kPgcCommandTableOffset, kVmgPgcCommandTable);
   uint8_t* table = pgc + kVmgPgcCommandTable;
-  PutBE16(table + kVmgCmdNrOfPre, preCommands);
-  PutBE16(table + kVmgCmdNrOfPost, 0);
-  PutBE16(table + kVmgCmdNrOfCell, 0);
-  PutBE16(table + kVmgCmdLastByte, static_cast<uint32_t>(kVmgCmdHeaderSize + preCommands * kVmgCommandSize - 1));
-  return table + kVmgCmdHeaderSize;
+  PutBE16(table + kPgcCmdNrOfPre, preCommands);
+  PutBE16(table + kPgcCmdNrOfPost, 0);
+  PutBE16(table + kPgcCmdNrOfCell, 0);
+  PutBE16(table + kPgcCmdLastByte, static_cast<uint32_t>(kPgcCmdHeaderSize + preCommands * kVmCommandSize - 1));
+  return table + kPgcCmdHeaderSize;
 }
 
 void PutVmgiMat(uint8_t* img, const ContentsTables& dc, const VmgiLayout& l, int n) {
@@ -80,9 +80,9 @@ void PutVmgiMat(uint8_t* img, const ContentsTables& dc, const VmgiLayout& l, int
 
   if (dc.DC_FirstPlayPgc == 1) {
     uint8_t* pgc = img + kVmgiFirstPlayPgc;
-    std::memcpy(pgc + kVmgPgcProhibitedOps, kFirstPlayUops, sizeof kFirstPlayUops);
-    std::memcpy(PutCommandTable(pgc, 1), kJumpTitle1, kVmgCommandSize);
-    const size_t chainBytes = kVmgPgcCommandTable + kVmgCmdHeaderSize + kVmgCommandSize;
+    std::memcpy(pgc + kPgcProhibitedOps, kFirstPlayUops, sizeof kFirstPlayUops);
+    std::memcpy(PutCommandTable(pgc, 1), kJumpTitle1, kVmCommandSize);
+    const size_t chainBytes = kVmgPgcCommandTable + kPgcCmdHeaderSize + kVmCommandSize;
     PutBE32(img + kVmgiMatLastByte, static_cast<uint32_t>(kVmgiFirstPlayPgc + chainBytes - 1));
     PutBE32(img + kVmgiFirstPlayPgcStart, kVmgiFirstPlayPgc);
   } else {
@@ -115,7 +115,7 @@ void PutTtSrpt(uint8_t* img, const ProgramTable& prg, const VmgiLayout& l, int n
 void PutSequencer(uint8_t* img, const VmgiLayout& l, int n) {
   uint8_t* ut = img + size_t{l.pgciUtSector} * kSectorSize;
   const uint32_t chainBytes =
-      static_cast<uint32_t>(kVmgPgcCommandTable + kVmgCmdHeaderSize) + 16 * static_cast<uint32_t>(n);
+      static_cast<uint32_t>(kVmgPgcCommandTable + kPgcCmdHeaderSize) + 16 * static_cast<uint32_t>(n);
   PutBE16(ut + kPgciUtNrOfLus, 1);
   PutBE32(ut + kPgciUtLastByte, kPgciUtSequencer + chainBytes - 1);
   ut[kPgciUtLu + kPgciLuLangCode] = 'j';
@@ -129,17 +129,17 @@ void PutSequencer(uint8_t* img, const VmgiLayout& l, int n) {
   uint8_t* pgc = ut + kPgciUtSequencer;
   std::memcpy(pgc + kPgcPlaybackTime, kZeroTimeCode, sizeof kZeroTimeCode);
   uint8_t* cmd = PutCommandTable(pgc, 2 * static_cast<uint32_t>(n));
-  std::memcpy(cmd, kGprm0FromTitleNumber, kVmgCommandSize);
-  cmd += kVmgCommandSize;
+  std::memcpy(cmd, kGprm0FromTitleNumber, kVmCommandSize);
+  cmd += kVmCommandSize;
   for (int i = 1; i < n; ++i) {
-    const uint8_t setGprm1[kVmgCommandSize] = {0x71, 0x00, 0x00, 0x01, 0x00, static_cast<uint8_t>(i), 0x00, 0x00};
-    const uint8_t jumpIfEqual[kVmgCommandSize] = {0x30, 0x22, 0x00, 0x00, 0x00, static_cast<uint8_t>(i + 1),
+    const uint8_t setGprm1[kVmCommandSize] = {0x71, 0x00, 0x00, 0x01, 0x00, static_cast<uint8_t>(i), 0x00, 0x00};
+    const uint8_t jumpIfEqual[kVmCommandSize] = {0x30, 0x22, 0x00, 0x00, 0x00, static_cast<uint8_t>(i + 1),
                                                   0x00, 0x01};
-    std::memcpy(cmd, setGprm1, kVmgCommandSize);
-    std::memcpy(cmd + kVmgCommandSize, jumpIfEqual, kVmgCommandSize);
-    cmd += 2 * kVmgCommandSize;
+    std::memcpy(cmd, setGprm1, kVmCommandSize);
+    std::memcpy(cmd + kVmCommandSize, jumpIfEqual, kVmCommandSize);
+    cmd += 2 * kVmCommandSize;
   }
-  std::memcpy(cmd, kJumpTitle1, kVmgCommandSize);
+  std::memcpy(cmd, kJumpTitle1, kVmCommandSize);
 }
 
 void PutVtsAtrtHeaders(uint8_t* img, const VmgiLayout& l, int n) {

@@ -14,9 +14,6 @@ namespace ui {
 class Host;
 }
 
-// Slots of the VOB writer's per-VOBU tables (kVobuSlots). The name clashes with the title
-// layout's limit of contents/title_layout.h; new code should use kVobuSlots or VobuTablesOf.
-constexpr int32_t kMaxTitleVobus = 262144;
 constexpr int kMaxVobFileNo = 9;  // VOB file numbers are one digit in the file name
 
 // What the VOB writer recorded for the title just written: one entry per VOBU in each span,
