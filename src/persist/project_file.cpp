@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "persist/block_file.h"
 #include "platform/file.h"
 #include "workspace/display_text.h"
 #include "workspace/path_field.h"
@@ -64,51 +65,12 @@ bool IsSoundProjectBlock(const ProjectBlock& prj) {
 }
 
 WorkspaceFileResult WriteProjectFile(const std::string& path, const ProjectBlock& prj, const TimeListLines& lines) {
-  File file = File::Open(path, FileMode::Write);
-  if (!file.IsOpen()) return WorkspaceFileResult::kCannotCreate;
-  if (!file.Write(kProjectMagic, kFormatMagicSize) || !file.Write(&prj, sizeof prj))
-    return WorkspaceFileResult::kWriteError;  // the file stays as far as it got
-  const std::string text = StoredLinesText(lines);
-  if (!file.Write(text.data(), text.size())) return WorkspaceFileResult::kWriteError;
-  file.Close();
-  return WorkspaceFileResult::kOk;
+  return WriteBlockFile(path, kProjectMagic, &prj, sizeof prj, lines);
 }
 
 WorkspaceFileResult ReadProjectFile(const std::string& path, ProjectBlock& prj, TimeListLines& lines) {
-  File file = File::Open(path, FileMode::Read);
-  if (!file.IsOpen()) return WorkspaceFileResult::kCannotOpen;
-  char magic[kFormatMagicSize];
-  if (file.Read(magic, sizeof magic) != sizeof magic) return WorkspaceFileResult::kReadError;
-  switch (CompareFormatMagic(magic, "PRJ")) {
-    case MagicMatch::kMatch:
-      break;
-    case MagicMatch::kOtherKind:
-      return WorkspaceFileResult::kBadFormat;
-    case MagicMatch::kOtherVersion:
-      return WorkspaceFileResult::kOtherVersion;
-  }
-
-  // From here on a failure leaves nothing at all rather than a half-read or unchecked project.
-  auto fail = [&](WorkspaceFileResult result) {
-    std::memset(&prj, 0, sizeof prj);
-    lines.Clear();
-    return result;
-  };
-  auto stored = std::make_unique<ProjectBlock>();
-  if (file.Read(stored.get(), sizeof *stored) != sizeof *stored) return fail(WorkspaceFileResult::kReadError);
-  if (!IsSoundProjectBlock(*stored)) return fail(WorkspaceFileResult::kBadFormat);
-
-  const int32_t count = stored->timeList.TL_VobuNum;
-  std::string text(MaxStoredLinesSize(count), '\0');
-  text.resize(file.Read(text.data(), text.size()));
-  file.Close();
-  std::vector<std::string_view> storedLines;
-  const WorkspaceFileResult split = SplitStoredLines(text, count, storedLines);
-  if (split != WorkspaceFileResult::kOk) return fail(split);
-
-  std::memcpy(&prj, stored.get(), sizeof prj);
-  ReplaceLines(lines, storedLines);
-  return WorkspaceFileResult::kOk;
+  return ReadBlockFile(path, "PRJ", prj, lines, IsSoundProjectBlock,
+                       [](const ProjectBlock& block) { return block.timeList.TL_VobuNum; });
 }
 
 std::string ProjectFileMessage(WorkspaceFileResult result, const std::string& path) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "persist/block_file.h"
 #include "platform/file.h"
 #include "workspace/display_text.h"
 #include "workspace/path_field.h"
@@ -130,10 +131,11 @@ std::string PathTooLongMessage(const std::string& path) {
   return path + "\n" + kPathTooLongMessage;
 }
 
-WorkspaceFileResult WriteTimeListFile(const std::string& path, const TimeListBlock& tl, const TimeListLines& lines) {
+WorkspaceFileResult WriteBlockFile(const std::string& path, const char* magic, const void* block, size_t size,
+                                   const TimeListLines& lines) {
   File file = File::Open(path, FileMode::Write);
   if (!file.IsOpen()) return WorkspaceFileResult::kCannotCreate;
-  if (!file.Write(kTimeListMagic, kFormatMagicSize) || !file.Write(&tl, sizeof tl))
+  if (!file.Write(magic, kFormatMagicSize) || !file.Write(block, size))
     return WorkspaceFileResult::kWriteError;  // the file stays as far as it got
   const std::string text = StoredLinesText(lines);
   if (!file.Write(text.data(), text.size())) return WorkspaceFileResult::kWriteError;
@@ -141,40 +143,29 @@ WorkspaceFileResult WriteTimeListFile(const std::string& path, const TimeListBlo
   return WorkspaceFileResult::kOk;
 }
 
-WorkspaceFileResult ReadTimeListFile(const std::string& path, TimeListBlock& tl, TimeListLines& lines) {
-  File file = File::Open(path, FileMode::Read);
+WorkspaceFileResult OpenBlockFile(const std::string& path, const char* kind, File& file) {
+  file = File::Open(path, FileMode::Read);
   if (!file.IsOpen()) return WorkspaceFileResult::kCannotOpen;
   char magic[kFormatMagicSize];
   if (file.Read(magic, sizeof magic) != sizeof magic) return WorkspaceFileResult::kReadError;
-  switch (CompareFormatMagic(magic, "TIM")) {
+  switch (CompareFormatMagic(magic, kind)) {
     case MagicMatch::kMatch:
-      break;
+      return WorkspaceFileResult::kOk;
     case MagicMatch::kOtherKind:
       return WorkspaceFileResult::kBadFormat;
     case MagicMatch::kOtherVersion:
       return WorkspaceFileResult::kOtherVersion;
   }
+  return WorkspaceFileResult::kBadFormat;
+}
 
-  // From here on a failure leaves nothing loaded rather than a half-read or unchecked block.
-  auto fail = [&](WorkspaceFileResult result) {
-    std::memset(&tl, 0, sizeof tl);
-    lines.Clear();
-    return result;
-  };
-  auto stored = std::make_unique<TimeListBlock>();
-  if (file.Read(stored.get(), sizeof *stored) != sizeof *stored) return fail(WorkspaceFileResult::kReadError);
-  if (!IsSoundTimeListBlock(*stored)) return fail(WorkspaceFileResult::kBadFormat);
+WorkspaceFileResult WriteTimeListFile(const std::string& path, const TimeListBlock& tl, const TimeListLines& lines) {
+  return WriteBlockFile(path, kTimeListMagic, &tl, sizeof tl, lines);
+}
 
-  std::string text(MaxStoredLinesSize(stored->TL_VobuNum), '\0');
-  text.resize(file.Read(text.data(), text.size()));
-  file.Close();
-  std::vector<std::string_view> storedLines;
-  const WorkspaceFileResult split = SplitStoredLines(text, stored->TL_VobuNum, storedLines);
-  if (split != WorkspaceFileResult::kOk) return fail(split);
-
-  std::memcpy(&tl, stored.get(), sizeof tl);
-  ReplaceLines(lines, storedLines);
-  return WorkspaceFileResult::kOk;
+WorkspaceFileResult ReadTimeListFile(const std::string& path, TimeListBlock& tl, TimeListLines& lines) {
+  return ReadBlockFile(path, "TIM", tl, lines, IsSoundTimeListBlock,
+                       [](const TimeListBlock& block) { return block.TL_VobuNum; });
 }
 
 std::string TimeListFileMessage(WorkspaceFileResult result, const std::string& path) {
