@@ -1,8 +1,8 @@
 #include "authoring/vmgi_dump.h"
 
-#include <cstdarg>
 #include <cstdio>
 
+#include "authoring/dump_text.h"
 #include "authoring/pgc.h"
 #include "authoring/vmgi.h"
 #include "authoring/vtsi.h"
@@ -12,57 +12,7 @@
 namespace nemra {
 namespace {
 
-// A damaged file can point many entries at the same table; the text stops growing here.
-constexpr size_t kMaxDumpText = size_t{1} << 20;
-
-class Dump {
- public:
-  explicit Dump(std::span<const uint8_t> bytes) : b_(bytes) {}
-
-  bool Has(size_t at, size_t n) const { return at <= b_.size() && n <= b_.size() - at; }
-  uint32_t U8(size_t at) const { return b_[at]; }
-  uint32_t U16(size_t at) const { return GetBE16(b_.data() + at); }
-  uint32_t U32(size_t at) const { return GetBE32(b_.data() + at); }
-
-  bool Full() const { return out_.size() >= kMaxDumpText; }
-
-  __attribute__((format(printf, 2, 3))) void Line(const char* fmt, ...) {
-    if (Full()) return;
-    char text[256];
-    va_list args;
-    va_start(args, fmt);
-    std::vsnprintf(text, sizeof text, fmt, args);
-    va_end(args);
-    out_ += text;
-    out_ += '\n';
-  }
-  std::string Hex(size_t at, size_t n) const {
-    std::string s;
-    char two[4];
-    for (size_t i = 0; i < n; ++i) {
-      std::snprintf(two, sizeof two, "%s%02X", i ? " " : "", b_[at + i]);
-      s += two;
-    }
-    return s;
-  }
-  // Printable ASCII, up to the first zero byte; other bytes as '.'.
-  std::string Text(size_t at, size_t n) const {
-    std::string s;
-    for (size_t i = 0; i < n && b_[at + i] != 0; ++i)
-      s += (b_[at + i] >= 0x20 && b_[at + i] < 0x7F) ? static_cast<char>(b_[at + i]) : '.';
-    return s;
-  }
-  std::string Time(size_t at) const {
-    char s[16];
-    std::snprintf(s, sizeof s, "%02X:%02X:%02X.%02X", b_[at], b_[at + 1], b_[at + 2], b_[at + 3]);
-    return s;
-  }
-  std::string Take() { return std::move(out_); }
-
- private:
-  std::span<const uint8_t> b_;
-  std::string out_;
-};
+using Dump = DumpText;
 
 void DumpMat(Dump& d) {
   d.Line("VMGI_MAT");
@@ -70,7 +20,7 @@ void DumpMat(Dump& d) {
     d.Line("  (shorter than VMGI_MAT)");
     return;
   }
-  d.Line("  identifier         %s", d.Text(kVmgiIdentifier, kVmgiIdentifierSize).c_str());
+  d.Line("  identifier         %s", d.Text(kVmgiIdentifier, kVmgiIdentifierSize, true).c_str());
   d.Line("  VMG_LAST_SECTOR    %u", d.U32(kVmgiVmgLastSector));
   d.Line("  VMGI_LAST_SECTOR   %u", d.U32(kVmgiVmgiLastSector));
   d.Line("  version            0x%04X", d.U16(kVmgiVersion));
@@ -78,7 +28,7 @@ void DumpMat(Dump& d) {
   d.Line("  volumes            %u, volume %u, side %u", d.U16(kVmgiNrOfVolumes), d.U16(kVmgiVolumeNr),
          d.U8(kVmgiDiscSide));
   d.Line("  title sets         %u", d.U16(kVmgiNrOfTitleSets));
-  d.Line("  provider           %s", d.Text(kVmgiProviderId, kVmgiProviderIdSize).c_str());
+  d.Line("  provider           %s", d.Text(kVmgiProviderId, kVmgiProviderIdSize, true).c_str());
   d.Line("  VMGI_MAT end byte  0x%08X", d.U32(kVmgiMatLastByte));
   d.Line("  first-play PGC     0x%08X", d.U32(kVmgiFirstPlayPgcStart));
   struct Named {
@@ -189,7 +139,7 @@ void DumpPgciUt(Dump& d) {
       return;
     }
     const size_t unit = ut + d.U32(lu + kPgciLuStartByte);
-    d.Line("  unit %u: language %s, exists 0x%02X, at %u", u + 1, d.Text(lu + kPgciLuLangCode, 2).c_str(),
+    d.Line("  unit %u: language %s, exists 0x%02X, at %u", u + 1, d.Text(lu + kPgciLuLangCode, 2, true).c_str(),
            d.U8(lu + kPgciLuExists), d.U32(lu + kPgciLuStartByte));
     if (!d.Has(unit, kPgcitHeaderSize)) {
       d.Line("    (outside the file)");
@@ -247,7 +197,7 @@ std::string DumpVmgi(std::span<const uint8_t> bytes) {
     DumpVtsAtrt(d);
   }
   std::string text = d.Take();
-  if (text.size() >= kMaxDumpText) text += "(cut)\n";
+  if (text.size() >= DumpText::kMaxDumpText) text += "(cut)\n";
   return text;
 }
 

@@ -1,9 +1,9 @@
 #include "authoring/vtsi_dump.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 
+#include "authoring/dump_text.h"
 #include "authoring/pgc.h"
 #include "authoring/vtsi.h"
 #include "input/byte_order.h"
@@ -12,52 +12,7 @@
 namespace nemra {
 namespace {
 
-class Dump {
- public:
-  explicit Dump(std::span<const uint8_t> bytes) : b_(bytes) {}
-
-  size_t size() const { return b_.size(); }
-  bool Has(size_t at, size_t n) const { return at <= b_.size() && n <= b_.size() - at; }
-  uint32_t U8(size_t at) const { return b_[at]; }
-  uint32_t U16(size_t at) const { return GetBE16(b_.data() + at); }
-  uint32_t U32(size_t at) const { return GetBE32(b_.data() + at); }
-
-  __attribute__((format(printf, 2, 3))) void Line(const char* fmt, ...) {
-    char text[256];
-    va_list args;
-    va_start(args, fmt);
-    std::vsnprintf(text, sizeof text, fmt, args);
-    va_end(args);
-    out_ += text;
-    out_ += '\n';
-  }
-  // n bytes from `at` as "%02X %02X ...".
-  std::string Hex(size_t at, size_t n) const {
-    std::string s;
-    char two[4];
-    for (size_t i = 0; i < n; ++i) {
-      std::snprintf(two, sizeof two, "%s%02X", i ? " " : "", b_[at + i]);
-      s += two;
-    }
-    return s;
-  }
-  std::string Text(size_t at, size_t n) const {
-    std::string s;
-    for (size_t i = 0; i < n; ++i) s += (b_[at + i] >= 0x20 && b_[at + i] < 0x7F) ? static_cast<char>(b_[at + i]) : '.';
-    return s;
-  }
-  // A BCD time code as hh:mm:ss.ff with the raw frame byte, e.g. "00:00:02.D3".
-  std::string Time(size_t at) const {
-    char s[16];
-    std::snprintf(s, sizeof s, "%02X:%02X:%02X.%02X", b_[at], b_[at + 1], b_[at + 2], b_[at + 3]);
-    return s;
-  }
-  std::string Take() { return std::move(out_); }
-
- private:
-  std::span<const uint8_t> b_;
-  std::string out_;
-};
+using Dump = DumpText;
 
 const char* VideoDescription(uint8_t first, uint8_t second, char* buf, size_t size) {
   static const char* const kCoding[4] = {"MPEG-1", "MPEG-2", "coding 2", "coding 3"};
