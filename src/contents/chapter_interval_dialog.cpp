@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/strings.h"
 #include "ui/host.h"
 
 namespace nemra {
@@ -12,18 +13,6 @@ using ui::ControlKind;
 
 constexpr char kMsgRange[] = "30～600の値を設定してください.";
 
-// The text as a decimal integer the way atoi reads it: leading spaces, a sign, the digits up to
-// the first other character; 0 when there are none. Values far beyond the range saturate.
-int64_t ReadDecimal(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  int64_t value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-    if (value < 1000000000) value = value * 10 + (text[i] - '0');
-  return negative ? -value : value;
-}
 
 }  // namespace
 
@@ -52,7 +41,7 @@ ChapterIntervalDialog::ChapterIntervalDialog(ui::Host& host, int32_t& interval) 
 }
 
 void ChapterIntervalDialog::Execute() {
-  const int64_t value = ReadDecimal(Get(kIdInterval).text);
+  const int64_t value = LeadingNumber(Get(kIdInterval).text);
   if (value < kMinSeconds || value > kMaxSeconds) {
     ui::ShowError(host_, kMsgRange);
     return;

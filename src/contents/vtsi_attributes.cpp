@@ -215,15 +215,4 @@ std::vector<std::string> ChainLines(const VtsiImage& image, int n) {
   return lines;
 }
 
-int64_t LeadingNumber(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  int64_t value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-    if (value < 1000000000) value = value * 10 + (text[i] - '0');
-  return negative ? -value : value;
-}
-
 }  // namespace nemra

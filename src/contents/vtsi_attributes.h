@@ -78,8 +78,5 @@ std::vector<std::string> TitleSetLines(const VtsiImage& image);
 // the first line for a chain that is not readable.
 std::vector<std::string> ChainLines(const VtsiImage& image, int n);
 
-// The number the way atoi reads it: leading spaces, a sign, digits up to the first other
-// character; 0 without digits. Values far out of range saturate.
-int64_t LeadingNumber(const std::string& text);
 
 }  // namespace nemra

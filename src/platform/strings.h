@@ -33,4 +33,8 @@ void RemoveSpaces(std::string& s);
 // Equal when ASCII letters are compared without regard to case; other bytes must match.
 bool EqualsNoCase(std::string_view a, std::string_view b);
 
+// The number the way atoi reads it: leading spaces and tabs, a sign, the digits up to the first
+// other character; 0 without digits. Values far out of range saturate instead of overflowing.
+int64_t LeadingNumber(std::string_view text);
+
 }  // namespace nemra
