@@ -8,10 +8,10 @@
 #include <random>
 
 #include "authoring/vtsi_chapters.h"
-#include "platform/strings.h"
 #include "contents/att_fixture.h"
 #include "contents/vtsi_attributes.h"
 #include "platform/fs.h"
+#include "platform/strings.h"
 #include "platform/text_file.h"
 
 namespace nemra {
