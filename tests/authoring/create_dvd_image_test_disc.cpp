@@ -11,12 +11,12 @@
 namespace nemra {
 namespace {
 
+using disc_test::Bytes;
 using disc_test::CreateDvdImageDiscTest;
 using disc_test::Disc;
 using disc_test::ExpectCellsStartAtNavPacks;
 using disc_test::Play;
 using disc_test::Playback;
-using disc_test::Bytes;
 
 TEST_F(CreateDvdImageDiscTest, OneTitleWithItsChapters) {
   Compose({"--after-title", "stop", "--title", "--vtsi", TestData("dvd43/VIDEO_TS/VTS_01_0.IFO"), "--aspect", "4:3"});
