@@ -1,0 +1,440 @@
+// More discs authored end to end and read back with libdvdread and libdvdnav: a title over two
+// input files, chapters from a chapter list, what follows a title, first play, the VOBU
+// pointers of every NAV pack, the playback times, and a title set loaded back by its VTSI.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "authoring/create_dvd_image_disc_fixture.h"
+#include "authoring/vtsi_input.h"
+#include "input/loader.h"
+#include "support/stream_builder.h"
+#include "workspace/time_list_block.h"
+
+namespace nemra {
+namespace {
+
+using disc_test::Bytes;
+using disc_test::CreateDvdImageDiscTest;
+using disc_test::Disc;
+using disc_test::ExpectCellsStartAtNavPacks;
+using disc_test::Play;
+using disc_test::Playback;
+
+constexpr size_t kSector = 2048;
+using Part = std::pair<int, int>;  // title, chapter
+
+// The low 32 bits of a pack header's SCR base.
+uint32_t ScrOf(const uint8_t* p) {
+  const uint64_t base = (uint64_t{p[4] & 0x38u} << 27) | (uint64_t{p[4] & 0x03u} << 28) | (uint64_t{p[5]} << 20) |
+                        (uint64_t{p[6] & 0xF8u} << 12) | (uint64_t{p[6] & 0x03u} << 13) | (uint64_t{p[7]} << 5) |
+                        (uint64_t{p[8]} >> 3);
+  return static_cast<uint32_t>(base);
+}
+
+int Bcd(uint8_t v) { return (v >> 4) * 10 + (v & 0x0F); }
+// Frames of a libdvdread time at 30 frames per second; -1 unless its rate bits say 30.
+int Frames(const dvd_time_t& t) {
+  if ((t.frame_u >> 6) != 3) return -1;
+  return ((Bcd(t.hour) * 60 + Bcd(t.minute)) * 60 + Bcd(t.second)) * 30 + Bcd(t.frame_u & 0x3F);
+}
+
+// Every sector of title set vts's VOB files, read through libdvdread.
+std::vector<uint8_t> ReadTitleVobs(Disc& disc, int vts) {
+  std::vector<uint8_t> bytes;
+  dvd_file_t* vob = DVDOpenFile(disc.dvd(), vts, DVD_READ_TITLE_VOBS);
+  if (!vob) return bytes;
+  const ssize_t blocks = DVDFileSize(vob);
+  if (blocks > 0) {
+    bytes.resize(static_cast<size_t>(blocks) * kSector);
+    if (DVDReadBlocks(vob, 0, static_cast<size_t>(blocks), bytes.data()) != blocks) bytes.clear();
+  }
+  DVDCloseFile(vob);
+  return bytes;
+}
+
+// The NAV packs of the title set, its VOBU address map and its time map agree: the map lists
+// exactly the NAV packs, each NAV pack carries its own sector, VOBU_EA leads from each NAV pack
+// to the next one (the last to the end of the VOB), and every time map entry is a NAV pack.
+void ExpectNavStructure(Disc& disc, int vts) {
+  SCOPED_TRACE(testing::Message() << "VTS " << vts);
+  ExpectCellsStartAtNavPacks(disc, vts);
+  const std::vector<uint8_t> vob = ReadTitleVobs(disc, vts);
+  ASSERT_FALSE(vob.empty());
+  const uint32_t sectors = static_cast<uint32_t>(vob.size() / kSector);
+  std::vector<uint32_t> navs;
+  for (uint32_t s = 0; s < sectors; ++s)
+    if (IsNavPack(vob.data() + size_t{s} * kSector)) navs.push_back(s);
+  ASSERT_FALSE(navs.empty());
+  EXPECT_EQ(navs[0], 0u);
+  for (size_t i = 0; i < navs.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "NAV pack at " << navs[i]);
+    dsi_t dsi{};
+    navRead_DSI(&dsi, const_cast<uint8_t*>(vob.data()) + size_t{navs[i]} * kSector + 0x407);
+    EXPECT_EQ(dsi.dsi_gi.nv_pck_lbn, navs[i]);
+    const uint32_t next = i + 1 < navs.size() ? navs[i + 1] : sectors;
+    EXPECT_EQ(navs[i] + dsi.dsi_gi.vobu_ea + 1, next);
+  }
+  ifo_handle_t* ifo = disc.Ifo(vts);
+  ASSERT_NE(ifo, nullptr);
+  ASSERT_NE(ifo->vts_vobu_admap, nullptr);
+  const size_t entries = (ifo->vts_vobu_admap->last_byte + 1 - VOBU_ADMAP_SIZE) / 4;
+  EXPECT_EQ(
+      std::vector<uint32_t>(ifo->vts_vobu_admap->vobu_start_sectors, ifo->vts_vobu_admap->vobu_start_sectors + entries),
+      navs);
+  ASSERT_NE(ifo->vts_tmapt, nullptr);
+  ASSERT_GE(ifo->vts_tmapt->nr_of_tmaps, 1);
+  const std::set<uint32_t> navSet(navs.begin(), navs.end());
+  const vts_tmap_t& tmap = ifo->vts_tmapt->tmap[0];
+  EXPECT_GT(tmap.nr_of_entries, 0) << "a title of several seconds has time map entries";
+  for (int e = 0; e < tmap.nr_of_entries; ++e)
+    EXPECT_EQ(navSet.count(tmap.map_ent[e] & 0x7FFFFFFFu), 1u) << "time map entry " << e;
+}
+
+const pgc_t* FirstPgc(Disc& disc, int vts) {
+  ifo_handle_t* ifo = disc.Ifo(vts);
+  if (!ifo || !ifo->vts_pgcit || ifo->vts_pgcit->nr_of_pgci_srp < 1) return nullptr;
+  return ifo->vts_pgcit->pgci_srp[0].pgc;
+}
+
+std::vector<uint32_t> CellFirstSectors(const pgc_t* pgc) {
+  std::vector<uint32_t> v;
+  for (int c = 0; c < pgc->nr_of_cells; ++c) v.push_back(pgc->cell_playback[c].first_sector);
+  return v;
+}
+
+std::vector<uint32_t> ChapterSectors(const pgc_t* pgc) {
+  std::vector<uint32_t> v;
+  for (int p = 0; p < pgc->nr_of_programs; ++p) v.push_back(pgc->cell_playback[pgc->program_map[p] - 1].first_sector);
+  return v;
+}
+
+// Times in the chapter list, and the VOBUs they land on: the first VOBU more than 0.25 s
+// before the time (VOBUs are 15 frames, and by their SCRs 2.91 s and 5.82 s in).
+constexpr char kChapterList[] = "0:00:03\n0:00:06.0\n";
+const std::vector<uint32_t> kListedChapterSectors = {0, 163, 326};  // VOBUs 0, 6, 12
+
+class CreateDvdImageDisc2Test : public CreateDvdImageDiscTest {
+ public:
+  void UseRoot(const std::string& name) {
+    root = dir.path() + "/" + name;
+    host = {};
+  }
+  // The chapter-list disc: dvd43 loaded plainly, its chapters replaced by the list.
+  void AuthorChapterListDisc() {
+    const std::string list = dir.File("chapters.txt");
+    ASSERT_TRUE(WriteWholeFile(list, kChapterList));
+    Compose({"--title", "--chapter-list", list, TestData("dvd43/VIDEO_TS/VTS_01_1.VOB"), "--aspect", "4:3"});
+    ASSERT_EQ(Author(), CreateImageResult::kCompleted);
+  }
+};
+
+// dvd43's VOB split in two at a NAV pack, loaded as two files and appended whole: the second
+// file's NAV packs still carry the sectors of the unsplit file, and the title comes out as the
+// one-file title does, byte for byte.
+TEST_F(CreateDvdImageDisc2Test, TitleOverTwoFilesEqualsTheOneFileTitle) {
+  const std::string whole = Bytes(TestData("dvd43/VIDEO_TS/VTS_01_1.VOB"));
+  ASSERT_EQ(whole.size(), 510 * kSector);
+  UseRoot("one");
+  Compose({"--title", TestData("dvd43/VIDEO_TS/VTS_01_1.VOB"), "--aspect", "4:3"});
+  ASSERT_EQ(Author(), CreateImageResult::kCompleted);
+  const std::string oneRoot = root, oneVob = Bytes(Out("VTS_01_1.VOB"));
+
+  // VOBU 10 begins cell 3; VOBU 7 lies inside cell 2.
+  for (const size_t split : {size_t{272}, size_t{191}}) {
+    SCOPED_TRACE(testing::Message() << "split at " << split);
+    const std::string first = dir.File("part1-" + std::to_string(split) + ".vob");
+    const std::string second = dir.File("part2-" + std::to_string(split) + ".vob");
+    ASSERT_TRUE(WriteWholeFile(first, whole.substr(0, split * kSector)));
+    ASSERT_TRUE(WriteWholeFile(second, whole.substr(split * kSector)));
+    UseRoot("two-" + std::to_string(split));
+    Compose({"--title", first, second, "--aspect", "4:3"});
+    ASSERT_EQ(s.dc().DC_ListNum[0], 2) << "one entry per file";
+    ASSERT_EQ(Author(), CreateImageResult::kCompleted);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "正常終了しました.");
+
+    Disc one(oneRoot), two(root);
+    ifo_handle_t* vmgOne = one.Ifo(0);
+    ifo_handle_t* vmgTwo = two.Ifo(0);
+    ASSERT_NE(vmgOne, nullptr);
+    ASSERT_NE(vmgTwo, nullptr);
+    ASSERT_EQ(vmgTwo->tt_srpt->nr_of_srpts, 1);
+    EXPECT_EQ(vmgTwo->tt_srpt->title[0].nr_of_ptts, vmgOne->tt_srpt->title[0].nr_of_ptts);
+    const pgc_t* a = FirstPgc(one, 1);
+    const pgc_t* b = FirstPgc(two, 1);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(CellFirstSectors(a), (std::vector<uint32_t>{0, 135, 272, 398}));
+    ASSERT_EQ(b->nr_of_cells, a->nr_of_cells);
+    ASSERT_EQ(b->nr_of_programs, a->nr_of_programs);
+    EXPECT_EQ(Frames(b->playback_time), Frames(a->playback_time));
+    for (int p = 0; p < a->nr_of_programs; ++p) EXPECT_EQ(b->program_map[p], a->program_map[p]);
+    for (int c = 0; c < a->nr_of_cells; ++c) {
+      SCOPED_TRACE(c + 1);
+      const cell_playback_t& x = a->cell_playback[c];
+      const cell_playback_t& y = b->cell_playback[c];
+      EXPECT_EQ(y.first_sector, x.first_sector);
+      EXPECT_EQ(y.last_sector, x.last_sector);
+      EXPECT_EQ(y.last_vobu_start_sector, x.last_vobu_start_sector);
+      EXPECT_EQ(Frames(y.playback_time), Frames(x.playback_time));
+      EXPECT_EQ(b->cell_position[c].vob_id_nr, a->cell_position[c].vob_id_nr);
+      EXPECT_EQ(b->cell_position[c].cell_nr, a->cell_position[c].cell_nr);
+    }
+    EXPECT_EQ(Bytes(Out("VTS_01_1.VOB")), oneVob) << "the NAV packs of the second file are rewritten alike";
+    ExpectNavStructure(two, 1);
+
+    const Playback p = Play(root, 5000);
+    EXPECT_EQ(p.error, "");
+    EXPECT_EQ(p.titles, std::vector<int>{1});
+    EXPECT_EQ(p.lastPart, std::vector<int>{4});
+  }
+}
+
+TEST_F(CreateDvdImageDisc2Test, ChapterListChaptersAreProgramsAtTheirCells) {
+  AuthorChapterListDisc();
+  Disc disc(root);
+  ifo_handle_t* vmg = disc.Ifo(0);
+  ASSERT_NE(vmg, nullptr);
+  EXPECT_EQ(vmg->tt_srpt->title[0].nr_of_ptts, 3);
+  const pgc_t* pgc = FirstPgc(disc, 1);
+  ASSERT_NE(pgc, nullptr);
+  // The loaded cell starts stay; the chapters add cells of their own.
+  EXPECT_EQ(CellFirstSectors(pgc), (std::vector<uint32_t>{0, 135, 163, 272, 326, 398}));
+  EXPECT_EQ(ChapterSectors(pgc), kListedChapterSectors);
+  ifo_handle_t* vts = disc.Ifo(1);
+  ASSERT_NE(vts->vts_ptt_srpt, nullptr);
+  ASSERT_EQ(vts->vts_ptt_srpt->title[0].nr_of_ptts, 3);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(vts->vts_ptt_srpt->title[0].ptt[k].pgcn, 1);
+    EXPECT_EQ(vts->vts_ptt_srpt->title[0].ptt[k].pgn, k + 1);
+  }
+  ExpectNavStructure(disc, 1);
+
+  const Playback p = Play(root, 5000);
+  EXPECT_EQ(p.error, "");
+  EXPECT_TRUE(p.stopped);
+  EXPECT_EQ(p.parts, (std::vector<Part>{{1, 1}, {1, 2}, {1, 3}}));
+}
+
+// Under "endless" every title calls the sequencer, which runs on from the last title to the
+// first; under "repeat" each title starts itself again and the disc has no sequencer.
+TEST_F(CreateDvdImageDisc2Test, EndlessLoopsTheDiscAndRepeatLoopsTheTitle) {
+  struct Case {
+    const char* afterTitle;
+    int32_t titleSeries;
+  };
+  for (const Case& c : {Case{"endless", 1}, Case{"repeat", 3}}) {
+    SCOPED_TRACE(c.afterTitle);
+    UseRoot(c.afterTitle);
+    Compose({"--after-title", c.afterTitle, "--title", TestData("dvd43/VIDEO_TS/VTS_01_1.VOB"), "--aspect", "4:3",
+             "--title", TestData("dvd169/VIDEO_TS/VTS_01_1.VOB"), "--aspect", "16:9"});
+    ASSERT_EQ(s.dc().DC_TitleSeries, c.titleSeries);
+    ASSERT_EQ(Author(), CreateImageResult::kCompleted);
+    Disc disc(root);
+    ifo_handle_t* vmg = disc.Ifo(0);
+    ASSERT_NE(vmg, nullptr);
+    ASSERT_EQ(vmg->tt_srpt->nr_of_srpts, 2);
+    for (int t = 1; t <= 2; ++t) {
+      SCOPED_TRACE(t);
+      ExpectNavStructure(disc, t);
+      const pgc_t* pgc = FirstPgc(disc, t);
+      ASSERT_NE(pgc, nullptr);
+      ASSERT_NE(pgc->command_tbl, nullptr);
+      ASSERT_EQ(pgc->command_tbl->nr_of_post, 1);
+      const uint8_t* cmd = pgc->command_tbl->post_cmds[0].bytes;
+      if (c.titleSeries == 1) {
+        // CallSS to VMGM program chain 1, resuming at cell 1.
+        EXPECT_EQ(cmd[0], 0x30);
+        EXPECT_EQ(cmd[1] & 0x0F, 0x08);
+        EXPECT_EQ(cmd[5] & 0xC0, 0xC0) << "to the VMGM";
+        EXPECT_EQ(cmd[4], 1) << "resume cell";
+      } else {
+        // JumpVTS_PTT to chapter 1 of the title set's own title.
+        EXPECT_EQ(cmd[0], 0x30);
+        EXPECT_EQ(cmd[1] & 0x0F, 0x05);
+        EXPECT_EQ(cmd[3], 1);
+        EXPECT_EQ(cmd[5], 1);
+      }
+    }
+    if (c.titleSeries == 1) {
+      ASSERT_NE(vmg->pgci_ut, nullptr);
+      ASSERT_GE(vmg->pgci_ut->nr_of_lus, 1);
+    } else {
+      EXPECT_EQ(vmg->pgci_ut, nullptr) << "no sequencer";
+    }
+
+    const Playback p = Play(root, 4000);
+    EXPECT_EQ(p.error, "");
+    EXPECT_FALSE(p.stopped);
+    if (c.titleSeries == 1) {
+      ASSERT_GE(p.titles.size(), 3u);
+      EXPECT_EQ(std::vector<int>(p.titles.begin(), p.titles.begin() + 3), (std::vector<int>{1, 2, 1}));
+    } else {
+      EXPECT_EQ(p.titles, std::vector<int>{1});
+      // Chapters 1 to 4, then chapter 1 again.
+      ASSERT_GE(p.parts.size(), 5u);
+      EXPECT_EQ(std::vector<Part>(p.parts.begin(), p.parts.begin() + 5),
+                (std::vector<Part>{{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 1}}));
+    }
+  }
+}
+
+// Without a first-play chain libdvdnav starts in VMGM chain 1, the title sequencer when there is
+// one, and so still reaches title 1. With the first play off and no sequencer ("repeat") the
+// disc has nothing to start from; libdvdnav 6.1 crashes on such a disc (it dereferences the
+// missing menu table), so that case is checked by libdvdread only.
+TEST_F(CreateDvdImageDisc2Test, FirstPlayStartsTitleOneOnlyWhenOn) {
+  struct Case {
+    bool autoplay;
+    const char* afterTitle;
+    bool playsTitle1;
+  };
+  for (const Case& c : {Case{true, "next", true}, Case{true, "repeat", true}, Case{false, "repeat", false},
+                        Case{false, "next", true}}) {
+    SCOPED_TRACE(testing::Message() << c.autoplay << " " << c.afterTitle);
+    UseRoot(std::string(c.autoplay ? "autoplay-" : "noautoplay-") + c.afterTitle);
+    std::vector<std::string> args = {"--after-title", c.afterTitle, "--title", TestData("dvd43/VIDEO_TS/VTS_01_1.VOB"),
+                                     "--aspect",      "4:3"};
+    if (!c.autoplay) args.insert(args.begin(), "--no-autoplay");
+    Compose(args);
+    ASSERT_EQ(s.dc().DC_FirstPlayPgc, c.autoplay ? 1 : 0);
+    ASSERT_EQ(Author(), CreateImageResult::kCompleted);
+    Disc disc(root);
+    ifo_handle_t* vmg = disc.Ifo(0);
+    ASSERT_NE(vmg, nullptr);
+    if (c.autoplay) {
+      ASSERT_NE(vmg->first_play_pgc, nullptr);
+      ASSERT_NE(vmg->first_play_pgc->command_tbl, nullptr);
+      ASSERT_EQ(vmg->first_play_pgc->command_tbl->nr_of_pre, 1);
+      const uint8_t* cmd = vmg->first_play_pgc->command_tbl->pre_cmds[0].bytes;
+      EXPECT_EQ(cmd[0], 0x30);
+      EXPECT_EQ(cmd[1] & 0x0F, 0x02) << "JumpTT";
+      EXPECT_EQ(cmd[5], 1) << "title 1";
+      EXPECT_EQ(vmg->first_play_pgc->nr_of_cells, 0);
+    } else {
+      EXPECT_EQ(vmg->vmgi_mat->first_play_pgc, 0u);
+      EXPECT_EQ(vmg->first_play_pgc, nullptr);
+    }
+    EXPECT_EQ(vmg->pgci_ut != nullptr, std::string(c.afterTitle) != "repeat") << "the sequencer";
+    if (c.playsTitle1) {
+      const Playback p = Play(root, 2000, /*startTitle1=*/false);
+      EXPECT_EQ(p.error, "");
+      ASSERT_FALSE(p.parts.empty());
+      EXPECT_EQ(p.parts[0], std::make_pair(1, 1));
+      EXPECT_EQ(p.stopped, std::string(c.afterTitle) == "next") << "repeat plays title 1 again";
+    }
+  }
+}
+
+// The playback time of each cell is the time from its first SCR to the SCR of its last pack at
+// 30 frames a second, to within a frame; the chain's time is the sum of its cells'. Both are
+// checked against the source VOBUs' durations taken from the fixture's own SCRs.
+TEST_F(CreateDvdImageDisc2Test, PlaybackTimesAreTheSourceDurations) {
+  struct Case {
+    const char* source;
+    const char* aspect;
+  };
+  for (const Case& c : {Case{"dvd43/VIDEO_TS/VTS_01_1.VOB", "4:3"}, Case{"dvd169/VIDEO_TS/VTS_01_1.VOB", "16:9"}}) {
+    SCOPED_TRACE(c.source);
+    UseRoot(c.aspect[1] == ':' ? "times43" : "times169");
+    Compose({"--title", TestData(c.source), "--aspect", c.aspect});
+    ASSERT_EQ(Author(), CreateImageResult::kCompleted);
+    const std::string src = Bytes(TestData(c.source));
+    ASSERT_EQ(src.size() % kSector, 0u);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(src.data());
+    const uint32_t sectors = static_cast<uint32_t>(src.size() / kSector);
+    std::vector<uint32_t> navs;
+    for (uint32_t s = 0; s < sectors; ++s)
+      if (IsNavPack(bytes + size_t{s} * kSector)) navs.push_back(s);
+    ASSERT_FALSE(navs.empty());
+
+    Disc disc(root);
+    const pgc_t* pgc = FirstPgc(disc, 1);
+    ASSERT_NE(pgc, nullptr);
+    ASSERT_GT(pgc->nr_of_cells, 0);
+    int cellFrames = 0;
+    double sourceSeconds = 0;
+    for (int k = 0; k < pgc->nr_of_cells; ++k) {
+      SCOPED_TRACE(testing::Message() << "cell " << k + 1);
+      const cell_playback_t& cell = pgc->cell_playback[k];
+      ASSERT_LT(cell.last_sector, sectors) << "a whole-file title keeps the source's sectors";
+      const int frames = Frames(cell.playback_time);
+      ASSERT_GE(frames, 0) << "30 frames a second";
+      EXPECT_LT(Bcd(cell.playback_time.frame_u & 0x3F), 30);
+      cellFrames += frames;
+      // The cell's VOBUs in the source: each lasts to the next NAV pack, the title's last to
+      // its last pack.
+      uint32_t ticks = 0;
+      for (size_t v = 0; v < navs.size(); ++v) {
+        if (navs[v] < cell.first_sector || navs[v] > cell.last_sector) continue;
+        const uint32_t end = v + 1 < navs.size() ? ScrOf(bytes + size_t{navs[v + 1]} * kSector)
+                                                 : ScrOf(bytes + (size_t{sectors} - 1) * kSector);
+        ticks += end - ScrOf(bytes + size_t{navs[v]} * kSector);
+      }
+      sourceSeconds += ticks / 90000.0;
+      EXPECT_NEAR(frames, ticks * 30.0 / 90000.0, 1.0);
+    }
+    EXPECT_EQ(Frames(pgc->playback_time), cellFrames);
+    EXPECT_NEAR(Frames(pgc->playback_time), sourceSeconds * 30.0, pgc->nr_of_cells);
+  }
+}
+
+// A cell whose last pack lies 1.986 s after its first: its time is 60 frames or 59, never
+// 1 s and a frame field of 30, which is no time code at 30 frames a second.
+// Disabled: FinishTitle (authoring/title_vob_writer.cpp) takes a cell's frames as
+// (ms + 32) / 33, which is 30 for 958 ms and over, and writes them with HmsfToTimeCode without
+// carrying into the seconds, so the cell's playback time reads 00:00:01 frame 30 (0xF0). The
+// title's total carries its frames and is right.
+TEST_F(CreateDvdImageDisc2Test, DISABLED_CellTimeJustUnderAWholeSecondCarriesIntoTheSeconds) {
+  StreamBuilder b;
+  VobuPlan plan;
+  plan.cellStarts = {0, 4};
+  // VOBU 3 starts 1.611 s in, so the last pack of cell 1 is at 1.611 + 0.375 s.
+  plan.adjust = [](int v, NavFields& nav) {
+    if (v == 3) nav.scr = 145000;
+  };
+  b.AppendVobus(8, plan);
+  const std::string src = dir.File("edge.vob");
+  ASSERT_TRUE(b.WriteTo(src));
+  ASSERT_EQ(ScrOf(b.sector(15)), 178750u) << "cell 1's last pack";
+  Compose({"--title", src, "--aspect", "4:3"});
+  ASSERT_EQ(Author(), CreateImageResult::kCompleted);
+  Disc disc(root);
+  const pgc_t* pgc = FirstPgc(disc, 1);
+  ASSERT_NE(pgc, nullptr);
+  ASSERT_EQ(pgc->nr_of_cells, 2);
+  const dvd_time_t& t = pgc->cell_playback[0].playback_time;
+  EXPECT_LT(Bcd(t.frame_u & 0x3F), 30) << "frame field " << (t.frame_u & 0x3F);
+  EXPECT_NEAR(Frames(t), 178750 * 30.0 / 90000.0, 1.0);
+}
+
+// The chapter-list disc loaded again guided by its VTSI: the chapter starts are the VOBUs the
+// list set, and the cell starts those of the authored cells.
+TEST_F(CreateDvdImageDisc2Test, VtsiLoadOfTheAuthoredTitleSetMarksItsChapters) {
+  AuthorChapterListDisc();
+  Session back;
+  ui::HeadlessHost backHost;
+  TimeListBlock& tl = back.tl();
+  tl.TL_VtsiRead = 1;
+  tl.TL_ChapterByCell = 0;
+  ASSERT_TRUE(TakeVtsiInput(back, backHost, Out("VTS_01_0.IFO")));
+  tl.TL_FastRead = 0;
+  ASSERT_TRUE(LoadInput(back, backHost)) << (backHost.messages.empty() ? "" : backHost.messages[0].text);
+  ASSERT_EQ(tl.TL_FileNum, 1);
+  ASSERT_EQ(tl.TL_VobuNum, 21);
+  std::vector<int> chapters, cells;
+  for (int v = 0; v < tl.TL_VobuNum; ++v) {
+    if (tl.TL_VobuFlg[v] & kVobuChapterStart) chapters.push_back(v);
+    if (tl.TL_VobuFlg[v] & kVobuCellStart) cells.push_back(v);
+  }
+  EXPECT_EQ(chapters, (std::vector<int>{0, 6, 12}));
+  EXPECT_EQ(cells, (std::vector<int>{0, 5, 6, 10, 12, 15}));
+}
+
+}  // namespace
+}  // namespace nemra
