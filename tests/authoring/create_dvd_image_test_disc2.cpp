@@ -3,6 +3,7 @@
 // pointers of every NAV pack, the playback times, and a title set loaded back by its VTSI.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -327,6 +328,58 @@ TEST_F(CreateDvdImageDisc2Test, FirstPlayStartsTitleOneOnlyWhenOn) {
       ASSERT_FALSE(p.parts.empty());
       EXPECT_EQ(p.parts[0], std::make_pair(1, 1));
       EXPECT_EQ(p.stopped, std::string(c.afterTitle) == "next") << "repeat plays title 1 again";
+    }
+  }
+}
+
+// A range cut out of the middle of dvd43 (VOBUs 3 to 17 as numbered from 1: sectors 54 to 439,
+// ending inside cell 4). With the VOBU pointer pass and without it the NAV packs carry their new
+// sectors, chain by VOBU_EA and fill the address and time maps. Only the pass rewrites the
+// search pointers: with it the next-VOBU pointer of each cell's last VOBU says end of cell and
+// libdvdnav plays the title to its end; without it the title's last VOBU still points at the
+// source's next VOBU, beyond the title (libdvdnav 6.1 then fails with "Error reading NAV
+// packet.", so only the disc with the pass is played).
+TEST_F(CreateDvdImageDisc2Test, RangeFromMidStreamGetsItsSearchPointersOnlyFromThePointerPass) {
+  for (const int32_t pointers : {1, 0}) {
+    SCOPED_TRACE(testing::Message() << "VOBU pointers " << pointers);
+    UseRoot("range" + std::to_string(pointers));
+    Compose({"--title", "--range", "3-17", TestData("dvd43/VIDEO_TS/VTS_01_1.VOB"), "--aspect", "4:3"});
+    s.dc().DC_VobuPointer[0] = pointers;
+    ASSERT_EQ(Author(), CreateImageResult::kCompleted);
+    EXPECT_EQ(Sectors("VTS_01_1.VOB"), 440 - 54);
+    Disc disc(root);
+    ExpectNavStructure(disc, 1);
+    const pgc_t* pgc = FirstPgc(disc, 1);
+    ASSERT_NE(pgc, nullptr);
+    // The range's first VOBU starts a cell; the loaded cell starts at VOBUs 5, 10 and 15 stay.
+    EXPECT_EQ(CellFirstSectors(pgc), (std::vector<uint32_t>{0, 135 - 54, 272 - 54, 398 - 54}));
+    EXPECT_EQ(pgc->cell_playback[3].last_sector, 439u - 54u);
+
+    const std::vector<uint8_t> vob = ReadTitleVobs(disc, 1);
+    ASSERT_EQ(vob.size(), size_t{440 - 54} * kSector);
+    std::vector<uint32_t> navs;
+    for (uint32_t sec = 0; sec < vob.size() / kSector; ++sec)
+      if (IsNavPack(vob.data() + size_t{sec} * kSector)) navs.push_back(sec);
+    ASSERT_EQ(navs.size(), 15u);
+    const std::vector<uint32_t> cellStarts = CellFirstSectors(pgc);
+    const auto cellOf = [&](uint32_t sec) { return std::upper_bound(cellStarts.begin(), cellStarts.end(), sec); };
+    for (size_t i = 0; i < navs.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "NAV pack at " << navs[i]);
+      dsi_t dsi{};
+      navRead_DSI(&dsi, const_cast<uint8_t*>(vob.data()) + size_t{navs[i]} * kSector + 0x407);
+      const bool lastInCell = i + 1 == navs.size() || cellOf(navs[i + 1]) != cellOf(navs[i]);
+      const uint32_t next = dsi.vobu_sri.next_vobu & 0x3FFFFFFFu;
+      if (pointers == 1) {
+        EXPECT_EQ(next, lastInCell ? 0x3FFFFFFFu : navs[i + 1] - navs[i]);
+      } else if (i + 1 == navs.size()) {
+        EXPECT_EQ(next, 21u) << "the source's pointer to its VOBU 17, left as it was";
+      }
+    }
+    if (pointers == 1) {
+      const Playback p = Play(root, 5000);
+      EXPECT_EQ(p.error, "");
+      EXPECT_TRUE(p.stopped);
+      EXPECT_EQ(p.titles, std::vector<int>{1});
     }
   }
 }
