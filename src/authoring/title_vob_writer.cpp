@@ -435,12 +435,25 @@ void FinishTitle(Session& session, int title) {
   for (int i = 0; i < n; ++i) {
     if (prg.PrgChapterFlg[title][i] != 0) ++chapters;
     const int32_t* tm = prg.Time[title][i];
-    const int f = (tm[3] + 32) / 33;
-    const TimeCode tc = HmsfToTimeCode(tm[0], tm[1], tm[2], f);
+    int h = tm[0], m = tm[1], sec = tm[2];
+    int f = (tm[3] + 32) / 33;
+    // From 958 ms on the frames round to 30, a whole second: carried, so that the time code
+    // stays a valid one (frames 0-29) and still sums to the title's total.
+    if (f >= 30) {
+      f -= 30;
+      if (++sec == 60) {
+        sec = 0;
+        if (++m == 60) {
+          m = 0;
+          ++h;
+        }
+      }
+    }
+    const TimeCode tc = HmsfToTimeCode(h, m, sec, f);
     std::memcpy(prg.TimeCode[title][i], tc.data(), 4);
-    sumH += tm[0];
-    sumM += tm[1];
-    sumS += tm[2];
+    sumH += h;
+    sumM += m;
+    sumS += sec;
     sumF += f;
   }
   prg.ChapterNumNew[title] = chapters;

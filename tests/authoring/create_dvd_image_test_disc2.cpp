@@ -438,12 +438,9 @@ TEST_F(CreateDvdImageDisc2Test, PlaybackTimesAreTheSourceDurations) {
 }
 
 // A cell whose last pack lies 1.986 s after its first: its time is 60 frames or 59, never
-// 1 s and a frame field of 30, which is no time code at 30 frames a second.
-// Disabled: FinishTitle (authoring/title_vob_writer.cpp) takes a cell's frames as
-// (ms + 32) / 33, which is 30 for 958 ms and over, and writes them with HmsfToTimeCode without
-// carrying into the seconds, so the cell's playback time reads 00:00:01 frame 30 (0xF0). The
-// title's total carries its frames and is right.
-TEST_F(CreateDvdImageDisc2Test, DISABLED_CellTimeJustUnderAWholeSecondCarriesIntoTheSeconds) {
+// 1 s and a frame field of 30, which is no time code at 30 frames a second: (ms + 32) / 33 is
+// 30 from 958 ms on, and the writer carries it into the seconds.
+TEST_F(CreateDvdImageDisc2Test, CellTimeJustUnderAWholeSecondCarriesIntoTheSeconds) {
   StreamBuilder b;
   VobuPlan plan;
   plan.cellStarts = {0, 4};

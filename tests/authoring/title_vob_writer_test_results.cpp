@@ -236,7 +236,8 @@ TEST_F(TitleVobWriterTest, FinishTitleClosesTheLastCellAndSumsTheTimes) {
   EXPECT_EQ(prg.ChapterNumNew[0], 2);
   // Frames (ms + 32) / 33: 30, 16 and 1; the sums carry at 30 frames, 60 s and 60 min.
   using Tc = std::vector<uint8_t>;
-  EXPECT_EQ(Tc(prg.TimeCode[0][0], prg.TimeCode[0][0] + 4), (Tc{0x00, 0x00, 0x02, 0xF0}));
+  // 990 ms round to 30 frames: a whole second, carried (never a frame field of 30).
+  EXPECT_EQ(Tc(prg.TimeCode[0][0], prg.TimeCode[0][0] + 4), (Tc{0x00, 0x00, 0x03, 0xC0}));
   EXPECT_EQ(Tc(prg.TimeCode[0][1], prg.TimeCode[0][1] + 4), (Tc{0x00, 0x59, 0x59, 0xD6}));
   EXPECT_EQ(Tc(prg.TimeCode[0][2], prg.TimeCode[0][2] + 4), (Tc{0x01, 0x00, 0x00, 0xC1}));
   EXPECT_EQ(Tc(prg.TotalTime[0], prg.TotalTime[0] + 4), (Tc{0x02, 0x00, 0x02, 0xD7}));
