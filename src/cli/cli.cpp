@@ -98,6 +98,7 @@ constexpr char kTimeListHelp[] =
 
 constexpr char kAuthorHelp[] =
     "usage: nemra-cli author PROJECT.prj --out FOLDER [--yes|--no]\n"
+    "       nemra-cli author --out FOLDER [--yes|--no] [DISC] [ATTRIBUTES] --title TITLE [--title TITLE]...\n"
     "\n"
     "Writes the DVD Contents of a project file as a DVD-Video folder, as \"DVDｲﾒｰｼﾞ作成(&G)\"\n"
     "does with FOLDER in the output folder box: per title VTS_nn_m.VOB, VTS_nn_0.IFO and .BUP,\n"
@@ -105,6 +106,10 @@ constexpr char kAuthorHelp[] =
     "from the current folder. The system's checks and messages apply: a source in FOLDER\n"
     "refuses, existing VOB, IFO and BUP files are deleted only when the question is answered\n"
     "yes. A progress bar shows on a terminal.\n"
+    "\n"
+    "The second form composes the DVD Contents on the command line as 'nemra-cli project new'\n"
+    "does (the same DISC, ATTRIBUTES and TITLE options, see 'nemra-cli project --help') and\n"
+    "writes them without a project file.\n"
     "\n"
     "  --out FOLDER  the output folder\n"
     "  --yes, --no   answer every question (titles without attributes, deleting old output,\n"
@@ -153,7 +158,7 @@ const std::vector<Command>& Commands() {
        VtsiCommand},
       {"project", "compose a project file from input files, or show one", kProjectHelp, ProjectCommand},
       {"timelist", "show a time list file", kTimeListHelp, TimeListCommand},
-      {"author", "write the DVD-Video folder of a project file", kAuthorHelp, AuthorCommand},
+      {"author", "write the DVD-Video folder of a project, or of titles given here", kAuthorHelp, AuthorCommand},
   };
   return commands;
 }

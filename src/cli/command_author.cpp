@@ -5,6 +5,9 @@
 #include "authoring/create_dvd_image.h"
 #include "cli/command.h"
 #include "cli/console_host.h"
+#include "cli/project_compose.h"
+#include "cli/project_plan.h"
+#include "persist/settings_defaults.h"
 #include "persist/project_file.h"
 #include "platform/program_dir.h"
 #include "workspace/defaults.h"
@@ -13,13 +16,20 @@
 namespace nemra::cli {
 
 int AuthorCommand(const std::vector<std::string>& args, const Console& console) {
-  ArgReader reader(args);
+  // With --title the contents are composed here, as 'project new' composes them.
+  const TitleGroups groups = SplitTitleGroups(args);
+  const bool composed = !groups.titles.empty();
+  ArgReader reader(groups.head);
   const bool yes = reader.Flag("--yes");
   const bool no = reader.Flag("--no");
   const std::optional<std::string> out = reader.Value("--out");
+  ProjectPlan plan;
+  std::string error;
+  if (composed) ReadProjectPlan(reader, groups.titles, plan, error);
   const std::vector<std::string> rest = reader.Positional();
-  std::string error = reader.error();
-  if (error.empty() && rest.size() != 1) error = "name one project file";
+  if (error.empty()) error = reader.error();
+  if (error.empty() && composed && !rest.empty()) error = "give either a project file or --title, not both";
+  if (error.empty() && !composed && rest.size() != 1) error = "name one project file";
   if (error.empty() && !out) error = "give the output folder with --out FOLDER";
   if (error.empty() && yes && no) error = "--yes and --no exclude each other";
   if (!error.empty()) {
@@ -33,14 +43,21 @@ int AuthorCommand(const std::vector<std::string>& args, const Console& console) 
   ConsoleHost host(console.err, preset, console.stdinIsTerminal, console.stderrIsTerminal);
   Session session;
   SetWorkspaceDefaults(session);
+  if (composed) {
+    // The settings a first start of the program would have, as for 'project new'.
+    SetSettingsDefaults(session.st(), DetectStartupPaths(session.programDir));
+    if (ComposeProject(session, host, plan, console.err) == kExitError) return kExitError;
+  } else {
+    const std::string project = std::filesystem::absolute(rest[0]).lexically_normal().string();
+    const WorkspaceFileResult read = ReadProjectFile(project, session.project(), session.lines);
+    if (read != WorkspaceFileResult::kOk) {
+      ui::ShowError(host, ProjectFileMessage(read, project));
+      return kExitError;
+    }
+  }
   // The program folder the desktop program uses, so its NEMRA.OBJ asks for DEBUG.TXT here too.
   session.programDir = ResolveProgramDir();
-  const std::string project = std::filesystem::absolute(rest[0]).lexically_normal().string();
-  const WorkspaceFileResult read = ReadProjectFile(project, session.project(), session.lines);
-  if (read != WorkspaceFileResult::kOk) {
-    ui::ShowError(host, ProjectFileMessage(read, project));
-    return kExitError;
-  }
+
   // A relative folder is meant from the current folder; the box itself wants a full path.
   std::string folder = *out;
   if (!folder.empty()) folder = std::filesystem::absolute(folder).lexically_normal().string();

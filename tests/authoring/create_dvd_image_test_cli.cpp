@@ -6,6 +6,7 @@
 
 #include "../cli/cli_run.h"
 #include "platform/fs.h"
+#include "platform/text_file.h"
 #include "support/test_paths.h"
 
 namespace nemra::cli {
@@ -38,6 +39,33 @@ TEST(CliAuthor, WritesTheFolderAndAsksBeforeReplacingIt) {
     EXPECT_EQ(again.err.find("正常終了"), std::string::npos) << again.err;
     EXPECT_EQ(Stat(out + "/VTS_01_1.VOB")->size, vobSize);
   }
+}
+
+// The titles composed on the command line are written as a project file of them would be.
+TEST(CliAuthor, WritesTitlesComposedOnTheCommandLineLikeTheirProject) {
+  TempDir dir("cli_author_titles");
+  const std::string prj = dir.File("disc.prj");
+  const std::vector<std::string> titles = {"--aspect", "4:3", "--title", TestData("dvd43/VIDEO_TS/VTS_01_1.VOB"),
+                                           "--chapters-every", "30", "--title",
+                                           TestData("dvd169/VIDEO_TS/VTS_01_1.VOB")};
+  std::vector<std::string> viaProject = {"project", "new", prj};
+  viaProject.insert(viaProject.end(), titles.begin(), titles.end());
+  ASSERT_EQ(RunWith(viaProject).status, kExitOk);
+  const CliRun fromProject = RunWith({"author", prj, "--out", dir.File("a/VIDEO_TS"), "--yes"});
+  ASSERT_EQ(fromProject.status, kExitOk) << fromProject.err;
+
+  std::vector<std::string> direct = {"author", "--out", dir.File("b/VIDEO_TS"), "--yes"};
+  direct.insert(direct.end(), titles.begin(), titles.end());
+  const CliRun composed = RunWith(direct);
+  ASSERT_EQ(composed.status, kExitOk) << composed.err;
+  for (const char* name : {"VTS_01_1.VOB", "VTS_01_0.IFO", "VTS_02_1.VOB", "VTS_02_0.IFO", "VIDEO_TS.IFO"}) {
+    SCOPED_TRACE(name);
+    const auto a = ReadWholeFile(dir.File(std::string("a/VIDEO_TS/") + name), 1 << 24);
+    const auto b = ReadWholeFile(dir.File(std::string("b/VIDEO_TS/") + name), 1 << 24);
+    ASSERT_TRUE(a && b);
+    EXPECT_TRUE(*a == *b);
+  }
+  EXPECT_EQ(RunWith({"author", prj, "--out", dir.File("c"), "--title", "x.vob"}).status, kExitError);
 }
 
 TEST(CliAuthor, UsageAndUnreadableProjects) {
