@@ -1,0 +1,46 @@
+#include "preview/bit_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "bit_string.h"
+
+namespace nemra {
+namespace {
+
+TEST(BitReaderTest, PeekSkipAndGetAcrossByteBoundaries) {
+  const auto s = testing::MakeBits("1011 0011 1100 0101 0000 1111 1010 1010 1100");
+  BitReader br(s.bytes.data(), s.size);
+  EXPECT_EQ(br.Peek(4), 0b1011u);
+  EXPECT_EQ(br.Get(3), 0b101u);
+  EXPECT_EQ(br.Peek(25), 0b1001111000101000011111010u);
+  br.Skip(7);
+  EXPECT_EQ(br.BitPosition(), 10u);
+  EXPECT_EQ(br.Get(6), 0b000101u);
+  EXPECT_EQ(br.GetLong(20), 0b00001111101010101100u);
+  EXPECT_FALSE(br.Overrun());
+  EXPECT_EQ(br.Get(1), 0u);  // the zero fill of the last byte
+  br.AlignToByte();
+  EXPECT_EQ(br.BytePosition(), 5u);
+}
+
+TEST(BitReaderTest, ReadsZerosBeyondThePaddingWithoutTouchingMemory) {
+  // Exactly valid + padding bytes on the heap, so AddressSanitizer sees any read beyond them.
+  constexpr size_t kValid = 3;
+  auto buf = std::make_unique<uint8_t[]>(kValid + kBitReaderPadding);
+  for (size_t i = 0; i < kValid + kBitReaderPadding; ++i) buf[i] = 0xFF;
+  BitReader br(buf.get(), kValid);
+  br.Skip(24);
+  EXPECT_FALSE(br.Overrun());
+  EXPECT_EQ(br.Peek(8), 0xFFu);  // padding is readable as it stands
+  br.Skip(1);
+  EXPECT_TRUE(br.Overrun());
+  br.Skip(8 * static_cast<int>(kBitReaderPadding) - 9);  // last padding bits and beyond
+  EXPECT_EQ(br.Peek(16), 0xFF00u);
+  br.Skip(1000);
+  EXPECT_EQ(br.Peek(25), 0u);
+}
+
+}  // namespace
+}  // namespace nemra
