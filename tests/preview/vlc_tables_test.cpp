@@ -1,0 +1,117 @@
+#include "preview/vlc_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "preview/dct_tables.h"
+
+namespace nemra {
+namespace {
+
+std::string Bits(const char* s) {
+  std::string out;
+  for (; *s != '\0'; ++s) {
+    if (*s == '0' || *s == '1') out += *s;
+  }
+  return out;
+}
+
+// The codes of one table: none is a prefix of another, so every lookup leaf is unambiguous.
+template <typename Code, size_t N>
+void ExpectPrefixFree(const Code (&codes)[N]) {
+  for (size_t i = 0; i < N; ++i) {
+    for (size_t j = 0; j < N; ++j) {
+      if (i == j) continue;
+      const std::string a = Bits(codes[i].bits), b = Bits(codes[j].bits);
+      EXPECT_FALSE(b.compare(0, a.size(), a) == 0) << a << " is a prefix of " << b;
+    }
+  }
+}
+
+uint32_t Peek(const std::string& code, int width) {
+  uint32_t v = 0;
+  for (int i = 0; i < width; ++i) {
+    v = (v << 1) | (i < static_cast<int>(code.size()) && code[static_cast<size_t>(i)] == '1' ? 1u : 0u);
+  }
+  return v;
+}
+
+TEST(VlcTablesTest, EveryTableIsPrefixFree) {
+  ExpectPrefixFree(kMacroblockAddressIncrement);
+  ExpectPrefixFree(kMacroblockTypeI);
+  ExpectPrefixFree(kMacroblockTypeP);
+  ExpectPrefixFree(kMacroblockTypeB);
+  ExpectPrefixFree(kDctDcSizeLuminance);
+  ExpectPrefixFree(kDctDcSizeChrominance);
+  ExpectPrefixFree(kDctCoefficientsZero);
+  ExpectPrefixFree(kDctCoefficientsOne);
+}
+
+TEST(VlcTablesTest, LookupsGiveTheStandardsEntries) {
+  EXPECT_EQ(kMbAddressLookup[Peek("1", 11)].value, 1);
+  EXPECT_EQ(kMbAddressLookup[Peek("00000011000", 11)].value, 33);
+  EXPECT_EQ(kMbAddressLookup[Peek("00000011000", 11)].length, 11);
+  EXPECT_EQ(kMbAddressLookup[Peek("0000010000", 11)].value, 25);
+  EXPECT_EQ(kMbAddressLookup[Peek("00000001000", 11)].value, kMbAddressEscape);
+  EXPECT_EQ(kMbAddressLookup[Peek("00000001111", 11)].length, 0);  // stuffing is not MPEG-2
+  EXPECT_EQ(kMbTypeILookup[Peek("01", 6)].value, kMbQuant | kMbIntra);
+  EXPECT_EQ(kMbTypePLookup[Peek("000001", 6)].value, kMbQuant | kMbIntra);
+  EXPECT_EQ(kMbTypePLookup[Peek("001", 6)].value, kMbMotionForward);
+  EXPECT_EQ(kMbTypeBLookup[Peek("00010", 6)].value, kMbQuant | kMbMotionForward | kMbMotionBackward | kMbPattern);
+  EXPECT_EQ(kMbTypePLookup[Peek("000000", 6)].length, 0);
+  EXPECT_EQ(kDcSizeLumaLookup[Peek("100", 9)].value, 0);
+  EXPECT_EQ(kDcSizeLumaLookup[Peek("111111111", 9)].value, 11);
+  EXPECT_EQ(kDcSizeLumaLookup[Peek("111111111", 9)].length, 9);
+  EXPECT_EQ(kDcSizeChromaLookup[Peek("00", 10)].value, 0);
+  EXPECT_EQ(kDcSizeChromaLookup[Peek("1111111110", 10)].value, 10);
+  EXPECT_EQ(kDcSizeChromaLookup[Peek("1111111111", 10)].value, 11);
+}
+
+TEST(VlcTablesTest, DctCodesDecodeToTheirRunAndLevel) {
+  struct Case {
+    bool tableOne;
+    const char* code;
+    int run, level, length;
+  };
+  const Case checked[] = {
+      {false, "10", kDctEndOfBlock, 0, 2},
+      {false, "11", 0, 1, 2},
+      {false, "011", 1, 1, 3},
+      {false, "000001", kDctEscape, 0, 6},
+      {false, "00100110", 0, 5, 8},
+      {false, "0000000111010", 0, 8, 12},   // 0000 0001 1101 s
+      {false, "000000000111110", 0, 16, 14},
+      {false, "0000000000010000", 1, 18, 16},
+      {false, "0000000000011111", 27, 1, 16},
+      {true, "0110", kDctEndOfBlock, 0, 4},
+      {true, "10", 0, 1, 2},
+      {true, "110", 0, 2, 3},
+      {true, "000001", kDctEscape, 0, 6},
+      {true, "11111011", 0, 13, 8},
+      {true, "000000100", 5, 2, 9},
+      {true, "0000000000011011", 31, 1, 16},
+  };
+  for (const Case& c : checked) {
+    const DctLeaf leaf = LookupDct(c.tableOne ? kDctOneLookup : kDctZeroLookup, Peek(c.code, 16));
+    EXPECT_EQ(leaf.run, c.run) << c.code;
+    EXPECT_EQ(leaf.level, c.level) << c.code;
+    EXPECT_EQ(leaf.length, c.length) << c.code;
+  }
+  // Both tables hold the same 111 run/level pairs.
+  for (const auto* table : {&kDctCoefficientsZero, &kDctCoefficientsOne}) {
+    std::set<std::pair<int, int>> pairs;
+    for (const DctCode& c : *table) {
+      if (c.run < kDctEndOfBlock) pairs.insert({c.run, c.level});
+    }
+    EXPECT_EQ(pairs.size(), 111u);
+    EXPECT_EQ(std::size(*table), 113u);
+  }
+  EXPECT_EQ(LookupDct(kDctZeroLookup, 0).length, 0);  // sixteen zeros are no code
+}
+
+}  // namespace
+}  // namespace nemra
