@@ -1,0 +1,113 @@
+// The state of the preview decoder: the buffers, allocated once, and the sequence, picture and
+// macroblock state that persists from one decode to the next.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "preview/bit_reader.h"
+#include "preview/decode_errors.h"
+
+namespace nemra {
+
+constexpr size_t kEsBufferSize = 2097152;        // elementary-stream buffer
+constexpr size_t kPackBufferSize = 2097152;      // whole packs of one refill or a handover
+constexpr size_t kFrameSamples = 1036800;        // int16 samples per frame of the store
+constexpr int kFrameCount = 3;
+constexpr int32_t kRefillNamedFile = 1048576;    // refill size of a decode from a named file
+constexpr int32_t kRefillFileSet = 655360;       // refill size of a decode from a file set
+
+// Input states.
+constexpr int32_t kInputRunning = 0;
+constexpr int32_t kInputExhausted = 1;
+constexpr int32_t kInputPictureComplete = 2;
+
+// Picture coding types.
+constexpr int32_t kPictureI = 1;
+constexpr int32_t kPictureP = 2;
+constexpr int32_t kPictureB = 3;
+
+struct SequenceState {
+  int32_t horizontalSize = 0;
+  int32_t verticalSize = 0;
+  int32_t aspectRatioInformation = 0;
+  int32_t frameRateCode = 0;
+  int32_t bitRate = 0;
+  int32_t vbvBufferSize = 0;
+  int32_t chromaFormat = 0;           // 0 until a sequence extension has been met
+  bool scalableModeZero = false;      // a sequence scalable extension with scalable_mode 0
+  int32_t weights[4][64] = {};        // intra, non-intra, chroma intra, chroma non-intra; by zigzag index
+};
+
+struct PictureState {
+  int32_t temporalReference = 0;
+  int32_t pictureCodingType = 0;
+  int32_t vbvDelay = 0;
+  int32_t fullPelForward = 0, forwardFCode = 0, fullPelBackward = 0, backwardFCode = 0;
+  int32_t fCode[2][2] = {{15, 15}, {15, 15}};
+  int32_t intraDcPrecision = 0;
+  int32_t pictureStructure = 3;
+  int32_t topFieldFirst = 0;
+  int32_t framePredFrameDct = 1;
+  int32_t concealmentMotionVectors = 0;
+  int32_t qScaleType = 0;
+  int32_t intraVlcFormat = 0;
+  int32_t alternateScan = 0;
+  int32_t repeatFirstField = 0;
+  int32_t chroma420Type = 0;
+  int32_t progressiveFrame = 1;
+  int32_t timeCode = 0, closedGop = 0, brokenLink = 0;
+};
+
+struct MacroblockState {
+  int32_t type = 0;  // kMb* flags
+  int32_t dctType = 0;
+  int32_t quantiserScaleCode = 1;
+  int32_t dcPredictor[3] = {128, 128, 128};
+  bool patternCode[12] = {};
+};
+
+struct DecoderContext {
+  DecoderContext();
+
+  // Buffers.
+  std::unique_ptr<uint8_t[]> es;       // kEsBufferSize + kBitReaderPadding bytes
+  std::unique_ptr<uint8_t[]> packs;    // kPackBufferSize bytes
+  std::unique_ptr<int16_t[]> frames;   // kFrameCount * kFrameSamples samples
+  int32_t scanCoefficients[12][64] = {};
+  int32_t rasterBlocks[12][64] = {};
+
+  // Driver state.
+  int32_t refillSize = kRefillNamedFile;
+  int32_t inputState = kInputRunning;
+  int32_t readPosition = 0;
+  int32_t writePosition = 0;
+  int32_t errorCode = 0;
+  int32_t pictureCount = 0;
+  int32_t macroblockAddress = 0;
+  int32_t sliceCount = 0;              // slices of the current picture, for error positions
+  char errorWhere[96] = {};            // where the error code was set, for the report
+  int32_t forwardIndex = 0;
+  int32_t targetIndex = 1;
+
+  SequenceState seq;
+  PictureState pic;
+  MacroblockState mb;
+
+  int32_t MbWidth() const { return (seq.horizontalSize + 15) / 16; }
+  int32_t MbHeight() const { return (seq.verticalSize + 15) / 16; }
+  // Samples per store row: three per pixel of the macroblock-padded width, rounded down to 4.
+  int32_t Stride() const { return (3 * 16 * MbWidth() + 3) & ~3; }
+  int16_t* Frame(int index) { return frames.get() + static_cast<size_t>(index) * kFrameSamples; }
+};
+
+// The store holds pictures of up to 720 x 576.
+inline bool PictureFitsStore(const SequenceState& seq) {
+  return seq.horizontalSize > 0 && seq.horizontalSize <= 720 && seq.verticalSize > 0 && seq.verticalSize <= 576;
+}
+
+// Sets the error code (the first one wins within a step) and records where it happened.
+void SetDecodeError(DecoderContext& ctx, int32_t code);
+
+}  // namespace nemra
