@@ -1,0 +1,121 @@
+#include "preview/picture_decode.h"
+
+#include <cstring>
+
+#include "platform/large_file.h"
+#include "preview/picture_headers.h"
+#include "preview/rgb_conversion.h"
+#include "preview/slice_decoder.h"
+#include "preview/video_pack_filter.h"
+
+namespace nemra {
+namespace {
+
+constexpr uint8_t kPictureStartCode = 0x00;
+constexpr uint8_t kSliceFirst = 0x01;
+constexpr uint8_t kSliceLast = 0xAF;
+constexpr uint8_t kSequenceHeaderCode = 0xB3;
+constexpr uint8_t kExtensionStartCode = 0xB5;
+constexpr uint8_t kGroupStartCode = 0xB8;
+
+// Index of the next 00 00 01 in es[from, write - 3), or -1.
+int32_t FindStartCode(const uint8_t* es, int32_t from, int32_t write) {
+  for (int32_t i = from; i + 3 < write; ++i) {
+    if (es[i] == 0 && es[i + 1] == 0 && es[i + 2] == 1) return i;
+  }
+  return -1;
+}
+
+// Fills the pack buffer with one refill; the continuation file supplies the rest of the refill
+// in which the file ends, once.
+size_t Refill(DecoderContext& ctx, LfHandle file, const std::string& continuation, bool& continuationUsed) {
+  const size_t want = static_cast<size_t>(ctx.refillSize);
+  size_t got = LfRead(ctx.packs.get(), 1, want, file);
+  if (got < want) {
+    ctx.inputState = kInputExhausted;
+    if (!continuation.empty() && !continuationUsed) {
+      continuationUsed = true;
+      LfOwner next(LfOpen(continuation, "rb"));
+      if (next) got += LfRead(ctx.packs.get() + got, 1, want - got, next.get());
+    }
+  }
+  return got;
+}
+
+}  // namespace
+
+bool ParserStep(DecoderContext& ctx, uint8_t* bitmapBits) {
+  uint8_t* es = ctx.es.get();
+  for (;;) {
+    const int32_t unread = ctx.writePosition - ctx.readPosition;
+    if (unread < ctx.refillSize && ctx.inputState == kInputRunning) {
+      std::memmove(es, es + ctx.readPosition, static_cast<size_t>(unread));
+      ctx.readPosition = 0;
+      ctx.writePosition = unread;
+      return true;
+    }
+    const int32_t at = FindStartCode(es, ctx.readPosition, ctx.writePosition);
+    if (at < 0) {
+      ctx.readPosition = ctx.writePosition;
+      return true;
+    }
+    const uint8_t code = es[at + 3];
+    const int32_t body = at + 4;
+    BitReader br(es + body, static_cast<size_t>(ctx.writePosition - body));
+    if (code == kPictureStartCode) {
+      ++ctx.pictureCount;
+      if (ctx.pictureCount >= 2 && ctx.pic.pictureCodingType != kPictureB) {
+        ConvertFrameToBitmap(ctx, bitmapBits);
+      }
+      if (ctx.pictureCount > 1) {
+        ctx.inputState = kInputPictureComplete;
+        return true;
+      }
+      ctx.macroblockAddress = 0;
+      ctx.sliceCount = 0;
+      ParsePictureHeader(ctx, br);
+    } else if (code >= kSliceFirst && code <= kSliceLast) {
+      DecodeSlice(ctx, br, code);
+    } else if (code == kSequenceHeaderCode) {
+      if (!ParseSequenceHeader(ctx, br)) return false;
+    } else if (code == kExtensionStartCode) {
+      ParseExtension(ctx, br);
+    } else if (code == kGroupStartCode) {
+      ParseGroupOfPicturesHeader(ctx, br);
+    }
+    ctx.readPosition = body;
+  }
+}
+
+int32_t DecodeFirstPicture(DecoderContext& ctx, const std::string& path, const std::string& continuation,
+                           int64_t sector, int32_t refillSize, uint8_t* bitmapBits) {
+  ctx.refillSize = refillSize;
+  std::memset(ctx.es.get(), 0, static_cast<size_t>(refillSize));
+  ctx.forwardIndex = 0;
+  ctx.targetIndex = 1;
+  ctx.inputState = kInputRunning;
+  ctx.readPosition = 0;
+  ctx.writePosition = 0;
+  ctx.errorCode = 0;
+  ctx.errorWhere[0] = '\0';
+  ctx.pictureCount = 0;
+
+  LfOwner file(LfOpen(path, "rb"));
+  if (!file) return kDecodeCannotOpen;
+  uint32_t low = 0, high = 0;
+  SectorSeekParts(sector, low, high);
+  if (sector < 0 || LfSeek(file.get(), low, high, 0) != 0) return kDecodeSeekFailed;
+
+  bool continuationUsed = false;
+  for (;;) {
+    if ((ctx.writePosition - ctx.readPosition <= 3 && ctx.inputState == kInputExhausted) || ctx.errorCode != 0) break;
+    if (!ParserStep(ctx, bitmapBits)) return kDecodeRejected;
+    if (ctx.inputState == kInputPictureComplete) break;
+    const size_t got = Refill(ctx, file.get(), continuation, continuationUsed);
+    const size_t kept = FilterVideoPacks(ctx.packs.get(), got, false);
+    ExtractVideoPayload(ctx, ctx.packs.get(), kept);
+  }
+  return ctx.errorCode != 0 ? kDecodeError : kDecodeFinished;
+}
+
+}  // namespace nemra

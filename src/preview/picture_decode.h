@@ -1,0 +1,28 @@
+// One decode: read packs from a sector of a program-stream file, gather the video payload and
+// decode the first picture met, converting it to the preview bitmap when the next picture starts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "preview/decoder_context.h"
+
+namespace nemra {
+
+// Results of a decode.
+constexpr int32_t kDecodeFinished = 0;       // with or without a converted picture
+constexpr int32_t kDecodeCannotOpen = 1;
+constexpr int32_t kDecodeSeekFailed = 2;
+constexpr int32_t kDecodeRejected = 3;       // error code 100: a picture of 240 lines or less
+constexpr int32_t kDecodeError = 4;          // ctx.errorCode names it
+
+// One parser step over the buffered elementary stream. Returns false only for error code 100.
+// bitmapBits (360 x 240, may be null) receives the picture completed by a second picture start.
+bool ParserStep(DecoderContext& ctx, uint8_t* bitmapBits);
+
+// The decode from a named file; continuation (may be empty) supplies one refill when the file
+// ends. Reports nothing: the caller turns the result and ctx.errorCode into messages.
+int32_t DecodeFirstPicture(DecoderContext& ctx, const std::string& path, const std::string& continuation,
+                           int64_t sector, int32_t refillSize, uint8_t* bitmapBits);
+
+}  // namespace nemra

@@ -1,0 +1,144 @@
+// Decoding the opening I-picture of a fixture VOBU and comparing its luma with ffmpeg's decode.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "preview/decoder_context.h"
+#include "preview/picture_decode.h"
+#include "preview/rgb_conversion.h"
+#include "support/test_paths.h"
+
+namespace nemra {
+namespace {
+
+// The luma of the target frame, top line first.
+std::vector<uint8_t> FrameLuma(DecoderContext& ctx) {
+  const int w = ctx.seq.horizontalSize, h = ctx.seq.verticalSize;
+  std::vector<uint8_t> out(static_cast<size_t>(w) * static_cast<size_t>(h));
+  const int16_t* frame = ctx.Frame(ctx.targetIndex);
+  const int top = 16 * ctx.MbHeight() - 1;
+  for (int y = 0; y < h; ++y) {
+    const int16_t* row = frame + static_cast<ptrdiff_t>(top - y) * ctx.Stride();
+    for (int x = 0; x < w; ++x) {
+      const int v = row[3 * x];
+      out[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+          static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
+    }
+  }
+  return out;
+}
+
+// ffmpeg's luma of the first picture of the file, or empty without ffmpeg. The Y plane of a
+// yuv420p frame: a gray output would be range-expanded.
+std::vector<uint8_t> FfmpegLuma(const std::string& path, size_t bytes) {
+  const std::string cmd = "ffmpeg -v error -nostdin -i '" + path + "' -frames:v 1 -f rawvideo -pix_fmt yuv420p - 2>/dev/null";
+  std::vector<uint8_t> out(bytes);
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
+  if (!pipe) return {};
+  const size_t got = std::fread(out.data(), 1, bytes, pipe.get());
+  if (got != bytes) return {};
+  return out;
+}
+
+double Psnr(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  double se = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const double d = static_cast<double>(a[i]) - static_cast<double>(b[i]);
+    se += d * d;
+  }
+  if (se == 0) return 99.0;
+  return 10.0 * std::log10(255.0 * 255.0 * static_cast<double>(a.size()) / se);
+}
+
+// Mean luma of each 16x16 macroblock, rounded, rows of macroblocks top first.
+std::vector<int> MacroblockMeans(const std::vector<uint8_t>& luma, int w, int h) {
+  std::vector<int> out;
+  for (int my = 0; my < h / 16; ++my) {
+    for (int mx = 0; mx < w / 16; ++mx) {
+      int sum = 0;
+      for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) sum += luma[static_cast<size_t>((my * 16 + y) * w + mx * 16 + x)];
+      }
+      out.push_back((sum + 128) / 256);
+    }
+  }
+  return out;
+}
+
+struct Golden {
+  int width = 0, height = 0;
+  std::vector<int> means;
+};
+
+Golden ReadGolden(const std::string& path) {
+  Golden g;
+  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "r"), std::fclose);
+  if (!f || std::fscanf(f.get(), "%d %d", &g.width, &g.height) != 2) return g;
+  int v;
+  while (std::fscanf(f.get(), "%d", &v) == 1) g.means.push_back(v);
+  return g;
+}
+
+struct Fixture {
+  const char* file;
+  const char* golden;
+};
+
+class OpeningPictureTest : public ::testing::TestWithParam<Fixture> {};
+
+TEST_P(OpeningPictureTest, MatchesFfmpegsDecode) {
+  const std::string path = TestData(GetParam().file);
+  auto ctx = std::make_unique<DecoderContext>();
+  std::vector<uint8_t> bitmap(static_cast<size_t>(kPreviewRowBytes) * kPreviewHeight, 0xAB);
+  ASSERT_EQ(DecodeFirstPicture(*ctx, path, "", 0, kRefillNamedFile, bitmap.data()), kDecodeFinished)
+      << ctx->errorWhere;
+  EXPECT_EQ(ctx->pictureCount, 2);  // the conversion ran at the start of the second picture
+  EXPECT_EQ(ctx->pic.pictureCodingType, kPictureI);
+  const Golden golden = ReadGolden(TestData(std::string("golden/decoder/") + GetParam().golden));
+  ASSERT_EQ(ctx->seq.horizontalSize, golden.width);
+  ASSERT_EQ(ctx->seq.verticalSize, golden.height);
+  const std::vector<uint8_t> ours = FrameLuma(*ctx);
+  const std::vector<int> means = MacroblockMeans(ours, golden.width, golden.height);
+  ASSERT_EQ(means.size(), golden.means.size());
+  int off = 0;
+  for (size_t i = 0; i < means.size(); ++i) off += std::abs(means[i] - golden.means[i]) > 1 ? 1 : 0;
+  EXPECT_EQ(off, 0) << "macroblocks whose mean luma differs from the golden by more than 1";
+  // Every bitmap pixel was written: the picture is 720 x 480, halved both ways.
+  EXPECT_EQ(std::count(bitmap.begin(), bitmap.end(), uint8_t{0xAB}) < 1000, true);
+
+  const std::vector<uint8_t> ref = FfmpegLuma(path, ours.size());
+  if (ref.empty()) GTEST_SKIP() << "ffmpeg not available: compared with the golden only";
+  const double psnr = Psnr(ours, ref);
+  RecordProperty("psnr_db", std::to_string(psnr));
+  EXPECT_GE(psnr, 45.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, OpeningPictureTest,
+                         ::testing::Values(Fixture{"dvd43/VIDEO_TS/VTS_01_1.VOB", "dvd43_sector0_mb_luma.txt"},
+                                           Fixture{"dvd169/VIDEO_TS/VTS_01_1.VOB", "dvd169_sector0_mb_luma.txt"}));
+
+TEST(PictureDecodeTest, SystemHeaderPacksContributeNothingToANamedFileDecode) {
+  // plain.mpg carries its sequence header in the pack with the system header, which a decode
+  // from a named file drops: the slices are passed over and no picture results.
+  auto ctx = std::make_unique<DecoderContext>();
+  std::vector<uint8_t> bitmap(static_cast<size_t>(kPreviewRowBytes) * kPreviewHeight, 0xAB);
+  EXPECT_EQ(DecodeFirstPicture(*ctx, TestData("plain.mpg"), "", 0, kRefillNamedFile, bitmap.data()), kDecodeFinished);
+  EXPECT_EQ(ctx->seq.horizontalSize, 0);
+  EXPECT_GE(ctx->pictureCount, 2);
+  EXPECT_EQ(std::count(bitmap.begin(), bitmap.end(), uint8_t{0xAB}), static_cast<ptrdiff_t>(bitmap.size()));
+}
+
+TEST(PictureDecodeTest, MissingFileAndBadSectorGiveTheirResults) {
+  auto ctx = std::make_unique<DecoderContext>();
+  EXPECT_EQ(DecodeFirstPicture(*ctx, TestData("no/such.vob"), "", 0, kRefillNamedFile, nullptr), kDecodeCannotOpen);
+  EXPECT_EQ(DecodeFirstPicture(*ctx, TestData("plain.mpg"), "", -1, kRefillNamedFile, nullptr), kDecodeSeekFailed);
+}
+
+}  // namespace
+}  // namespace nemra

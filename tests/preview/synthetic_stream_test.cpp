@@ -1,0 +1,250 @@
+// Decodes built elementary streams, wrapped into 2048-byte packs, through the whole decode path.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "preview/decoder_context.h"
+#include "preview/picture_decode.h"
+#include "preview/rgb_conversion.h"
+
+namespace nemra {
+namespace {
+
+class BitWriter {
+ public:
+  void Put(uint32_t value, int bits) {
+    for (int i = bits - 1; i >= 0; --i) PutBit((value >> i) & 1);
+  }
+  void PutBits(const char* s) {
+    for (; *s != '\0'; ++s) {
+      if (*s == '0' || *s == '1') PutBit(*s == '1' ? 1u : 0u);
+    }
+  }
+  void StartCode(uint8_t code) {
+    while (n_ % 8 != 0) PutBit(0);
+    Put(0x000001, 24);
+    Put(code, 8);
+  }
+  std::vector<uint8_t> Bytes() {
+    while (n_ % 8 != 0) PutBit(0);
+    return bytes_;
+  }
+
+ private:
+  void PutBit(uint32_t b) {
+    if (n_ % 8 == 0) bytes_.push_back(0);
+    if (b != 0) bytes_.back() = static_cast<uint8_t>(bytes_.back() | (0x80 >> (n_ % 8)));
+    ++n_;
+  }
+  std::vector<uint8_t> bytes_;
+  size_t n_ = 0;
+};
+
+void SequenceHeader(BitWriter& w, uint32_t width, uint32_t height) {
+  w.StartCode(0xB3);
+  w.Put(width, 12);
+  w.Put(height, 12);
+  w.Put(2, 4);   // 4:3
+  w.Put(4, 4);   // 29.97
+  w.Put(20000, 18);
+  w.Put(1, 1);
+  w.Put(112, 10);
+  w.Put(0, 3);   // constrained, no matrices
+  w.StartCode(0xB5);
+  w.Put(1, 4);   // sequence extension
+  w.Put(0x48, 8);
+  w.Put(1, 1);   // progressive_sequence
+  w.Put(1, 2);   // 4:2:0
+  w.Put(0, 4);
+  w.Put(0, 12);
+  w.Put(1, 1);
+  w.Put(0, 8);
+  w.Put(0, 1);
+  w.Put(0, 7);
+}
+
+void IPictureHeaders(BitWriter& w) {
+  w.StartCode(0x00);
+  w.Put(0, 10);
+  w.Put(1, 3);   // I
+  w.Put(0xFFFF, 16);
+  w.Put(0, 1);   // no extra_information_picture
+  w.StartCode(0xB5);
+  w.Put(8, 4);   // picture coding extension
+  w.Put(0xFFFF, 16);
+  w.Put(0, 2);   // intra_dc_precision 0
+  w.Put(3, 2);   // frame picture
+  w.Put(0, 1);
+  w.Put(1, 1);   // frame_pred_frame_dct
+  w.Put(0, 5);   // concealment, q_scale_type, intra_vlc_format, alternate_scan, repeat_first_field
+  w.Put(1, 1);   // chroma_420_type
+  w.Put(1, 1);   // progressive_frame
+  w.Put(0, 1);
+}
+
+// One slice of intra macroblocks covering the whole 720 x 480 picture in a single colour:
+// Y 76, Cb 85, Cr 255, the DC differentials of the first macroblock carrying it.
+void UniformSlice(BitWriter& w, int macroblocks) {
+  w.StartCode(0x01);
+  w.Put(8, 5);   // quantiser_scale_code
+  w.Put(0, 1);   // no intra_slice_flag
+  for (int mb = 0; mb < macroblocks; ++mb) {
+    w.PutBits("1 1");  // increment 1, intra
+    if (mb == 0) {
+      w.PutBits("11110 001011 10");  // luma size 6, 76 - 128 = -52, end of block
+    } else {
+      w.PutBits("100 10");
+    }
+    for (int b = 1; b < 4; ++b) w.PutBits("100 10");
+    w.PutBits(mb == 0 ? "111110 010100 10" : "00 10");     // Cb: size 6, 85 - 128 = -43
+    w.PutBits(mb == 0 ? "1111110 1111111 10" : "00 10");   // Cr: size 7, 255 - 128 = 127
+  }
+}
+
+// Wraps the stream into packs of 2025 payload bytes each, with an audio pack and a NAV-like
+// pack between them and a pack whose header is 15 bytes long, none of which may be taken.
+std::vector<uint8_t> Packetize(const std::vector<uint8_t>& es) {
+  std::vector<uint8_t> out;
+  auto pack = [&](uint32_t id, const uint8_t* payload, size_t n, size_t headerExtra) {
+    std::vector<uint8_t> p(2048, 0xFF);
+    const uint8_t header[14] = {0, 0, 1, 0xBA, 0x44, 0, 4, 0, 4, 1, 0, 0x23, 0xD7, 0xF8};
+    std::copy(header, header + 14, p.begin());
+    const size_t at = 14 + headerExtra;
+    p[at] = 0;
+    p[at + 1] = 0;
+    p[at + 2] = 1;
+    p[at + 3] = static_cast<uint8_t>(id);
+    const size_t length = n + 3;
+    p[at + 4] = static_cast<uint8_t>(length >> 8);
+    p[at + 5] = static_cast<uint8_t>(length);
+    p[at + 6] = 0x81;
+    p[at + 7] = 0;
+    p[at + 8] = 0;
+    std::copy(payload, payload + n, p.begin() + static_cast<ptrdiff_t>(at + 9));
+    out.insert(out.end(), p.begin(), p.end());
+  };
+  const std::vector<uint8_t> garbage(2000, 0x01);
+  for (size_t at = 0; at < es.size(); at += 2025) {
+    pack(0xE0, es.data() + at, std::min<size_t>(2025, es.size() - at), 0);
+    pack(0xBD, garbage.data(), 2000, 0);
+    pack(0xBB, garbage.data(), 2000, 0);
+    pack(0xE0, garbage.data(), 2000, 1);
+  }
+  return out;
+}
+
+std::string WriteTemp(const std::string& name, const std::vector<uint8_t>& bytes) {
+  const std::string path = (std::filesystem::temp_directory_path() / ("nemra_preview_" + name)).string();
+  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "wb"), std::fclose);
+  std::fwrite(bytes.data(), 1, bytes.size(), f.get());
+  return path;
+}
+
+constexpr int kMacroblocks = 45 * 30;
+
+struct Decoded {
+  int32_t result;
+  std::vector<uint8_t> bitmap;
+  std::unique_ptr<DecoderContext> ctx;
+};
+
+Decoded Decode(const std::string& name, const std::vector<uint8_t>& es) {
+  Decoded d{0, std::vector<uint8_t>(static_cast<size_t>(kPreviewRowBytes) * kPreviewHeight, 0x5A),
+            std::make_unique<DecoderContext>()};
+  const std::string path = WriteTemp(name, Packetize(es));
+  d.result = DecodeFirstPicture(*d.ctx, path, "", 0, kRefillNamedFile, d.bitmap.data());
+  std::filesystem::remove(path);
+  return d;
+}
+
+TEST(SyntheticStreamTest, PictureIsConvertedWhenTheNextPictureStarts) {
+  BitWriter w;
+  SequenceHeader(w, 720, 480);
+  IPictureHeaders(w);
+  UniformSlice(w, kMacroblocks);
+  w.StartCode(0x00);  // the next picture completes this one
+  w.Put(0, 32);
+  const Decoded d = Decode("two_pictures.mpg", w.Bytes());
+  ASSERT_EQ(d.result, kDecodeFinished) << d.ctx->errorWhere;
+  EXPECT_EQ(d.ctx->macroblockAddress, kMacroblocks);
+  const int16_t* frame = d.ctx->Frame(d.ctx->targetIndex);
+  for (size_t i = 0; i < 720u * 480u; ++i) {
+    ASSERT_EQ(frame[3 * i], 76) << i;
+    ASSERT_EQ(frame[3 * i + 1], 85 - 128) << i;
+    ASSERT_EQ(frame[3 * i + 2], 255 - 128) << i;
+  }
+  for (size_t i = 0; i < d.bitmap.size(); i += 3) {
+    ASSERT_EQ(d.bitmap[i], 0) << i;       // blue
+    ASSERT_EQ(d.bitmap[i + 1], 0) << i;   // green
+    ASSERT_EQ(d.bitmap[i + 2], 254) << i; // red
+  }
+}
+
+TEST(SyntheticStreamTest, PictureEndingAtTheFileEndGivesNoBitmap) {
+  BitWriter w;
+  SequenceHeader(w, 720, 480);
+  IPictureHeaders(w);
+  UniformSlice(w, kMacroblocks);
+  const Decoded d = Decode("one_picture.mpg", w.Bytes());
+  EXPECT_EQ(d.result, kDecodeFinished);
+  EXPECT_EQ(d.ctx->pictureCount, 1);
+  EXPECT_EQ(std::count(d.bitmap.begin(), d.bitmap.end(), uint8_t{0x5A}), static_cast<ptrdiff_t>(d.bitmap.size()));
+}
+
+TEST(SyntheticStreamTest, PictureOf240LinesIsRejected) {
+  BitWriter w;
+  SequenceHeader(w, 352, 240);
+  IPictureHeaders(w);
+  UniformSlice(w, 22 * 15);
+  w.StartCode(0x00);
+  const Decoded d = Decode("low.mpg", w.Bytes());
+  EXPECT_EQ(d.result, kDecodeRejected);
+  EXPECT_EQ(d.ctx->errorCode, kErrLowPicture);
+}
+
+TEST(SyntheticStreamTest, PictureTooLargeForTheStoreIsADecodeError) {
+  BitWriter w;
+  SequenceHeader(w, 1920, 1080);
+  IPictureHeaders(w);
+  UniformSlice(w, 10);
+  w.StartCode(0x00);
+  const Decoded d = Decode("large.mpg", w.Bytes());
+  EXPECT_EQ(d.result, kDecodeError);
+  EXPECT_EQ(d.ctx->errorCode, kErrPictureTooLarge);
+}
+
+TEST(SyntheticStreamTest, DamagedSlicesEndInAResultNotACrash) {
+  BitWriter w;
+  SequenceHeader(w, 720, 480);
+  IPictureHeaders(w);
+  UniformSlice(w, kMacroblocks);
+  w.StartCode(0x00);
+  const std::vector<uint8_t> clean = w.Bytes();
+  std::mt19937 rng(7);
+  int errors = 0;
+  for (int trial = 0; trial < 40; ++trial) {
+    std::vector<uint8_t> es = clean;
+    // Damage bytes after the headers, or cut the stream short.
+    if (trial % 4 == 3) {
+      es.resize(40 + rng() % (es.size() - 40));
+    } else {
+      for (int k = 0; k < 8; ++k) es[40 + rng() % (es.size() - 40)] = static_cast<uint8_t>(rng());
+    }
+    const Decoded d = Decode("damaged.mpg", es);
+    EXPECT_TRUE(d.result == kDecodeFinished || d.result == kDecodeError) << trial;
+    errors += d.result == kDecodeError ? 1 : 0;
+    if (d.result == kDecodeError) {
+      EXPECT_NE(d.ctx->errorWhere[0], '\0');
+    }
+  }
+  EXPECT_GT(errors, 0);  // damage is noticed, not only survived
+}
+
+}  // namespace
+}  // namespace nemra
