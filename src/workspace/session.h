@@ -54,6 +54,8 @@ class Session {
   int32_t BadPackNum = 0;
   int32_t AskBadPack = 0;
   int32_t playResume = 0;     // range playback's resume position, a VOBU index
+  // The preview decoder's buffers and state, made by the first preview decode and kept.
+  std::shared_ptr<struct DecoderContext> previewDecoder;
 
  private:
   std::unique_ptr<ProjectBlock> project_;

@@ -1,0 +1,22 @@
+// The preview's entry point: the picture at a sector of a named file into the preview bitmap,
+// with the messages of a failed decode.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "ui/bitmap.h"
+#include "ui/host.h"
+#include "workspace/session.h"
+
+namespace nemra {
+
+// Decodes the first picture at or after the pack at sector (2048-byte units) of path and, when
+// the picture completes, writes it into bitmap (made 360 x 240 if it is not). continuation is
+// the file that continues the stream, empty for none. Returns kDecodeFinished (with or without a
+// new picture), kDecodeCannotOpen, kDecodeSeekFailed, kDecodeRejected (no message) or
+// kDecodeError; failures other than a rejection are reported through host.
+int32_t DecodePictureAt(Session& session, ui::Host& host, const std::string& path, const std::string& continuation,
+                        int64_t sector, ui::Bitmap& bitmap);
+
+}  // namespace nemra

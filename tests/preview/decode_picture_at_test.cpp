@@ -1,0 +1,79 @@
+#include "preview/decode_picture_at.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "preview/picture_decode.h"
+#include "support/test_paths.h"
+#include "ui/headless_host.h"
+
+namespace nemra {
+namespace {
+
+TEST(DecodePictureAtTest, DecodesIntoThePreviewBitmapAndKeepsTheDecoder) {
+  Session session;
+  ui::HeadlessHost host;
+  ui::Bitmap bitmap;
+  ASSERT_EQ(DecodePictureAt(session, host, TestData("dvd43/VIDEO_TS/VTS_01_1.VOB"), "", 0, bitmap), kDecodeFinished);
+  EXPECT_TRUE(host.messages.empty());
+  ASSERT_EQ(bitmap.width, 360);
+  ASSERT_EQ(bitmap.height, 240);
+  // The test pattern is not one flat colour.
+  EXPECT_NE(std::count(bitmap.pixels.begin(), bitmap.pixels.end(), bitmap.pixels[0]),
+            static_cast<ptrdiff_t>(bitmap.pixels.size()));
+  const DecoderContext* decoder = session.previewDecoder.get();
+  const std::vector<uint8_t> first = bitmap.pixels;
+  std::fill(bitmap.pixels.begin(), bitmap.pixels.end(), 0);
+  ASSERT_EQ(DecodePictureAt(session, host, TestData("dvd43/VIDEO_TS/VTS_01_1.VOB"), "", 0, bitmap), kDecodeFinished);
+  EXPECT_EQ(session.previewDecoder.get(), decoder);
+  EXPECT_EQ(bitmap.pixels, first);  // the same picture again, bit for bit
+}
+
+TEST(DecodePictureAtTest, ReportsWhatWentWrong) {
+  Session session;
+  ui::HeadlessHost host;
+  ui::Bitmap bitmap;
+  const std::string missing = TestData("no/such.vob");
+  EXPECT_EQ(DecodePictureAt(session, host, missing, "", 0, bitmap), kDecodeCannotOpen);
+  EXPECT_EQ(DecodePictureAt(session, host, TestData("plain.mpg"), "", -1, bitmap), kDecodeSeekFailed);
+  ASSERT_EQ(host.messages.size(), 2u);
+  EXPECT_EQ(host.messages[0].text, missing + "が開けません（プレビュー）.");
+  EXPECT_EQ(host.messages[0].caption, ui::kCaptionError);
+  EXPECT_EQ(host.messages[0].icon, ui::MsgIcon::Exclamation);
+  EXPECT_EQ(host.messages[1].text, "シークエラーが発生しました（プレビュー）.");
+
+  // One video pack whose sequence header asks for 1920 x 1080: no room in the frame store.
+  std::vector<uint8_t> pack(2048, 0xFF);
+  const uint8_t head[] = {0, 0, 1, 0xBA, 0x44, 0, 4, 0, 4, 1, 0, 0x23, 0xD7, 0xF8,   // pack header
+                          0, 0, 1, 0xE0, 0, 3 + 16, 0x81, 0, 0,                       // PES, 16 bytes
+                          0, 0, 1, 0xB3, 0x78, 0x04, 0x38, 0x24, 0, 0x10, 0, 0, 0, 0, 1, 0};
+  std::copy(std::begin(head), std::end(head), pack.begin());
+  const std::string large = (std::filesystem::temp_directory_path() / "nemra_preview_1080.mpg").string();
+  {
+    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(large.c_str(), "wb"), std::fclose);
+    std::fwrite(pack.data(), 1, pack.size(), f.get());
+  }
+  EXPECT_EQ(DecodePictureAt(session, host, large, "", 0, bitmap), kDecodeError);
+  ASSERT_EQ(host.messages.size(), 3u);
+  EXPECT_EQ(host.messages[2].text, "デコードエラー（12）が発生しました（プレビュー）.");
+
+  // 352 x 240 is rejected without a message.
+  pack[27] = 0x16;
+  pack[28] = 0x00;
+  pack[29] = 0xF0;
+  {
+    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(large.c_str(), "wb"), std::fclose);
+    std::fwrite(pack.data(), 1, pack.size(), f.get());
+  }
+  EXPECT_EQ(DecodePictureAt(session, host, large, "", 0, bitmap), kDecodeRejected);
+  EXPECT_EQ(host.messages.size(), 3u);
+  std::filesystem::remove(large);
+}
+
+}  // namespace
+}  // namespace nemra
