@@ -123,6 +123,46 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, OpeningPictureTest,
                          ::testing::Values(Fixture{"dvd43/VIDEO_TS/VTS_01_1.VOB", "dvd43_sector0_mb_luma.txt"},
                                            Fixture{"dvd169/VIDEO_TS/VTS_01_1.VOB", "dvd169_sector0_mb_luma.txt"}));
 
+// Sectors of the NAV packs (a system header at byte 14) of a VOB: the VOBU starts.
+std::vector<int64_t> VobuStarts(const std::string& path) {
+  std::vector<int64_t> out;
+  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
+  uint8_t pack[2048];
+  for (int64_t sector = 0; f && std::fread(pack, 1, sizeof pack, f.get()) == sizeof pack; ++sector) {
+    if (pack[14] == 0 && pack[15] == 0 && pack[16] == 1 && pack[17] == 0xBB) out.push_back(sector);
+  }
+  return out;
+}
+
+TEST(PictureDecodeTest, EveryVobuStartGivesItsIPictureAsFfmpegDecodesIt) {
+  const std::string vob = TestData("dvd43/VIDEO_TS/VTS_01_1.VOB");
+  const std::vector<int64_t> starts = VobuStarts(vob);
+  ASSERT_GT(starts.size(), 10u);
+  constexpr size_t kLuma = 720 * 480;
+  constexpr size_t kFrame = kLuma * 3 / 2;
+  // ffmpeg's I-pictures in stream order, one per VOBU.
+  const std::string cmd = "ffmpeg -v error -nostdin -i '" + vob +
+                          "' -vf select='eq(pict_type\\,I)' -fps_mode passthrough -f rawvideo -pix_fmt yuv420p - 2>/dev/null";
+  std::vector<uint8_t> frames(kFrame * starts.size());
+  size_t got = 0;
+  {
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
+    if (pipe) got = std::fread(frames.data(), 1, frames.size(), pipe.get());
+  }
+  if (got == 0) GTEST_SKIP() << "ffmpeg not available";
+  ASSERT_EQ(got, frames.size());
+  auto ctx = std::make_unique<DecoderContext>();
+  for (size_t i = 0; i < starts.size(); ++i) {
+    ASSERT_EQ(DecodeFirstPicture(*ctx, vob, "", starts[i], kRefillNamedFile, nullptr), kDecodeFinished)
+        << "sector " << starts[i] << ": " << ctx->errorWhere;
+    EXPECT_EQ(ctx->pic.pictureCodingType, kPictureI);
+    const std::vector<uint8_t> ours = FrameLuma(*ctx);
+    const std::vector<uint8_t> ref(frames.begin() + static_cast<ptrdiff_t>(i * kFrame),
+                                   frames.begin() + static_cast<ptrdiff_t>(i * kFrame + kLuma));
+    EXPECT_GE(Psnr(ours, ref), 45.0) << "VOBU " << i << " at sector " << starts[i];
+  }
+}
+
 TEST(PictureDecodeTest, SystemHeaderPacksContributeNothingToANamedFileDecode) {
   // plain.mpg carries its sequence header in the pack with the system header, which a decode
   // from a named file drops: the slices are passed over and no picture results.
