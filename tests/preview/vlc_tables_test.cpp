@@ -49,6 +49,35 @@ TEST(VlcTablesTest, EveryTableIsPrefixFree) {
   ExpectPrefixFree(kDctDcSizeChrominance);
   ExpectPrefixFree(kDctCoefficientsZero);
   ExpectPrefixFree(kDctCoefficientsOne);
+  ExpectPrefixFree(kCodedBlockPattern);
+  ExpectPrefixFree(kMotionCode);
+}
+
+TEST(VlcTablesTest, CodedBlockPatternAndMotionCodeCoverEveryValue) {
+  std::set<int> patterns, motions;
+  for (const VlcCode& c : kCodedBlockPattern) patterns.insert(c.value);
+  for (const VlcCode& c : kMotionCode) motions.insert(c.value);
+  EXPECT_EQ(patterns.size(), 64u);
+  EXPECT_EQ(*patterns.rbegin(), 63);
+  EXPECT_EQ(motions.size(), 33u);
+  EXPECT_EQ(*motions.begin(), -16);
+  EXPECT_EQ(*motions.rbegin(), 16);
+  struct Case {
+    bool motion;
+    const char* code;
+    int value, length;
+  };
+  for (const Case& c : {Case{false, "111", 60, 3}, Case{false, "000000001", 0, 9}, Case{false, "00011111", 7, 8},
+                        Case{false, "000000010", 39, 9}, Case{true, "1", 0, 1}, Case{true, "011", -1, 3},
+                        Case{true, "010", 1, 3}, Case{true, "00000011001", -16, 11}, Case{true, "00000110", 7, 8},
+                        Case{true, "00000010000", 0, 0}, Case{true, "00000000000", 0, 0}}) {
+    const VlcLeaf leaf = c.motion ? kMotionCodeLookup[Peek(c.code, 11)] : kCodedBlockPatternLookup[Peek(c.code, 9)];
+    EXPECT_EQ(leaf.length, c.length) << c.code;
+    if (c.length != 0) {
+      EXPECT_EQ(leaf.value, c.value) << c.code;
+    }
+  }
+  EXPECT_EQ(kCodedBlockPatternLookup[0].length, 0);  // 0000 0000 0 is no code
 }
 
 TEST(VlcTablesTest, LookupsGiveTheStandardsEntries) {
