@@ -8,12 +8,9 @@
 
 namespace nemra {
 
-int32_t DecodePictureAt(Session& session, ui::Host& host, const std::string& path, const std::string& continuation,
-                        int64_t sector, ui::Bitmap& bitmap) {
-  if (!session.previewDecoder) session.previewDecoder = std::make_shared<DecoderContext>();
-  if (bitmap.width != kPreviewWidth || bitmap.height != kPreviewHeight) bitmap.Resize(kPreviewWidth, kPreviewHeight);
-  DecoderContext& ctx = *session.previewDecoder;
-  const int32_t result = DecodeFirstPicture(ctx, path, continuation, sector, kRefillNamedFile, bitmap.pixels.data());
+namespace {
+
+int32_t Report(ui::Host& host, const DecoderContext& ctx, const std::string& path, int32_t result) {
   switch (result) {
     case kDecodeCannotOpen:
       ui::ShowError(host, path + "が開けません（プレビュー）.");
@@ -28,6 +25,42 @@ int32_t DecodePictureAt(Session& session, ui::Host& host, const std::string& pat
       break;
   }
   return result;
+}
+
+uint8_t* PreviewBits(ui::Bitmap& bitmap) {
+  if (bitmap.width != kPreviewWidth || bitmap.height != kPreviewHeight) bitmap.Resize(kPreviewWidth, kPreviewHeight);
+  return bitmap.pixels.data();
+}
+
+}  // namespace
+
+DecoderContext& PreviewDecoder(Session& session) {
+  if (!session.previewDecoder) session.previewDecoder = std::make_shared<DecoderContext>();
+  return *session.previewDecoder;
+}
+
+int32_t DecodePictureAt(Session& session, ui::Host& host, const std::string& path, const std::string& continuation,
+                        int64_t sector, ui::Bitmap& bitmap) {
+  DecoderContext& ctx = PreviewDecoder(session);
+  uint8_t* bits = PreviewBits(bitmap);
+  return Report(host, ctx, path, DecodeFirstPicture(ctx, path, continuation, sector, kRefillNamedFile, bits));
+}
+
+int32_t DecodeSetPictureAt(Session& session, ui::Host& host, int32_t fileNumber, int64_t sector,
+                           size_t handoverBytes, ui::Bitmap& bitmap) {
+  DecoderContext& ctx = PreviewDecoder(session);
+  const InputFileSet& set = ctx.fileSet;
+  if (fileNumber < 0 || fileNumber >= set.fileCount) return Report(host, ctx, "", kDecodeCannotOpen);
+  const size_t index = static_cast<size_t>(fileNumber);
+  DecodeInput in;
+  in.path = set.paths[index];
+  in.continuation = fileNumber + 1 < set.fileCount ? set.paths[index + 1] : std::string();
+  in.sector = sector;
+  in.refillSize = kRefillFileSet;
+  in.rebuildSystemHeaderPacks = true;
+  in.handoverBytes = handoverBytes;
+  uint8_t* bits = PreviewBits(bitmap);
+  return Report(host, ctx, in.path, RunDecode(ctx, in, bits));
 }
 
 }  // namespace nemra

@@ -2,9 +2,11 @@
 // with the messages of a failed decode.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "preview/decoder_context.h"
 #include "ui/bitmap.h"
 #include "ui/host.h"
 #include "workspace/session.h"
@@ -18,5 +20,14 @@ namespace nemra {
 // kDecodeError; failures other than a rejection are reported through host.
 int32_t DecodePictureAt(Session& session, ui::Host& host, const std::string& path, const std::string& continuation,
                         int64_t sector, ui::Bitmap& bitmap);
+
+// The session's decoder, made on first use; the range picker fills its pack buffer and file set.
+DecoderContext& PreviewDecoder(Session& session);
+
+// The same for a position in the decoder's input file set: fileNumber indexes the set, the next
+// file of the set continues the stream, and the first handoverBytes of the pack buffer hold packs
+// already read from in front of sector. Video packs behind a system header are used too.
+int32_t DecodeSetPictureAt(Session& session, ui::Host& host, int32_t fileNumber, int64_t sector,
+                           size_t handoverBytes, ui::Bitmap& bitmap);
 
 }  // namespace nemra

@@ -8,6 +8,7 @@
 
 #include "preview/bit_reader.h"
 #include "preview/decode_errors.h"
+#include "preview/input_file_set.h"
 
 namespace nemra {
 
@@ -94,6 +95,8 @@ struct DecoderContext {
   SequenceState seq;
   PictureState pic;
   MacroblockState mb;
+
+  InputFileSet fileSet;  // the files of a set decode, built by BuildInputFileSet
 
   int32_t MbWidth() const { return (seq.horizontalSize + 15) / 16; }
   int32_t MbHeight() const { return (seq.verticalSize + 15) / 16; }

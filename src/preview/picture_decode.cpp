@@ -1,5 +1,6 @@
 #include "preview/picture_decode.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/large_file.h"
@@ -28,15 +29,20 @@ int32_t FindStartCode(const uint8_t* es, int32_t from, int32_t write) {
 
 // Fills the pack buffer with one refill; the continuation file supplies the rest of the refill
 // in which the file ends, once.
-size_t Refill(DecoderContext& ctx, LfHandle file, const std::string& continuation, bool& continuationUsed) {
-  const size_t want = static_cast<size_t>(ctx.refillSize);
-  size_t got = LfRead(ctx.packs.get(), 1, want, file);
+// The packs are read behind the first `already` bytes of the pack buffer, up to one refill.
+size_t Refill(DecoderContext& ctx, LfHandle file, const std::string& continuation, bool& continuationUsed,
+              size_t already) {
+  const size_t refill = static_cast<size_t>(ctx.refillSize);
+  if (already >= refill) return 0;
+  const size_t want = refill - already;
+  uint8_t* at = ctx.packs.get() + already;
+  size_t got = LfRead(at, 1, want, file);
   if (got < want) {
     ctx.inputState = kInputExhausted;
     if (!continuation.empty() && !continuationUsed) {
       continuationUsed = true;
       LfOwner next(LfOpen(continuation, "rb"));
-      if (next) got += LfRead(ctx.packs.get() + got, 1, want - got, next.get());
+      if (next) got += LfRead(at + got, 1, want - got, next.get());
     }
   }
   return got;
@@ -87,10 +93,9 @@ bool ParserStep(DecoderContext& ctx, uint8_t* bitmapBits) {
   }
 }
 
-int32_t DecodeFirstPicture(DecoderContext& ctx, const std::string& path, const std::string& continuation,
-                           int64_t sector, int32_t refillSize, uint8_t* bitmapBits) {
-  ctx.refillSize = refillSize;
-  std::memset(ctx.es.get(), 0, static_cast<size_t>(refillSize));
+int32_t RunDecode(DecoderContext& ctx, const DecodeInput& in, uint8_t* bitmapBits) {
+  ctx.refillSize = in.refillSize;
+  std::memset(ctx.es.get(), 0, static_cast<size_t>(in.refillSize));
   ctx.forwardIndex = 0;
   ctx.targetIndex = 1;
   ctx.inputState = kInputRunning;
@@ -100,22 +105,30 @@ int32_t DecodeFirstPicture(DecoderContext& ctx, const std::string& path, const s
   ctx.errorWhere[0] = '\0';
   ctx.pictureCount = 0;
 
-  LfOwner file(LfOpen(path, "rb"));
+  LfOwner file(LfOpen(in.path, "rb"));
   if (!file) return kDecodeCannotOpen;
   uint32_t low = 0, high = 0;
-  SectorSeekParts(sector, low, high);
-  if (sector < 0 || LfSeek(file.get(), low, high, 0) != 0) return kDecodeSeekFailed;
+  SectorSeekParts(in.sector, low, high);
+  if (in.sector < 0 || LfSeek(file.get(), low, high, 0) != 0) return kDecodeSeekFailed;
 
   bool continuationUsed = false;
+  size_t handover = std::min(in.handoverBytes, kPackBufferSize);
   for (;;) {
     if ((ctx.writePosition - ctx.readPosition <= 3 && ctx.inputState == kInputExhausted) || ctx.errorCode != 0) break;
     if (!ParserStep(ctx, bitmapBits)) return kDecodeRejected;
     if (ctx.inputState == kInputPictureComplete) break;
-    const size_t got = Refill(ctx, file.get(), continuation, continuationUsed);
-    const size_t kept = FilterVideoPacks(ctx.packs.get(), got, false);
+    // The packs handed over by the caller count toward the first refill.
+    const size_t got = handover + Refill(ctx, file.get(), in.continuation, continuationUsed, handover);
+    handover = 0;
+    const size_t kept = FilterVideoPacks(ctx.packs.get(), got, in.rebuildSystemHeaderPacks);
     ExtractVideoPayload(ctx, ctx.packs.get(), kept);
   }
   return ctx.errorCode != 0 ? kDecodeError : kDecodeFinished;
+}
+
+int32_t DecodeFirstPicture(DecoderContext& ctx, const std::string& path, const std::string& continuation,
+                           int64_t sector, int32_t refillSize, uint8_t* bitmapBits) {
+  return RunDecode(ctx, DecodeInput{path, continuation, sector, refillSize, false, 0}, bitmapBits);
 }
 
 }  // namespace nemra

@@ -20,6 +20,18 @@ constexpr int32_t kDecodeError = 4;          // ctx.errorCode names it
 // bitmapBits (360 x 240, may be null) receives the picture completed by a second picture start.
 bool ParserStep(DecoderContext& ctx, uint8_t* bitmapBits);
 
+struct DecodeInput {
+  std::string path;
+  std::string continuation;       // supplies one refill when the file ends; empty for none
+  int64_t sector = 0;             // where reading starts
+  int32_t refillSize = kRefillNamedFile;
+  bool rebuildSystemHeaderPacks = false;  // a set decode keeps video packs behind a system header
+  size_t handoverBytes = 0;       // packs already at the front of ctx.packs, used before reading
+};
+
+// One decode as described by in; the result codes above. Reports nothing.
+int32_t RunDecode(DecoderContext& ctx, const DecodeInput& in, uint8_t* bitmapBits);
+
 // The decode from a named file; continuation (may be empty) supplies one refill when the file
 // ends. Reports nothing: the caller turns the result and ctx.errorCode into messages.
 int32_t DecodeFirstPicture(DecoderContext& ctx, const std::string& path, const std::string& continuation,
