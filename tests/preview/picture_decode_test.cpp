@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -34,9 +35,9 @@ std::vector<uint8_t> FrameLuma(DecoderContext& ctx) {
   return out;
 }
 
-// ffmpeg's luma of the first picture of the file, or empty without ffmpeg. The Y plane of a
-// yuv420p frame: a gray output would be range-expanded.
-std::vector<uint8_t> FfmpegLuma(const std::string& path, size_t bytes) {
+// The first bytes of ffmpeg's yuv420p decode of the file (the Y plane first, then U), or empty
+// without ffmpeg. Not gray: that output would be range-expanded.
+std::vector<uint8_t> FfmpegYuv(const std::string& path, size_t bytes) {
   const std::string cmd = "ffmpeg -v error -nostdin -i '" + path + "' -frames:v 1 -f rawvideo -pix_fmt yuv420p - 2>/dev/null";
   std::vector<uint8_t> out(bytes);
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
@@ -54,6 +55,24 @@ double Psnr(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
   }
   if (se == 0) return 99.0;
   return 10.0 * std::log10(255.0 * 255.0 * static_cast<double>(a.size()) / se);
+}
+
+// Our Cb of every pixel (even columns) against ffmpeg's U plane read the same way: progressive
+// frames take chroma row y / 2, interlaced ones row 2 (y / 4) + y mod 2.
+double ChromaPsnr(DecoderContext& ctx, const std::vector<uint8_t>& yuv, bool progressive) {
+  const int w = ctx.seq.horizontalSize, h = ctx.seq.verticalSize;
+  const uint8_t* u = yuv.data() + static_cast<size_t>(w) * static_cast<size_t>(h);
+  std::vector<uint8_t> ours, ref;
+  const int16_t* frame = ctx.Frame(ctx.targetIndex);
+  for (int y = 0; y < h; ++y) {
+    const int16_t* row = frame + static_cast<ptrdiff_t>(16 * ctx.MbHeight() - 1 - y) * ctx.Stride();
+    const int c = progressive ? y / 2 : 2 * (y / 4) + y % 2;
+    for (int x = 0; x < w; x += 2) {
+      ours.push_back(static_cast<uint8_t>(std::clamp(row[3 * x + 1] + 128, 0, 255)));
+      ref.push_back(u[static_cast<size_t>(c) * static_cast<size_t>(w / 2) + static_cast<size_t>(x / 2)]);
+    }
+  }
+  return Psnr(ours, ref);
 }
 
 // Mean luma of each 16x16 macroblock, rounded, rows of macroblocks top first.
@@ -112,8 +131,10 @@ TEST_P(OpeningPictureTest, MatchesFfmpegsDecode) {
   // Every bitmap pixel was written: the picture is 720 x 480, halved both ways.
   EXPECT_EQ(std::count(bitmap.begin(), bitmap.end(), uint8_t{0xAB}) < 1000, true);
 
-  const std::vector<uint8_t> ref = FfmpegLuma(path, ours.size());
-  if (ref.empty()) GTEST_SKIP() << "ffmpeg not available: compared with the golden only";
+  const std::vector<uint8_t> yuv = FfmpegYuv(path, ours.size() * 3 / 2);
+  if (yuv.empty()) GTEST_SKIP() << "ffmpeg not available: compared with the golden only";
+  const std::vector<uint8_t> ref(yuv.begin(), yuv.begin() + static_cast<ptrdiff_t>(ours.size()));
+  EXPECT_GE(ChromaPsnr(*ctx, yuv, true), 45.0);
   const double psnr = Psnr(ours, ref);
   RecordProperty("psnr_db", std::to_string(psnr));
   EXPECT_GE(psnr, 45.0);
@@ -161,6 +182,40 @@ TEST(PictureDecodeTest, EveryVobuStartGivesItsIPictureAsFfmpegDecodesIt) {
                                    frames.begin() + static_cast<ptrdiff_t>(i * kFrame + kLuma));
     EXPECT_GE(Psnr(ours, ref), 45.0) << "VOBU " << i << " at sector " << starts[i];
   }
+}
+
+// An interlaced 720 x 576 stream made by ffmpeg with every intra coding option this decoder
+// reads: field DCT, alternate scan, table one, the non-linear quantiser scale, DC precision 10
+// bits and a transmitted intra matrix.
+TEST(PictureDecodeTest, InterlacedAlternateScanPictureMatchesFfmpeg) {
+  const std::string path = (std::filesystem::temp_directory_path() / "nemra_preview_interlaced.mpg").string();
+  std::string matrix;
+  for (int i = 0; i < 64; ++i) matrix += (i != 0 ? "," : "") + std::to_string(8 + (i * 7) % 40);
+  const std::string make = "ffmpeg -v error -nostdin -y -f lavfi -i testsrc=size=720x576:rate=25 -frames:v 3 "
+                           "-c:v mpeg2video -b:v 6M -qmax 28 -g 12 -bf 0 -flags +ildct+ilme+bitexact "
+                           "-alternate_scan 1 -intra_vlc 1 -non_linear_quant 1 -dc 10 -intra_matrix " +
+                           matrix + " -pix_fmt yuv420p -f vob '" + path + "' 2>/dev/null";
+  if (std::system(make.c_str()) != 0) GTEST_SKIP() << "ffmpeg not available";
+  auto ctx = std::make_unique<DecoderContext>();
+  DecodeInput in;
+  in.path = path;
+  in.refillSize = kRefillFileSet;
+  in.rebuildSystemHeaderPacks = true;  // ffmpeg puts the first video data behind the system header
+  const int32_t result = RunDecode(*ctx, in, nullptr);
+  const std::vector<uint8_t> ref = FfmpegYuv(path, 720 * 576 * 3 / 2);
+  std::filesystem::remove(path);
+  ASSERT_EQ(result, kDecodeFinished) << ctx->errorWhere;
+  ASSERT_EQ(ctx->seq.verticalSize, 576);
+  EXPECT_EQ(ctx->pic.alternateScan, 1);
+  EXPECT_EQ(ctx->pic.intraVlcFormat, 1);
+  EXPECT_EQ(ctx->pic.qScaleType, 1);
+  EXPECT_EQ(ctx->pic.intraDcPrecision, 2);
+  EXPECT_EQ(ctx->pic.framePredFrameDct, 0);
+  EXPECT_EQ(ctx->pic.progressiveFrame, 0);
+  EXPECT_NE(ctx->seq.weights[0][1], 16);  // the transmitted matrix
+  ASSERT_EQ(ref.size(), 720u * 576u * 3 / 2);
+  EXPECT_GE(Psnr(FrameLuma(*ctx), std::vector<uint8_t>(ref.begin(), ref.begin() + 720 * 576)), 45.0);
+  EXPECT_GE(ChromaPsnr(*ctx, ref, false), 45.0);
 }
 
 TEST(PictureDecodeTest, SystemHeaderPacksContributeNothingToANamedFileDecode) {
