@@ -60,6 +60,24 @@ bool DecodeIntraMacroblock(DecoderContext& ctx, BitReader& br) {
   return true;
 }
 
+// The forward vector an intra macroblock carries for concealment is read and not used: one
+// vector (with its field select in a field picture), then a marker bit.
+bool SkipConcealmentVectors(DecoderContext& ctx, BitReader& br) {
+  if (ctx.pic.pictureStructure != kFramePicture) br.Skip(1);  // motion_vertical_field_select
+  for (int t = 0; t < 2; ++t) {
+    const VlcLeaf code = kMotionCodeLookup[br.Peek(11)];
+    if (code.length == 0) {
+      SetDecodeError(ctx, kErrMotionCode);
+      return false;
+    }
+    br.Skip(code.length);
+    const int32_t fCode = ctx.pic.fCode[0][t];
+    if (fCode > 1 && code.value != 0) br.Skip(fCode - 1);  // motion_residual
+  }
+  br.Skip(1);  // marker_bit
+  return true;
+}
+
 // One macroblock of an I-picture. Returns false when the slice has to end.
 bool DecodeMacroblock(DecoderContext& ctx, BitReader& br) {
   const int32_t increment = AddressIncrement(br);
@@ -80,10 +98,7 @@ bool DecodeMacroblock(DecoderContext& ctx, BitReader& br) {
     ctx.mb.dctType = 0;
   }
   if ((ctx.mb.type & kMbQuant) != 0) ctx.mb.quantiserScaleCode = static_cast<int32_t>(br.Get(5));
-  if (ctx.pic.concealmentMotionVectors != 0) {
-    SetDecodeError(ctx, kErrMotionCode);  // concealment vectors come with the motion vector tables
-    return false;
-  }
+  if (ctx.pic.concealmentMotionVectors != 0 && !SkipConcealmentVectors(ctx, br)) return false;
   return DecodeIntraMacroblock(ctx, br);
 }
 

@@ -69,7 +69,7 @@ void SequenceHeader(BitWriter& w, uint32_t width, uint32_t height) {
   w.Put(0, 7);
 }
 
-void IPictureHeaders(BitWriter& w) {
+void IPictureHeaders(BitWriter& w, bool concealment = false) {
   w.StartCode(0x00);
   w.Put(0, 10);
   w.Put(1, 3);   // I
@@ -82,7 +82,8 @@ void IPictureHeaders(BitWriter& w) {
   w.Put(3, 2);   // frame picture
   w.Put(0, 1);
   w.Put(1, 1);   // frame_pred_frame_dct
-  w.Put(0, 5);   // concealment, q_scale_type, intra_vlc_format, alternate_scan, repeat_first_field
+  w.Put(concealment ? 1 : 0, 1);
+  w.Put(0, 4);   // q_scale_type, intra_vlc_format, alternate_scan, repeat_first_field
   w.Put(1, 1);   // chroma_420_type
   w.Put(1, 1);   // progressive_frame
   w.Put(0, 1);
@@ -90,12 +91,15 @@ void IPictureHeaders(BitWriter& w) {
 
 // One slice of intra macroblocks covering the whole 720 x 480 picture in a single colour:
 // Y 76, Cb 85, Cr 255, the DC differentials of the first macroblock carrying it.
-void UniformSlice(BitWriter& w, int macroblocks) {
+// With concealment vectors, each macroblock carries the vector (motion code +1 with its 14-bit
+// residual under f_code 15, then 0) and the marker bit.
+void UniformSlice(BitWriter& w, int macroblocks, bool concealment = false) {
   w.StartCode(0x01);
   w.Put(8, 5);   // quantiser_scale_code
   w.Put(0, 1);   // no intra_slice_flag
   for (int mb = 0; mb < macroblocks; ++mb) {
     w.PutBits("1 1");  // increment 1, intra
+    if (concealment) w.PutBits("010 00000000000000  1  1");
     if (mb == 0) {
       w.PutBits("11110 001011 10");  // luma size 6, 76 - 128 = -52, end of block
     } else {
@@ -183,6 +187,25 @@ TEST(SyntheticStreamTest, PictureIsConvertedWhenTheNextPictureStarts) {
     ASSERT_EQ(d.bitmap[i], 0) << i;       // blue
     ASSERT_EQ(d.bitmap[i + 1], 0) << i;   // green
     ASSERT_EQ(d.bitmap[i + 2], 254) << i; // red
+  }
+}
+
+TEST(SyntheticStreamTest, ConcealmentVectorsAreReadAndNotUsed) {
+  for (const bool damaged : {false, true}) {
+    BitWriter w;
+    SequenceHeader(w, 720, 480);
+    IPictureHeaders(w, true);
+    UniformSlice(w, damaged ? 1 : kMacroblocks, true);
+    if (damaged) w.PutBits("1 1 0000 0000 001");  // no motion_code has these bits
+    w.StartCode(0x00);
+    const Decoded d = Decode("concealment.mpg", w.Bytes());
+    if (damaged) {
+      EXPECT_EQ(d.result, kDecodeError);
+      EXPECT_EQ(d.ctx->errorCode, kErrMotionCode);
+      continue;
+    }
+    ASSERT_EQ(d.result, kDecodeFinished) << d.ctx->errorWhere;
+    for (size_t i = 0; i < d.bitmap.size(); i += 3) ASSERT_EQ(d.bitmap[i + 2], 254) << i;
   }
 }
 
