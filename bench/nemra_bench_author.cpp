@@ -113,30 +113,6 @@ bool ParseOptions(int argc, char** argv, Options& o) {
   return true;
 }
 
-template <class F>
-double Seconds(F&& f) {
-  const auto start = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-std::string Ratio(double value, double reference, const char* of) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2fx %s", value / reference, of);
-  return text;
-}
-
-std::string Throughput(int64_t bytes, double seconds) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f GB/s", static_cast<double>(bytes) / seconds / 1e9);
-  return text;
-}
 
 std::string SampleList(const std::vector<double>& samples) {
   std::string text;
@@ -148,7 +124,6 @@ std::string SampleList(const std::vector<double>& samples) {
   return text + "ms";
 }
 
-const char* Verdict(bool met) { return met ? "ok" : "MISSED"; }
 
 int64_t FileBytes(const std::string& path) {
   const std::optional<FileInfo> info = Stat(path);

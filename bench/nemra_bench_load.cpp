@@ -92,32 +92,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
   return true;
 }
 
-template <class F>
-double Seconds(F&& f) {
-  const auto start = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-std::string Ratio(double value, double reference, const char* of) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2fx %s", value / reference, of);
-  return text;
-}
-
-std::string Throughput(int64_t bytes, double seconds) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f GB/s", static_cast<double>(bytes) / seconds / 1e9);
-  return text;
-}
-
-const char* Verdict(bool met) { return met ? "ok" : "MISSED"; }
 
 // One load of the set through the real loader, as the load command runs it.
 struct LoadRun {

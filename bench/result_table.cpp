@@ -45,4 +45,22 @@ std::string Megabytes(int64_t bytes) {
   return text;
 }
 
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+std::string Ratio(double value, double reference, const char* of) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2fx %s", value / reference, of);
+  return text;
+}
+
+std::string Throughput(int64_t bytes, double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f GB/s", static_cast<double>(bytes) / seconds / 1e9);
+  return text;
+}
+
 }  // namespace nemra::bench

@@ -1,6 +1,7 @@
 // The benchmark's printed table: one row per figure, with its goal and verdict beside it.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -31,6 +32,18 @@ class ResultTable {
   };
   std::vector<Entry> entries_;
 };
+
+// Wall time of f() in seconds.
+template <class F>
+double Seconds(F&& f) {
+  const auto start = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+double Median(std::vector<double> v);
+std::string Ratio(double value, double reference, const char* of);  // "1.23x of"
+std::string Throughput(int64_t bytes, double seconds);              // "7.44 GB/s"
+inline const char* Verdict(bool met) { return met ? "ok" : "MISSED"; }
 
 std::string Milliseconds(double seconds);
 std::string Megabytes(int64_t bytes);  // "63.2 MB (60.3 MiB)", MB = 10^6 bytes
