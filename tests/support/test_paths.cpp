@@ -4,12 +4,45 @@
 
 #include <atomic>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <random>
 #include <system_error>
 
 namespace nemra {
 
-std::string TestData(const std::string& rel) { return std::string(NEMRA_TEST_DATA) + rel; }
+namespace {
+
+// The fixtures are opened the way the program opens its input: locked against other openers.
+// ctest runs the test processes side by side, so each process reads its own copy, made the
+// first time a fixture's top-level file or folder is asked for and removed at exit.
+class FixtureCopies {
+ public:
+  std::string Path(const std::string& rel) {
+    namespace fs = std::filesystem;
+    if (!dir_) dir_ = std::make_unique<TempDir>("fixtures");
+    const std::string top = rel.substr(0, rel.find('/'));
+    const fs::path source = fs::path(NEMRA_TEST_DATA) / top;
+    const fs::path copy = fs::path(dir_->path()) / top;
+    std::error_code ec;
+    if (!top.empty() && !fs::exists(copy, ec) && fs::exists(source, ec)) {
+      fs::copy(source, copy, fs::copy_options::recursive, ec);
+    }
+    return dir_->path() + "/" + rel;
+  }
+
+ private:
+  std::unique_ptr<TempDir> dir_;
+};
+
+}  // namespace
+
+std::string TestData(const std::string& rel) {
+  static std::mutex lock;
+  static FixtureCopies copies;
+  const std::lock_guard<std::mutex> hold(lock);
+  return copies.Path(rel);
+}
 
 std::string MakeTempDir(const std::string& tag) {
   namespace fs = std::filesystem;

@@ -5,7 +5,8 @@
 
 namespace nemra {
 
-// NEMRA_TEST_DATA (the tests/data/ folder, with trailing slash) + rel.
+// The fixture rel of tests/data/, in a copy of this process's own (the program locks the files
+// it reads, and other test processes read the same fixtures at the same time).
 std::string TestData(const std::string& rel);
 
 // Makes a new, empty folder under the system temp folder and returns its path (no trailing
