@@ -43,18 +43,13 @@ void MyDialog::MapCommands() {
   On(kIdTimeList, Notify::SelChange, [this] { UpdatePreview(); });
 
   MapEditCommands();
+  MapPreviewCommands();
+  MapPlaybackCommands();
 
   // Commands whose operations are connected as their subsystems are built: menu import, VRO
-  // conversion, preview export, range playback.
-  // clang-format off
-  static constexpr int kLaterCommands[] = {
-      kMenuMenuImport, kIdMenuImport, kMenuVroConvert,
-      kMenuSavePreview43, kMenuSavePreview169, kMenuSavePreviewRaw,
-      kIdPlayFromCaret, kIdPlayOn, kIdPlaySelection, kIdPlayEntry, kIdPlayEntryMax,
-  };
-  // clang-format on
+  // conversion.
+  static constexpr int kLaterCommands[] = {kMenuMenuImport, kIdMenuImport, kMenuVroConvert};
   for (int id : kLaterCommands) On(id, Notify::Clicked, [] {});
-  On(kIdTimeList, Notify::DoubleClick, [] {});  // range playback of the clicked line
 }
 
 void MyDialog::SetUp() {

@@ -50,13 +50,15 @@ class MyDialog : public ui::Dialog {
   // Copies the label texts the operations keep in session.labels into their statics: the one
   // place the client takes them from.
   void ShowLabels();
-  // The preview of the time list's caret line; the preview window is not built yet.
-  void UpdatePreview() {}
+  // The preview of the time list's caret line (main_preview.cpp).
+  void UpdatePreview();
 
  private:
   void AddControls();  // main_dialog_layout.cpp
   void MapCommands();
-  void MapEditCommands();  // main_edit_commands.cpp
+  void MapEditCommands();      // main_edit_commands.cpp
+  void MapPreviewCommands();   // main_preview.cpp
+  void MapPlaybackCommands();  // main_playback.cpp
   void SetUp();
   void Quit();
   void Help();
