@@ -19,4 +19,4 @@ nemra_ensure_packages() {
 
 NEMRA_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config)
 NEMRA_GUI_PACKAGES=(qt6-base-dev libgl1-mesa-dev fonts-noto-cjk)
-NEMRA_TEST_PACKAGES=(libgtest-dev libgmock-dev libdvdread-dev libdvdnav-dev libbenchmark-dev ffmpeg)
+NEMRA_TEST_PACKAGES=(libgtest-dev libgmock-dev libdvdread-dev libdvdnav-dev libbenchmark-dev ffmpeg imagemagick)
