@@ -116,6 +116,27 @@ constexpr char kAuthorHelp[] =
     "                a disc over 4.3 GB, a damaged pack); without them a terminal is asked\n"
     "                and anything else answers no\n";
 
+constexpr char kPreviewHelp[] =
+    "usage: nemra-cli preview FILE... [--sector N | --vobu N] -o OUT.bmp [--mode 4:3|16:9|raw]\n"
+    "       nemra-cli preview --vtsi PATH/VTS_xx_0.IFO [--by-cell] --vobu N -o OUT.bmp [--mode ...]\n"
+    "\n"
+    "Decodes the picture the preview window (\"プレビュー\") shows and saves it as a 24-bit BMP\n"
+    "file, as \"ﾌﾟﾚﾋﾞｭｰ画像保存\" does: 240 lines, 320 pixels wide for 4:3, 427 for 16:9, or\n"
+    "the 360 of the preview bitmap unchanged.\n"
+    "\n"
+    "  --vobu N    the picture at the start of VOBU N, numbered from 1 as the time list shows\n"
+    "              it. The files are loaded as one load, as 'nemra-cli load' loads them (--seq,\n"
+    "              --vtsi, --by-cell, --yes and --no as there); the file after the VOBU's file\n"
+    "              continues the stream.\n"
+    "  --sector N  the first picture at or after sector N (2048-byte units) of the first FILE,\n"
+    "              which the second FILE, if given, continues. Nothing is loaded. Without\n"
+    "              --vobu and --sector: sector 0.\n"
+    "  -o OUT.bmp  the file to write; an existing one is replaced\n"
+    "  --mode M    4:3 (the default, the first of the save commands), 16:9 or raw\n"
+    "\n"
+    "A position where no picture completes, a decode error or an output that cannot be\n"
+    "written gives a message and exit status 2.\n";
+
 }  // namespace
 
 const std::vector<Command>& Commands() {
@@ -159,6 +180,7 @@ const std::vector<Command>& Commands() {
       {"project", "compose a project file from input files, or show one", kProjectHelp, ProjectCommand},
       {"timelist", "show a time list file", kTimeListHelp, TimeListCommand},
       {"author", "write the DVD-Video folder of a project, or of titles given here", kAuthorHelp, AuthorCommand},
+      {"preview", "save the preview picture of a VOBU or a sector as a BMP file", kPreviewHelp, PreviewCommand},
   };
   return commands;
 }

@@ -46,5 +46,7 @@ int ProjectCommand(const std::vector<std::string>& args, const Console& console)
 int TimeListCommand(const std::vector<std::string>& args, const Console& console);
 // "author PROJECT.prj --out FOLDER".
 int AuthorCommand(const std::vector<std::string>& args, const Console& console);
+// "preview FILE... --vobu N -o OUT.bmp" (command_preview.cpp).
+int PreviewCommand(const std::vector<std::string>& args, const Console& console);
 
 }  // namespace nemra::cli

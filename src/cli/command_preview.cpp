@@ -1,0 +1,139 @@
+// nemra-cli preview: the preview picture at a VOBU or a sector, saved as the program's
+// "ﾌﾟﾚﾋﾞｭｰ画像保存" saves it.
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+
+#include "cli/command.h"
+#include "cli/console_host.h"
+#include "cli/load_request.h"
+#include "preview/decode_picture_at.h"
+#include "preview/picture_decode.h"
+#include "preview/preview_image.h"
+#include "workspace/defaults.h"
+#include "workspace/path_field.h"
+#include "workspace/session.h"
+
+namespace nemra::cli {
+namespace {
+
+constexpr char kName[] = "nemra-cli preview";
+
+std::optional<int64_t> ParseCount(const std::string& text) {
+  int64_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || value < 0) return std::nullopt;
+  return value;
+}
+
+std::optional<PreviewImageMode> ParseMode(const std::string& text) {
+  if (text == "4:3") return PreviewImageMode::Aspect43;
+  if (text == "16:9") return PreviewImageMode::Aspect169;
+  if (text == "raw") return PreviewImageMode::Raw;
+  return std::nullopt;
+}
+
+// Whether the last decode converted a picture into the bitmap: it met the start of the picture
+// behind its first one, and the first was not a B-picture (those are never shown).
+bool PictureConverted(const DecoderContext& ctx) {
+  return ctx.inputState == kInputPictureComplete && ctx.pic.pictureCodingType != kPictureB;
+}
+
+struct Source {
+  std::string path, continuation;
+  int64_t sector = 0;
+};
+
+}  // namespace
+
+int PreviewCommand(const std::vector<std::string>& args, const Console& console) {
+  ArgReader reader(args);
+  LoadRequest request;
+  ReadLoadOptions(reader, request);
+  const bool yes = reader.Flag("--yes");
+  const bool no = reader.Flag("--no");
+  const std::optional<std::string> sectorText = reader.Value("--sector");
+  const std::optional<std::string> vobuText = reader.Value("--vobu");
+  const std::optional<std::string> output = reader.Value("-o");
+  const std::optional<std::string> modeText = reader.Value("--mode");
+  request.files = reader.Positional();
+
+  std::string usageError = reader.error();
+  const int64_t sector = sectorText ? ParseCount(*sectorText).value_or(-1) : 0;
+  const int64_t vobu = vobuText ? ParseCount(*vobuText).value_or(0) : 0;
+  const std::optional<PreviewImageMode> mode = modeText ? ParseMode(*modeText) : PreviewImageMode::Aspect43;
+  if (usageError.empty() && !output) usageError = "-o OUT.bmp is required";
+  if (usageError.empty() && sectorText && vobuText) usageError = "--sector and --vobu exclude each other";
+  if (usageError.empty() && yes && no) usageError = "--yes and --no exclude each other";
+  if (usageError.empty() && sector < 0) usageError = "--sector needs a sector number from 0";
+  if (usageError.empty() && vobuText && vobu < 1) usageError = "--vobu needs a VOBU number from 1";
+  if (usageError.empty() && !mode) usageError = "--mode is 4:3, 16:9 or raw";
+  if (usageError.empty() && !vobuText && (request.vtsi || request.sequential))
+    usageError = "--vtsi and --seq load the files; they need --vobu";
+  if (usageError.empty()) usageError = LoadRequestError(request);
+  if (usageError.empty() && !request.vtsi && request.files.empty()) usageError = "no input files";
+  if (!usageError.empty()) {
+    std::fprintf(console.err, "%s: %s\n", kName, usageError.c_str());
+    return kExitError;
+  }
+
+  Session session;
+  SetWorkspaceDefaults(session);
+  std::optional<bool> preset;
+  if (yes) preset = true;
+  if (no) preset = false;
+  ConsoleHost host(console.err, preset, console.stdinIsTerminal, console.stderrIsTerminal);
+
+  Source source;
+  if (vobuText) {
+    // The files as one load, as the time list shows them; the VOBU's file continues in the next.
+    if (!LoadRequested(session, host, request, console.err)) return kExitError;
+    const TimeListBlock& tl = session.tl();
+    const int files = std::min(tl.TL_FileNum, kMaxInputFiles);
+    if (vobu > tl.TL_VobuNum) {
+      std::fprintf(console.err, "%s: VOBU %lld is past the end of the time list (%d VOBUs)\n", kName,
+                   static_cast<long long>(vobu), static_cast<int>(tl.TL_VobuNum));
+      return kExitError;
+    }
+    const size_t i = static_cast<size_t>(vobu - 1);
+    const int f = tl.TL_VobuFileNo[i];
+    if (f >= files) {
+      std::fprintf(console.err, "%s: VOBU %lld names no loaded file\n", kName, static_cast<long long>(vobu));
+      return kExitError;
+    }
+    source.path = FieldText(tl.TL_FName[f]);
+    if (f + 1 < files) source.continuation = FieldText(tl.TL_FName[f + 1]);
+    source.sector = tl.TL_VobuSector[i];
+  } else {
+    source.path = std::filesystem::absolute(request.files[0]).lexically_normal().string();
+    if (request.files.size() > 1)
+      source.continuation = std::filesystem::absolute(request.files[1]).lexically_normal().string();
+    source.sector = sector;
+  }
+
+  ui::Bitmap bitmap;
+  bitmap.Resize(kPreviewWidth, kPreviewHeight);
+  const int32_t decoded = DecodePictureAt(session, host, source.path, source.continuation, source.sector, bitmap);
+  if (decoded == kDecodeRejected) {
+    std::fprintf(console.err, "%s: the stream's pictures are 240 lines or less, which the preview does not show\n",
+                 kName);
+    return kExitError;
+  }
+  if (decoded != kDecodeFinished) return kExitError;  // the decode has said why
+  if (!PictureConverted(*session.previewDecoder)) {
+    std::fprintf(console.err, "%s: no picture at sector %lld of %s\n", kName, static_cast<long long>(source.sector),
+                 source.path.c_str());
+    return kExitError;
+  }
+  const PreviewImageResult written = WritePreviewImage(*output, bitmap, *mode);
+  if (written != PreviewImageResult::kOk) {
+    ui::ShowError(host, PreviewImageFileMessage(written, *output));
+    return kExitError;
+  }
+  std::fprintf(console.out, "%s: %d x %d, sector %lld of %s\n", output->c_str(), PreviewImageWidth(*mode),
+               kPreviewHeight, static_cast<long long>(source.sector), source.path.c_str());
+  return kExitOk;
+}
+
+}  // namespace nemra::cli

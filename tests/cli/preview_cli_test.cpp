@@ -1,0 +1,112 @@
+// nemra-cli preview: the picture of a VOBU or a sector as a BMP file, and its refusals.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+#include "cli_run.h"
+#include "platform/text_file.h"
+#include "preview/decode_picture_at.h"
+#include "preview/preview_image.h"
+#include "support/test_paths.h"
+#include "ui/headless_host.h"
+
+namespace nemra::cli {
+namespace {
+
+using test::CliRun;
+using test::RunWith;
+
+class CliPreview : public ::testing::Test {
+ protected:
+  std::string Bytes(const std::string& path) { return ReadWholeFile(path, 1 << 20).value_or(""); }
+  // The picture at a sector of the fixture, decoded and exported without the CLI.
+  std::string Direct(int64_t sector, PreviewImageMode mode) {
+    Session session;
+    ui::HeadlessHost host;
+    ui::Bitmap bitmap;
+    DecodePictureAt(session, host, vob, "", sector, bitmap);
+    const std::vector<uint8_t> file = PreviewImageFile(bitmap, mode);
+    return std::string(file.begin(), file.end());
+  }
+
+  const std::string vob = TestData("dvd43/VIDEO_TS/VTS_01_1.VOB");
+  TempDir dir{"clipreview"};
+};
+
+TEST_F(CliPreview, AVobuAndItsSectorGiveThePictureOfThePreview) {
+  const CliRun byVobu = RunWith({"preview", vob, "--vobu", "12", "-o", dir.File("v.bmp"), "--mode", "16:9"});
+  ASSERT_EQ(byVobu.status, kExitOk) << byVobu.err;
+  EXPECT_EQ(byVobu.err, "");
+  // The load's time list puts VOBU 12 at sector 300.
+  EXPECT_EQ(byVobu.out, dir.File("v.bmp") + ": 427 x 240, sector 300 of " + vob + "\n");
+  EXPECT_EQ(Bytes(dir.File("v.bmp")), Direct(300, PreviewImageMode::Aspect169));
+
+  const CliRun bySector = RunWith({"preview", vob, "--sector", "300", "-o", dir.File("s.bmp"), "--mode", "16:9"});
+  ASSERT_EQ(bySector.status, kExitOk) << bySector.err;
+  EXPECT_EQ(Bytes(dir.File("s.bmp")), Bytes(dir.File("v.bmp")));
+
+  // Without a position and a mode: sector 0 in 4:3, replacing the file that was there.
+  const CliRun plain = RunWith({"preview", vob, "-o", dir.File("v.bmp")});
+  ASSERT_EQ(plain.status, kExitOk) << plain.err;
+  EXPECT_EQ(Bytes(dir.File("v.bmp")), Direct(0, PreviewImageMode::Aspect43));
+  const CliRun raw = RunWith({"preview", vob, "--vobu", "1", "-o", dir.File("r.bmp"), "--mode", "raw"});
+  ASSERT_EQ(raw.status, kExitOk) << raw.err;
+  EXPECT_EQ(Bytes(dir.File("r.bmp")), Direct(0, PreviewImageMode::Raw));
+}
+
+TEST_F(CliPreview, VobusCountThroughEveryFileOfTheLoad) {
+  // The fixture twice: VOBU 22 is the first VOBU of the second file.
+  const std::string second = dir.File("VTS_01_2.VOB");
+  std::filesystem::copy_file(vob, second);
+  const CliRun run = RunWith({"preview", vob, second, "--vobu", "22", "-o", dir.File("o.bmp")});
+  ASSERT_EQ(run.status, kExitOk) << run.err;
+  EXPECT_EQ(run.out, dir.File("o.bmp") + ": 320 x 240, sector 0 of " + second + "\n");
+  EXPECT_EQ(Bytes(dir.File("o.bmp")), Direct(0, PreviewImageMode::Aspect43));
+  const CliRun past = RunWith({"preview", vob, second, "--vobu", "43", "-o", dir.File("o.bmp")});
+  EXPECT_EQ(past.status, kExitError);
+  EXPECT_NE(past.err.find("VOBU 43 is past the end of the time list (42 VOBUs)"), std::string::npos) << past.err;
+}
+
+TEST_F(CliPreview, RefusesWithAMessageAndStatusTwo) {
+  const std::string out = dir.File("o.bmp");
+  const std::string missing = dir.File("none.vob");
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"preview", vob, "--vobu", "22", "-o", out}, "VOBU 22 is past the end of the time list (21 VOBUs)"},
+      {{"preview", vob, "--vobu", "0", "-o", out}, "--vobu needs a VOBU number from 1"},
+      {{"preview", vob, "--sector", "x", "-o", out}, "--sector needs a sector number from 0"},
+      {{"preview", vob, "--sector", "-3", "-o", out}, "--sector needs a sector number from 0"},
+      {{"preview", vob, "--sector", "1", "--vobu", "1", "-o", out}, "--sector and --vobu exclude each other"},
+      {{"preview", vob, "--mode", "5:4", "-o", out}, "--mode is 4:3, 16:9 or raw"},
+      {{"preview", vob}, "-o OUT.bmp is required"},
+      {{"preview", "-o", out}, "no input files"},
+      {{"preview", vob, "--seq", "-o", out}, "they need --vobu"},
+      {{"preview", missing, "-o", out}, missing + "が開けません（プレビュー）."},
+      {{"preview", missing, "--vobu", "1", "-o", out}, missing + " が開けません."},
+      // The last sector holds no whole picture.
+      {{"preview", vob, "--sector", "509", "-o", out}, "no picture at sector 509 of " + vob},
+      {{"preview", vob, "-o", dir.path()}, "画像保存用のファイルが作成できません.\n（" + dir.path() + "）"},
+  };
+  for (const auto& c : cases) {
+    const CliRun run = RunWith(c.args);
+    EXPECT_EQ(run.status, kExitError) << c.message;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(out)) << c.message;
+  }
+}
+
+TEST_F(CliPreview, HelpNamesTheOptionsAndTheDefaultMode) {
+  const CliRun help = RunWith({"preview", "--help"});
+  EXPECT_EQ(help.status, kExitOk);
+  for (const char* word : {"--vobu N", "--sector N", "-o OUT.bmp", "4:3 (the default"})
+    EXPECT_NE(help.out.find(word), std::string::npos) << word;
+  EXPECT_NE(RunWith({"--help"}).out.find("preview"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace nemra::cli
