@@ -90,7 +90,6 @@ void MyDialog::LoadCommand() {
   LoadInput(session_, host_);  // reports its own failures and empties the list then
   session_.Busy = 0;
 
-  UpdatePreview();
   ShowLabels();  // the loader sets the label texts on success only
   ui::Control& list = Get(kIdTimeList);
   const bool any = list.ItemCount() > 0;
@@ -98,6 +97,8 @@ void MyDialog::LoadCommand() {
   list.selection = any ? 0 : -1;
   list.topIndex = 0;
   ++revision;
+  // The preview follows the refilled list, whose caret is on line 0 whatever line it was on before.
+  UpdatePreview();
 }
 
 void MyDialog::Drop(const std::vector<std::string>& paths) {

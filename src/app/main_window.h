@@ -10,6 +10,7 @@
 
 #include "app/main_window_ids.h"
 #include "app/path_select_dialogs.h"
+#include "app/preview_window_state.h"
 #include "ui/dialog.h"
 #include "ui/frame_window.h"
 #include "ui/host.h"
@@ -59,6 +60,8 @@ class MyDialog : public ui::Dialog {
   void MapEditCommands();      // main_edit_commands.cpp
   void MapPreviewCommands();   // main_preview.cpp
   void MapPlaybackCommands();  // main_playback.cpp
+  void PaintPreview();         // main_preview.cpp
+  void SavePreviewImage(int mode);  // main_preview.cpp: 0 4:3, 1 16:9, 2 as it is
   void SetUp();
   void Quit();
   void Help();
@@ -70,6 +73,7 @@ class MyDialog : public ui::Dialog {
   ui::Host& host_;
   DialogPathChooser chooser_{host_};
   std::function<void()> requestClose_;
+  PreviewWindowState preview_;  // last: its window goes before the rest of the client
 };
 
 class MyFrameWindow {

@@ -1,5 +1,7 @@
 #include "ui/headless_host.h"
 
+#include <algorithm>
+
 #include "ui/dialog.h"
 
 namespace nemra::ui {
@@ -61,6 +63,50 @@ bool HeadlessHost::StartProcess(const std::vector<std::string>& argv) {
 bool HeadlessHost::OpenDocument(const std::string& path) {
   openedDocuments.push_back(path);
   return startProcessResult;
+}
+
+}  // namespace nemra::ui
+
+namespace nemra::ui {
+
+bool HeadlessHost::OpenPictureWindow(PictureWindow& window) {
+  if (!showsPictureWindows) return false;
+  ++pictureWindowsOpened;
+  pictureWindows_.push_back(&window);
+  needPaint_.push_back(&window);
+  PictureWindow* w = &window;
+  window.invalidate = [this, w] {
+    if (std::find(needPaint_.begin(), needPaint_.end(), w) == needPaint_.end()) needPaint_.push_back(w);
+  };
+  window.requestClose = [this, w] { ClosePictureWindow(*w); };
+  return true;
+}
+
+int HeadlessHost::PaintPictureWindows() {
+  // A paint may open, invalidate or close windows; work on what was pending when it started.
+  std::vector<PictureWindow*> pending;
+  pending.swap(needPaint_);
+  int painted = 0;
+  for (PictureWindow* w : pending) {
+    if (std::find(pictureWindows_.begin(), pictureWindows_.end(), w) == pictureWindows_.end()) continue;
+    ++picturePaints;
+    ++painted;
+    if (w->onPaint) w->onPaint();
+  }
+  return painted;
+}
+
+void HeadlessHost::ClosePictureWindow(PictureWindow& window) {
+  auto it = std::find(pictureWindows_.begin(), pictureWindows_.end(), &window);
+  if (it == pictureWindows_.end()) return;
+  pictureWindows_.erase(it);
+  needPaint_.erase(std::remove(needPaint_.begin(), needPaint_.end(), &window), needPaint_.end());
+  window.invalidate = nullptr;
+  window.requestClose = nullptr;
+  if (window.onDestroy) {
+    auto onDestroy = window.onDestroy;
+    onDestroy();
+  }
 }
 
 }  // namespace nemra::ui

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/host.h"
+#include "ui/picture_window.h"
 
 namespace nemra::ui {
 
@@ -38,10 +39,25 @@ class HeadlessHost : public Host {
   int64_t lastDone = 0, lastTotal = 0;
   bool waitCursor = false;
 
+  // What Metrics() answers.
+  WindowMetrics metrics;
+  // Picture windows are "shown" unless this is false.
+  bool showsPictureWindows = true;
+  // Every picture window opened, in order, and the paints they got.
+  int pictureWindowsOpened = 0, picturePaints = 0;
+
   // Sets the progress window's abort flag as the user's cancel would.
   void CancelProgress() {
     if (abortFlag_) *abortFlag_ = 1;
   }
+  // The open picture windows, oldest first.
+  const std::vector<PictureWindow*>& PictureWindows() const { return pictureWindows_; }
+  // Paints every open picture window that was opened or invalidated since its last paint, as
+  // the window system's paint messages would; repeated invalidations make one paint. Returns
+  // how many were painted.
+  int PaintPictureWindows();
+  // Closes a picture window as its close box does.
+  void ClosePictureWindow(PictureWindow& window);
 
   MsgAnswer MessageBox(const std::string& text, const std::string& caption, MsgIcon icon,
                        MsgButtons buttons) override;
@@ -55,9 +71,13 @@ class HeadlessHost : public Host {
   std::optional<std::string> FileSaveDialog(const FileDialogSpec& request) override;
   bool StartProcess(const std::vector<std::string>& argv) override;
   bool OpenDocument(const std::string& path) override;
+  WindowMetrics Metrics() override { return metrics; }
+  bool OpenPictureWindow(PictureWindow& window) override;
 
  private:
   int32_t* abortFlag_ = nullptr;
+  std::vector<PictureWindow*> pictureWindows_;
+  std::vector<PictureWindow*> needPaint_;
 };
 
 }  // namespace nemra::ui

@@ -9,10 +9,12 @@
 
 #include "ui/message.h"
 #include "ui/progress_bar.h"
+#include "ui/window_metrics.h"
 
 namespace nemra::ui {
 
 class Dialog;
+struct PictureWindow;
 
 struct FileDialogSpec {
   std::string title;
@@ -46,6 +48,17 @@ class Host {
   virtual bool OpenDocument(const std::string& path) = 0;
   // Brings the main window to the top (after a drop, for example).
   virtual void BringToFront() {}
+
+  // The frame sizes and the screen that window placements are computed from.
+  virtual WindowMetrics Metrics() { return {}; }
+  // Shows a picture window owned by the main window at its position, without taking the
+  // keyboard focus, and sets its invalidate and requestClose. The window stays until it is
+  // closed; the model must outlive it. False (nothing shown, nothing set) for a host without
+  // windows.
+  virtual bool OpenPictureWindow(PictureWindow& window) {
+    (void)window;
+    return false;
+  }
 };
 
 // The common message forms.
