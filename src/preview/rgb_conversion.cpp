@@ -1,11 +1,24 @@
 #include "preview/rgb_conversion.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace nemra {
 namespace {
 
-uint8_t Clip(int32_t v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
+inline uint8_t Clip(int32_t v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
+
+// One bitmap row from every step-th pixel of a store row; kept inline and free of calls so that
+// the compiler keeps the samples in registers.
+template <int kStep>
+void ConvertRow(const int16_t* s, int32_t pixels, uint8_t* px) {
+  for (int32_t i = 0; i < pixels; ++i, s += 3 * kStep, px += 3) {
+    const int32_t y = s[0], cb = s[1], cr = s[2];
+    px[0] = Clip(y + ((454 * cb) >> 8));
+    px[1] = Clip(y + ((-88 * cb - 182 * cr) >> 8));
+    px[2] = Clip(y + ((359 * cr) >> 8));
+  }
+}
 
 }  // namespace
 
@@ -17,20 +30,16 @@ void ConvertFrameToBitmap(DecoderContext& ctx, uint8_t* bits) {
   if (bits == nullptr || !PictureFitsStore(ctx.seq)) return;
   const int32_t w = std::min(ctx.seq.horizontalSize, 720);
   const int32_t h = std::min(ctx.seq.verticalSize, 480);
-  const int32_t stepX = w > kPreviewWidth ? 2 : 1;
   const int32_t stepY = h > kPreviewHeight ? 2 : 1;
   const int32_t stride = ctx.Stride();
   const int16_t* frame = ctx.Frame(ctx.targetIndex);
   for (int32_t d = 0; d < h; d += stepY) {
     const int16_t* row = frame + static_cast<ptrdiff_t>(d) * stride;
     uint8_t* out = bits + static_cast<ptrdiff_t>(d / stepY) * kPreviewRowBytes;
-    for (int32_t f = 0; f < w; f += stepX) {
-      const int16_t* s = row + 3 * f;
-      const Rgb c = YCbCrToRgb(s[0], s[1], s[2]);
-      uint8_t* px = out + 3 * (f / stepX);
-      px[0] = c.b;
-      px[1] = c.g;
-      px[2] = c.r;
+    if (w > kPreviewWidth) {
+      ConvertRow<2>(row, (w + 1) / 2, out);  // pixels 0, 2, 4, ... below w
+    } else {
+      ConvertRow<1>(row, w, out);
     }
   }
 }

@@ -1,0 +1,191 @@
+// The fast paths of dequantisation, the inverse DCT and the RGB conversion against plain
+// transcriptions of their formulas: the results must be the same to the last bit.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "preview/block_transform.h"
+#include "preview/decoder_context.h"
+#include "preview/picture_tables.h"
+#include "preview/rgb_conversion.h"
+
+namespace nemra {
+namespace {
+
+void ReferenceIdct8(int32_t* v, int stride, int32_t round, int shift) {
+  const int32_t c1 = 5681, c2 = 5352, c3 = 4816, c5 = 3218, c6 = 2217, c7 = 1130;
+  int32_t x[8];
+  for (int k = 0; k < 8; ++k) x[k] = v[k * stride];
+  const int32_t a = 4096 * x[0] + round, b = 4096 * x[4];
+  const int32_t e[4] = {a + b + c2 * x[2] + c6 * x[6], a - b + c6 * x[2] - c2 * x[6], a - b - c6 * x[2] + c2 * x[6],
+                        a + b - c2 * x[2] - c6 * x[6]};
+  const int32_t o[4] = {c1 * x[1] + c3 * x[3] + c5 * x[5] + c7 * x[7], c3 * x[1] - c7 * x[3] - c1 * x[5] - c5 * x[7],
+                        c5 * x[1] - c1 * x[3] + c7 * x[5] + c3 * x[7], c7 * x[1] - c5 * x[3] + c3 * x[5] - c1 * x[7]};
+  for (int k = 0; k < 4; ++k) {
+    v[k * stride] = (e[k] + o[k]) >> shift;
+    v[(7 - k) * stride] = (e[k] - o[k]) >> shift;
+  }
+}
+
+void ReferenceIdct(int32_t* block) {
+  for (int col = 0; col < 8; ++col) ReferenceIdct8(block + col, 8, 2048, 12);
+  for (int row = 0; row < 8; ++row) ReferenceIdct8(block + 8 * row, 1, 16384, 15);
+}
+
+void ExpectSameIdct(const int32_t* in, const char* what, int index) {
+  int32_t fast[64], slow[64];
+  std::memcpy(fast, in, sizeof fast);
+  std::memcpy(slow, in, sizeof slow);
+  InverseDct(fast);
+  ReferenceIdct(slow);
+  for (int p = 0; p < 64; ++p) ASSERT_EQ(fast[p], slow[p]) << what << " block " << index << ", position " << p;
+}
+
+TEST(TransformReferenceTest, InverseDctIsExactForEveryShapeOfBlock) {
+  std::mt19937 rng(4207);
+  std::uniform_int_distribution<int32_t> full(-2048, 2047);
+  std::uniform_int_distribution<int32_t> small(-40, 40);
+  // Which coefficients a block may have: each shape takes a different path through the transform.
+  struct Shape {
+    const char* name;
+    bool (*allowed)(int row, int col);
+  };
+  const Shape shapes[] = {
+      {"dense", [](int, int) { return true; }},
+      {"DC only", [](int row, int col) { return row == 0 && col == 0; }},
+      {"column 0", [](int, int col) { return col == 0; }},
+      {"row 0", [](int row, int) { return row == 0; }},
+      {"upper-left quarter", [](int row, int col) { return row < 4 && col < 4; }},
+      {"rows 0-3", [](int row, int) { return row < 4; }},
+      {"columns 0-3", [](int, int col) { return col < 4; }},
+      {"rows 4-7", [](int row, int) { return row >= 4; }},
+      {"columns 4-7", [](int, int col) { return col >= 4; }},
+  };
+  for (const Shape& shape : shapes) {
+    for (int trial = 0; trial < 600; ++trial) {
+      int32_t block[64] = {};
+      const bool sparse = trial % 3 != 0;
+      for (int p = 0; p < 64; ++p) {
+        if (!shape.allowed(p / 8, p % 8) || (sparse && rng() % 6 != 0)) continue;
+        block[p] = trial % 2 == 0 ? full(rng) : small(rng);
+      }
+      ExpectSameIdct(block, shape.name, trial);
+    }
+  }
+  const int32_t zero[64] = {};
+  ExpectSameIdct(zero, "all zero", 0);
+}
+
+TEST(TransformReferenceTest, InverseDctIsExactAtTheLargestMagnitudesAndOutsideTheDequantisedRange) {
+  // Inputs of ±2048 signed like a basis function in both directions drive the intermediate
+  // values to their largest.
+  auto sign = [](int k, int j) { return std::cos((2 * k + 1) * j * M_PI / 16) >= 0 ? 1 : -1; };
+  int index = 0;
+  for (int k = 0; k < 8; ++k) {
+    for (int m = 0; m < 8; ++m) {
+      for (int flip : {1, -1}) {
+        int32_t block[64];
+        for (int row = 0; row < 8; ++row) {
+          for (int col = 0; col < 8; ++col) block[8 * row + col] = flip * sign(k, row) * sign(m, col) > 0 ? 2047 : -2048;
+        }
+        ExpectSameIdct(block, "extreme", index++);
+      }
+    }
+  }
+  // Values no dequantised block has are transformed by the formula all the same.
+  std::mt19937 rng(77);
+  std::uniform_int_distribution<int32_t> wide(-60000, 60000);
+  for (int trial = 0; trial < 200; ++trial) {
+    int32_t block[64] = {};
+    for (int32_t& v : block) v = rng() % 4 == 0 ? wide(rng) : 0;
+    block[trial % 64] = trial % 2 == 0 ? 2048 : -2049;  // just outside
+    ExpectSameIdct(block, "outside the range", trial);
+  }
+}
+
+void ReferenceDequantize(const int32_t* scan, const DequantParams& p, int32_t* out) {
+  const uint8_t* order = p.alternateScan ? kAlternateScan : kZigzagScan;
+  int32_t sum = 0;
+  for (int pos = 0; pos < 64; ++pos) {
+    const int32_t qf = scan[order[pos]];
+    const int32_t w = p.weights[kZigzagScan[pos]];
+    int32_t v;
+    if (p.intra) {
+      v = pos == 0 ? qf * (8 >> p.intraDcPrecision) : (2 * qf * w * p.quantiserScale) / 32;
+    } else {
+      v = ((2 * qf + (qf > 0 ? 1 : (qf < 0 ? -1 : 0))) * w * p.quantiserScale) / 32;
+    }
+    out[pos] = std::clamp(v, -2048, 2047);
+    sum += out[pos];
+  }
+  if ((sum & 1) == 0) out[63] += (out[63] & 1) != 0 ? -1 : 1;
+}
+
+TEST(TransformReferenceTest, DequantisationIsExactForBothScansBothKindsAndEveryPrecision) {
+  std::mt19937 rng(913);
+  std::uniform_int_distribution<int32_t> weight(1, 255);
+  std::uniform_int_distribution<int32_t> level(-2048, 2047);
+  std::uniform_int_distribution<int32_t> dc(-65536, 65536);  // the predictor's limits
+  std::uniform_int_distribution<int> code(1, 31);
+  for (int trial = 0; trial < 4000; ++trial) {
+    int32_t weights[64];
+    for (int32_t& w : weights) w = trial % 5 == 0 ? 16 : weight(rng);
+    DequantParams p;
+    p.intra = trial % 2 == 0;
+    p.intraDcPrecision = (trial / 2) % 4;
+    p.alternateScan = (trial / 8) % 2 == 1;
+    p.quantiserScale = kQuantiserScale[(trial / 16) % 2][code(rng)];
+    p.weights = weights;
+    int32_t scan[64] = {};
+    const int coded = trial % 7 == 0 ? 64 : static_cast<int>(rng() % 12);
+    for (int i = 0; i < coded; ++i) scan[rng() % 64] = rng() % 4 == 0 ? level(rng) : static_cast<int32_t>(rng() % 9) - 4;
+    if (p.intra) scan[0] = trial % 3 == 0 ? dc(rng) : static_cast<int32_t>(rng() % 2048);
+    int32_t fast[64], slow[64];
+    DequantizeBlock(scan, p, fast);
+    ReferenceDequantize(scan, p, slow);
+    for (int pos = 0; pos < 64; ++pos) ASSERT_EQ(fast[pos], slow[pos]) << "trial " << trial << ", position " << pos;
+  }
+}
+
+TEST(TransformReferenceTest, BitmapConversionIsThePixelFormulaForEverySize) {
+  std::mt19937 rng(58);
+  std::uniform_int_distribution<int> sample(-3000, 3000);  // samples are stored unclipped
+  auto ctx = std::make_unique<DecoderContext>();
+  struct Size {
+    int w, h;
+  };
+  for (const Size size : {Size{720, 480}, Size{720, 576}, Size{704, 480}, Size{352, 240}, Size{352, 288}, Size{360, 241}}) {
+    ctx->seq.horizontalSize = size.w;
+    ctx->seq.verticalSize = size.h;
+    int16_t* frame = ctx->Frame(ctx->targetIndex);
+    const size_t samples = static_cast<size_t>(ctx->Stride()) * static_cast<size_t>(16 * ctx->MbHeight());
+    for (size_t i = 0; i < samples; ++i) {
+      frame[i] = static_cast<int16_t>(i % 3 == 0 ? sample(rng) % 400 : sample(rng) / (1 + static_cast<int>(i % 5)));
+    }
+    std::vector<uint8_t> bits(static_cast<size_t>(kPreviewRowBytes) * kPreviewHeight, 0x3C);
+    ConvertFrameToBitmap(*ctx, bits.data());
+    const int w = std::min(size.w, 720), h = std::min(size.h, 480);
+    const int stepX = w > kPreviewWidth ? 2 : 1, stepY = h > kPreviewHeight ? 2 : 1;
+    for (int row = 0; row < kPreviewHeight; ++row) {
+      for (int col = 0; col < kPreviewWidth; ++col) {
+        const uint8_t* px = bits.data() + row * kPreviewRowBytes + 3 * col;
+        const int d = row * stepY, f = col * stepX;
+        if (d >= h || f >= w) {
+          ASSERT_TRUE(px[0] == 0x3C && px[1] == 0x3C && px[2] == 0x3C) << size.w << "x" << size.h << " at " << col << "," << row;
+          continue;
+        }
+        const int16_t* s = frame + static_cast<ptrdiff_t>(d) * ctx->Stride() + 3 * f;
+        const Rgb c = YCbCrToRgb(s[0], s[1], s[2]);
+        ASSERT_TRUE(px[0] == c.b && px[1] == c.g && px[2] == c.r) << size.w << "x" << size.h << " at " << col << "," << row;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace nemra
