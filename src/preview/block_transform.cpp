@@ -1,6 +1,12 @@
 #include "preview/block_transform.h"
 
+#include <cstring>
+
 #include "preview/picture_tables.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace nemra {
 namespace {
@@ -15,10 +21,32 @@ constexpr int32_t kC7 = 1130;
 
 int32_t Saturate(int32_t v) { return v < -2048 ? -2048 : (v > 2047 ? 2047 : v); }
 
-// One 8-point pass over v[0], v[stride], … v[7 * stride].
-void Idct8(int32_t* v, int stride, int32_t round, int shift) {
+// For each scan index: its raster position and the zigzag index of that position (the index of
+// its weight), so that a block is dequantised in the order it was parsed.
+struct ScanMaps {
+  uint8_t raster[64];
+  uint8_t weight[64];
+};
+
+constexpr ScanMaps MakeScanMaps(const uint8_t (&scanOfRaster)[64]) {
+  ScanMaps m{};
+  for (int p = 0; p < 64; ++p) {
+    m.raster[scanOfRaster[p]] = static_cast<uint8_t>(p);
+    m.weight[scanOfRaster[p]] = kZigzagScan[p];
+  }
+  return m;
+}
+
+constexpr ScanMaps kZigzagMaps = MakeScanMaps(kZigzagScan);
+constexpr ScanMaps kAlternateMaps = MakeScanMaps(kAlternateScan);
+
+// One 8-point pass over v[0], v[stride], … v[7 * stride]. With kUpperZero the caller knows that
+// x4 … x7 are 0, and their terms (products with 0) are left out; the result is the same.
+template <bool kUpperZero>
+inline void Idct8(int32_t* v, int stride, int32_t round, int shift) {
   const int32_t x0 = v[0], x1 = v[stride], x2 = v[2 * stride], x3 = v[3 * stride];
-  const int32_t x4 = v[4 * stride], x5 = v[5 * stride], x6 = v[6 * stride], x7 = v[7 * stride];
+  const int32_t x4 = kUpperZero ? 0 : v[4 * stride], x5 = kUpperZero ? 0 : v[5 * stride];
+  const int32_t x6 = kUpperZero ? 0 : v[6 * stride], x7 = kUpperZero ? 0 : v[7 * stride];
   const int32_t a = 4096 * x0 + round;
   const int32_t b = 4096 * x4;
   const int32_t e0 = a + b + kC2 * x2 + kC6 * x6;
@@ -39,30 +67,221 @@ void Idct8(int32_t* v, int stride, int32_t round, int shift) {
   v[4 * stride] = (e3 - o3) >> shift;
 }
 
+
+#if defined(__SSE2__)
+// The same transform eight lanes at a time. Inputs of -2048 … 2047 (all that dequantisation
+// gives) leave the column pass within ±15,304 and the row pass within ±14,300, so every
+// intermediate fits 16 bits and every product and sum is formed exactly in 32 bits by pmaddwd,
+// which multiplies 16-bit pairs and adds them: the results are those of the scalar pass.
+
+inline __m128i Pair(int32_t even, int32_t odd) {
+  return _mm_set_epi16(static_cast<short>(odd), static_cast<short>(even), static_cast<short>(odd),
+                       static_cast<short>(even), static_cast<short>(odd), static_cast<short>(even),
+                       static_cast<short>(odd), static_cast<short>(even));
+}
+
+// One 8-point pass over x[0 … 7], each vector holding one input index for eight lanes. With
+// kUpperZero, x[4 … 7] are known to be 0 and their products are left out.
+template <int kShift, bool kUpperZero>
+inline void Idct8Lanes(const __m128i* x, __m128i* y, int32_t round) {
+  const __m128i r = _mm_set1_epi32(round);
+  const __m128i zero = _mm_setzero_si128();
+  __m128i out[2][8];
+  for (int half = 0; half < 2; ++half) {
+    const auto pairs = [half](__m128i a, __m128i b) {
+      return half == 0 ? _mm_unpacklo_epi16(a, b) : _mm_unpackhi_epi16(a, b);
+    };
+    __m128i apb, amb, t26, u26, o0, o1, o2, o3;
+    if (kUpperZero) {
+      const __m128i x0 = pairs(x[0], zero), x2 = pairs(x[2], zero);
+      const __m128i x13 = pairs(x[1], x[3]);
+      apb = amb = _mm_add_epi32(_mm_madd_epi16(x0, Pair(4096, 0)), r);  // A, B being 0
+      t26 = _mm_madd_epi16(x2, Pair(kC2, 0));
+      u26 = _mm_madd_epi16(x2, Pair(kC6, 0));
+      o0 = _mm_madd_epi16(x13, Pair(kC1, kC3));
+      o1 = _mm_madd_epi16(x13, Pair(kC3, -kC7));
+      o2 = _mm_madd_epi16(x13, Pair(kC5, -kC1));
+      o3 = _mm_madd_epi16(x13, Pair(kC7, -kC5));
+    } else {
+      const __m128i x04 = pairs(x[0], x[4]), x26 = pairs(x[2], x[6]);
+      const __m128i x13 = pairs(x[1], x[3]), x57 = pairs(x[5], x[7]);
+      apb = _mm_add_epi32(_mm_madd_epi16(x04, Pair(4096, 4096)), r);   // A + B
+      amb = _mm_add_epi32(_mm_madd_epi16(x04, Pair(4096, -4096)), r);  // A - B
+      t26 = _mm_madd_epi16(x26, Pair(kC2, kC6));   // c2 x2 + c6 x6
+      u26 = _mm_madd_epi16(x26, Pair(kC6, -kC2));  // c6 x2 - c2 x6
+      o0 = _mm_add_epi32(_mm_madd_epi16(x13, Pair(kC1, kC3)), _mm_madd_epi16(x57, Pair(kC5, kC7)));
+      o1 = _mm_add_epi32(_mm_madd_epi16(x13, Pair(kC3, -kC7)), _mm_madd_epi16(x57, Pair(-kC1, -kC5)));
+      o2 = _mm_add_epi32(_mm_madd_epi16(x13, Pair(kC5, -kC1)), _mm_madd_epi16(x57, Pair(kC7, kC3)));
+      o3 = _mm_add_epi32(_mm_madd_epi16(x13, Pair(kC7, -kC5)), _mm_madd_epi16(x57, Pair(kC3, -kC1)));
+    }
+    const __m128i e0 = _mm_add_epi32(apb, t26), e3 = _mm_sub_epi32(apb, t26);
+    const __m128i e1 = _mm_add_epi32(amb, u26), e2 = _mm_sub_epi32(amb, u26);
+    out[half][0] = _mm_srai_epi32(_mm_add_epi32(e0, o0), kShift);
+    out[half][7] = _mm_srai_epi32(_mm_sub_epi32(e0, o0), kShift);
+    out[half][1] = _mm_srai_epi32(_mm_add_epi32(e1, o1), kShift);
+    out[half][6] = _mm_srai_epi32(_mm_sub_epi32(e1, o1), kShift);
+    out[half][2] = _mm_srai_epi32(_mm_add_epi32(e2, o2), kShift);
+    out[half][5] = _mm_srai_epi32(_mm_sub_epi32(e2, o2), kShift);
+    out[half][3] = _mm_srai_epi32(_mm_add_epi32(e3, o3), kShift);
+    out[half][4] = _mm_srai_epi32(_mm_sub_epi32(e3, o3), kShift);
+  }
+  for (int k = 0; k < 8; ++k) y[k] = _mm_packs_epi32(out[0][k], out[1][k]);  // in range: exact
+}
+
+inline void Transpose8(const __m128i* r, __m128i* t) {
+  const __m128i a0 = _mm_unpacklo_epi16(r[0], r[1]), a1 = _mm_unpackhi_epi16(r[0], r[1]);
+  const __m128i a2 = _mm_unpacklo_epi16(r[2], r[3]), a3 = _mm_unpackhi_epi16(r[2], r[3]);
+  const __m128i a4 = _mm_unpacklo_epi16(r[4], r[5]), a5 = _mm_unpackhi_epi16(r[4], r[5]);
+  const __m128i a6 = _mm_unpacklo_epi16(r[6], r[7]), a7 = _mm_unpackhi_epi16(r[6], r[7]);
+  const __m128i b0 = _mm_unpacklo_epi32(a0, a2), b1 = _mm_unpackhi_epi32(a0, a2);
+  const __m128i b2 = _mm_unpacklo_epi32(a1, a3), b3 = _mm_unpackhi_epi32(a1, a3);
+  const __m128i b4 = _mm_unpacklo_epi32(a4, a6), b5 = _mm_unpackhi_epi32(a4, a6);
+  const __m128i b6 = _mm_unpacklo_epi32(a5, a7), b7 = _mm_unpackhi_epi32(a5, a7);
+  t[0] = _mm_unpacklo_epi64(b0, b4);
+  t[1] = _mm_unpackhi_epi64(b0, b4);
+  t[2] = _mm_unpacklo_epi64(b1, b5);
+  t[3] = _mm_unpackhi_epi64(b1, b5);
+  t[4] = _mm_unpacklo_epi64(b2, b6);
+  t[5] = _mm_unpackhi_epi64(b2, b6);
+  t[6] = _mm_unpacklo_epi64(b3, b7);
+  t[7] = _mm_unpackhi_epi64(b3, b7);
+}
+
+// The whole transform when every input is within -2048 … 2047; false (block untouched) otherwise.
+bool InverseDctLanes(int32_t* block) {
+  __m128i rows[8];
+  __m128i outside = _mm_setzero_si128();
+  const __m128i bias = _mm_set1_epi32(2048);
+  const __m128i limit = _mm_set1_epi32(~4095);
+  for (int v = 0; v < 8; ++v) {
+    __m128i lo, hi;
+    std::memcpy(&lo, block + 8 * v, sizeof lo);
+    std::memcpy(&hi, block + 8 * v + 4, sizeof hi);
+    // x + 2048 outside 0 … 4095 sets a bit above the low twelve.
+    outside = _mm_or_si128(outside, _mm_and_si128(_mm_or_si128(_mm_add_epi32(lo, bias), _mm_add_epi32(hi, bias)), limit));
+    rows[v] = _mm_packs_epi32(lo, hi);
+  }
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(outside, _mm_setzero_si128())) != 0xFFFF) return false;
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i upperRows = _mm_or_si128(_mm_or_si128(rows[4], rows[5]), _mm_or_si128(rows[6], rows[7]));
+  const __m128i lowerRows = _mm_or_si128(_mm_or_si128(rows[1], rows[2]), rows[3]);
+  const __m128i all = _mm_or_si128(_mm_or_si128(upperRows, lowerRows), rows[0]);
+  const int zeroColumns = _mm_movemask_epi8(_mm_cmpeq_epi16(all, zero));  // two bits per column
+  if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_or_si128(upperRows, lowerRows), zero)) == 0xFFFF &&
+      (zeroColumns & 0xFFFC) == 0xFFFC) {
+    // DC only: column 0 becomes x0 throughout and every row transforms to (4096 x0 + r) >> 15.
+    const int32_t y = (4096 * block[0] + 16384) >> 15;
+    for (int p = 0; p < 64; ++p) block[p] = y;
+    return true;
+  }
+  __m128i columns[8], transposed[8], rowsOut[8], result[8];
+  if (_mm_movemask_epi8(_mm_cmpeq_epi16(upperRows, zero)) == 0xFFFF) {
+    Idct8Lanes<12, true>(rows, columns, 2048);
+  } else {
+    Idct8Lanes<12, false>(rows, columns, 2048);
+  }
+  Transpose8(columns, transposed);
+  // Columns 4 … 7 that are all 0 stay 0 in the column pass: they are the row pass's x4 … x7.
+  if ((zeroColumns & 0xFF00) == 0xFF00) {
+    Idct8Lanes<15, true>(transposed, rowsOut, 16384);
+  } else {
+    Idct8Lanes<15, false>(transposed, rowsOut, 16384);
+  }
+  Transpose8(rowsOut, result);
+  for (int v = 0; v < 8; ++v) {
+    // Widen with sign: each 16-bit value into the upper half of a 32-bit lane, shifted down.
+    const __m128i lo = _mm_srai_epi32(_mm_unpacklo_epi16(result[v], result[v]), 16);
+    const __m128i hi = _mm_srai_epi32(_mm_unpackhi_epi16(result[v], result[v]), 16);
+    std::memcpy(block + 8 * v, &lo, sizeof lo);
+    std::memcpy(block + 8 * v + 4, &hi, sizeof hi);
+  }
+  return true;
+}
+#endif
+
+// Bit s set for each scan index s whose coefficient is not 0.
+uint64_t CodedMask(const int32_t* scan) {
+#if defined(__SSE2__)
+  uint64_t mask = 0;
+  const __m128i zero = _mm_setzero_si128();
+  for (int i = 0; i < 64; i += 16) {
+    __m128i v[4];
+    std::memcpy(v, scan + i, sizeof v);
+    // Saturating packs keep a value that is not 0 from becoming 0.
+    const __m128i bytes = _mm_packs_epi16(_mm_packs_epi32(v[0], v[1]), _mm_packs_epi32(v[2], v[3]));
+    const unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)));
+    mask |= static_cast<uint64_t>(~zeros & 0xFFFFu) << i;
+  }
+  return mask;
+#else
+  uint64_t mask = 0;
+  for (int s = 0; s < 64; ++s) mask |= static_cast<uint64_t>(scan[s] != 0) << s;
+  return mask;
+#endif
+}
+
 }  // namespace
 
 void DequantizeBlock(const int32_t* scan, const DequantParams& p, int32_t* out) {
-  const uint8_t* order = p.alternateScan ? kAlternateScan : kZigzagScan;
+  // A coefficient of 0 dequantises to 0 at every position (its sign is 0), so only the coded
+  // ones are visited; the zeros add nothing to the sum of the saturated values.
+  const ScanMaps& maps = p.alternateScan ? kAlternateMaps : kZigzagMaps;
+  std::memset(out, 0, 64 * sizeof(int32_t));
   int32_t sum = 0;
-  for (int pos = 0; pos < 64; ++pos) {
-    const int32_t qf = scan[order[pos]];
-    const int32_t w = p.weights[kZigzagScan[pos]];
+  for (uint64_t coded = CodedMask(scan); coded != 0; coded &= coded - 1) {
+    const int s = __builtin_ctzll(coded);
+    const int32_t qf = scan[s];
+    const int32_t w = p.weights[maps.weight[s]];
     int32_t v;
     if (p.intra) {
-      v = pos == 0 ? qf * (8 >> p.intraDcPrecision) : (2 * qf * w * p.quantiserScale) / 32;
+      // Scan index 0 is raster position 0, the DC, in both scan orders.
+      v = s == 0 ? qf * (8 >> p.intraDcPrecision) : (2 * qf * w * p.quantiserScale) / 32;
     } else {
-      const int32_t sign = qf > 0 ? 1 : (qf < 0 ? -1 : 0);
+      const int32_t sign = qf > 0 ? 1 : -1;
       v = ((2 * qf + sign) * w * p.quantiserScale) / 32;
     }
-    out[pos] = Saturate(v);
-    sum += out[pos];
+    v = Saturate(v);
+    out[maps.raster[s]] = v;
+    sum += v;
   }
   if ((sum & 1) == 0) out[63] += (out[63] & 1) != 0 ? -1 : 1;
 }
 
 void InverseDct(int32_t* block) {
-  for (int col = 0; col < 8; ++col) Idct8(block + col, 8, 2048, 12);
-  for (int row = 0; row < 8; ++row) Idct8(block + 8 * row, 1, 16384, 15);
+#if defined(__SSE2__)
+  if (InverseDctLanes(block)) return;
+#endif
+  // Most blocks of a picture have a few low-frequency coefficients. A column (or row) whose
+  // x1 … x7 are 0 transforms to x0 scaled once: (4096 x0 + r) >> s for all eight outputs, which
+  // for the column pass is x0 itself. Columns that are all 0 stay 0, so the row pass knows which
+  // of its inputs are 0 from the columns it saw.
+  unsigned codedColumns = 0;
+  for (int col = 0; col < 8; ++col) {
+    int32_t* v = block + col;
+    const int32_t upper = v[32] | v[40] | v[48] | v[56];
+    if ((v[8] | v[16] | v[24] | upper) == 0) {
+      const int32_t x0 = v[0];  // (4096 x0 + 2048) >> 12
+      if (x0 != 0) codedColumns |= 1u << col;
+      for (int k = 1; k < 8; ++k) v[8 * k] = x0;
+    } else if (upper == 0) {
+      codedColumns |= 1u << col;
+      Idct8<true>(v, 8, 2048, 12);
+    } else {
+      codedColumns |= 1u << col;
+      Idct8<false>(v, 8, 2048, 12);
+    }
+  }
+  if ((codedColumns & ~1u) == 0) {
+    for (int row = 0; row < 8; ++row) {
+      int32_t* v = block + 8 * row;
+      const int32_t y = (4096 * v[0] + 16384) >> 15;
+      for (int k = 0; k < 8; ++k) v[k] = y;
+    }
+  } else if ((codedColumns & 0xF0u) == 0) {
+    for (int row = 0; row < 8; ++row) Idct8<true>(block + 8 * row, 1, 16384, 15);
+  } else {
+    for (int row = 0; row < 8; ++row) Idct8<false>(block + 8 * row, 1, 16384, 15);
+  }
 }
 
 }  // namespace nemra
