@@ -7,6 +7,7 @@
 #include "authoring/src_path_select_dialog.h"
 #include "contents/contents_view.h"
 #include "input/loader.h"
+#include "input/playback_files.h"
 #include "persist/history.h"
 #include "persist/settings_defaults.h"
 #include "platform/fs.h"
@@ -191,7 +192,7 @@ void MyFrameWindow::Destroy() {
   if (destroyed_) return;
   destroyed_ = true;
   SaveHistory(session_.st(), HistoryFilePath(session_.programDir));
-  for (const char* name : kWorkFileNames) RemoveFile(session_.programDir + name);  // failures do not matter
+  DeletePlaybackWorkFiles(session_.programDir);
 }
 
 }  // namespace nemra::app

@@ -28,8 +28,6 @@ inline constexpr int kMainClientHeight = 500;
 inline constexpr char kLoadDialogCaption[] = "入力ﾌｧｲﾙ選択";
 inline constexpr char kQuitQuestion[] = "終了しますか？";
 inline constexpr char kHelpFileName[] = "README.HTM";
-// The playback work files, deleted from ProgramDir when the window goes away.
-inline constexpr const char* kWorkFileNames[] = {"TMP1.VOB", "TMP2.VOB", "TMP1.MPG", "TMP2.MPG"};
 
 // The menu bar of the main window.
 ui::Menu MainMenu();

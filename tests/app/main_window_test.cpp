@@ -203,7 +203,7 @@ TEST_F(MainWindowTest, EveryButtonAndMenuItemHasACommand) {
   EXPECT_TRUE(d.HasHandler(kIdTimeList, ui::Notify::DoubleClick));
 
   // The commands not built yet change nothing.
-  for (int id : {102, 122, 125, 126, 134, 135, 1210, 1220}) {
+  for (int id : {126, 1210, 1220}) {
     d.Dispatch(id, ui::Notify::Clicked);
     EXPECT_TRUE(host.messages.empty()) << id;
   }
