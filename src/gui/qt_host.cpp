@@ -5,11 +5,14 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QUrl>
 
 #include "gui/dialog_window.h"
 #include "gui/file_filter.h"
 #include "gui/look.h"
+#include "gui/picture_window_view.h"
 #include "gui/progress_window.h"
 #include "gui/qt_text.h"
 #include "platform/process.h"
@@ -145,6 +148,26 @@ void QtHost::BringToFront() {
   if (window->isMinimized()) window->showNormal();
   window->raise();
   window->activateWindow();
+}
+
+ui::WindowMetrics QtHost::Metrics() {
+  ui::WindowMetrics m;
+  // The window manager draws the real frame; the style's sizes are the best guess before a
+  // window exists.
+  const QStyle* style = QApplication::style();
+  m.frameWidth = m.frameHeight = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+  m.captionHeight = style->pixelMetric(QStyle::PM_TitleBarHeight);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    m.screenWidth = screen->geometry().width();
+    m.screenHeight = screen->geometry().height();
+  }
+  return m;
+}
+
+bool QtHost::OpenPictureWindow(ui::PictureWindow& window) {
+  auto* view = new PictureWindowView(window, main_.data());
+  view->show();
+  return true;
 }
 
 }  // namespace nemra::gui

@@ -39,6 +39,10 @@ class QtHost : public ui::Host {
   bool StartProcess(const std::vector<std::string>& argv) override;
   bool OpenDocument(const std::string& path) override;
   void BringToFront() override;
+  // The style's frame and title bar sizes and the primary screen.
+  ui::WindowMetrics Metrics() override;
+  // A PictureWindowView owned by the main window, shown without taking the focus.
+  bool OpenPictureWindow(ui::PictureWindow& window) override;
 
  private:
   // The innermost modal window, else the main window.

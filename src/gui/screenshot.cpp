@@ -10,6 +10,7 @@
 #include "gui/dialog_window.h"
 #include "gui/frame_window_view.h"
 #include "gui/look.h"
+#include "gui/picture_window_view.h"
 #include "gui/progress_window.h"
 #include "gui/qt_text.h"
 
@@ -82,6 +83,16 @@ bool SaveFrameScreenshot(ui::FrameWindow& frame, const QString& png) {
   FrameWindowView window(frame);
   const QImage client = Grab(window);
   return Write(Framed(ToQt(frame.caption), client), png);
+}
+
+bool SavePictureWindowScreenshot(const ui::PictureWindow& window, const QString& png) {
+  ui::PictureWindow copy;  // without callbacks: the view sets its own on it
+  copy.caption = window.caption;
+  copy.className = window.className;
+  copy.bitmap = window.bitmap;
+  PictureWindowView view(copy, nullptr);
+  const QImage client = Grab(view);
+  return Write(Framed(ToQt(copy.caption), client), png);
 }
 
 bool SaveProgressScreenshot(const QString& caption, int64_t done, int64_t total, const QString& png) {

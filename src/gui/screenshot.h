@@ -7,6 +7,7 @@
 
 #include "ui/dialog.h"
 #include "ui/frame_window.h"
+#include "ui/picture_window.h"
 
 namespace nemra::gui {
 
@@ -15,6 +16,8 @@ namespace nemra::gui {
 bool SaveDialogScreenshot(ui::Dialog& dialog, const QString& png);
 // The main window with its menu bar; onDestroy is not called.
 bool SaveFrameScreenshot(ui::FrameWindow& frame, const QString& png);
+// A picture window with its bitmap as it stands (onPaint is not called, the model is not touched).
+bool SavePictureWindowScreenshot(const ui::PictureWindow& window, const QString& png);
 bool SaveProgressScreenshot(const QString& caption, int64_t done, int64_t total, const QString& png);
 
 }  // namespace nemra::gui

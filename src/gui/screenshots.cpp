@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "app/my_app.h"
+#include "app/preview_window_state.h"
 #include "gui/dialog_gallery.h"
 #include "gui/look.h"
 #include "gui/screenshot.h"
 #include "input/loader.h"
 #include "platform/program_dir.h"
+#include "preview/decode_picture_at.h"
 #include "ui/headless_host.h"
 #include "workspace/session.h"
 
@@ -56,6 +58,11 @@ int main(int argc, char** argv) {
   };
   save(nemra::gui::SaveFrameScreenshot(app.frame().window(), out + QStringLiteral("/main_window.png")),
        "main_window.png");
+  // The preview window with the picture of line 12, as a selection there shows it.
+  nemra::ui::PictureWindow preview;
+  preview.caption = nemra::app::kPreviewCaption;
+  nemra::DecodePictureAt(session, host, kData + "dvd43/VIDEO_TS/VTS_01_1.VOB", "", tl.TL_VobuSector[11], preview.bitmap);
+  save(nemra::gui::SavePictureWindowScreenshot(preview, out + QStringLiteral("/preview.png")), "preview.png");
   save(nemra::gui::SaveProgressScreenshot(QString::fromUtf8(nemra::kLoadProgressCaption), 2, 5,
                                           out + QStringLiteral("/progress.png")),
        "progress.png");

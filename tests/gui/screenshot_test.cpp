@@ -42,6 +42,17 @@ TEST(Screenshot, WritesPngsOfDialogsFramesAndTheProgressWindow) {
   EXPECT_GT(image.height(), 500 + kFrameY);
   EXPECT_EQ(destroyed, 0);
 
+  ui::PictureWindow picture{.caption = "プレビュー"};
+  picture.bitmap.Resize(360, 240);
+  picture.bitmap.PixelAt(0, 0)[2] = 255;  // the top-left pixel red
+  const QString picturePng = dir.filePath(QStringLiteral("preview.png"));
+  ASSERT_TRUE(SavePictureWindowScreenshot(picture, picturePng));
+  image.load(picturePng);
+  EXPECT_EQ(image.size(), QSize(360 + kFrameX, 240 + kFrameY));
+  EXPECT_EQ(image.pixel(kFrameX / 2, kFrameY - 3), qRgb(255, 0, 0));
+  EXPECT_EQ(image.pixel(kFrameX / 2 + 1, kFrameY - 3), qRgb(0, 0, 0));
+  EXPECT_FALSE(picture.invalidate);
+
   const QString progressPng = dir.filePath(QStringLiteral("progress.png"));
   ASSERT_TRUE(SaveProgressScreenshot(QStringLiteral("VOBファイル読み込み中"), 1, 2, progressPng));
   image.load(progressPng);
