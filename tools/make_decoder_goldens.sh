@@ -4,6 +4,7 @@
 # after a "width height" line. The decoder's test compares its frame store with these within 1
 # and, when ffmpeg is on PATH, the whole luma plane by PSNR.
 # Usage: tools/make_decoder_goldens.sh   (from the repository root; needs ffmpeg and python3)
+# The fixtures under tests/data/decoder/ come from tools/make_decoder_fixtures.sh.
 set -eu
 data=tests/data
 out=$data/golden/decoder
@@ -29,3 +30,5 @@ for my in range(h // 16):
 
 golden "$data/dvd43/VIDEO_TS/VTS_01_1.VOB" dvd43_sector0_mb_luma.txt
 golden "$data/dvd169/VIDEO_TS/VTS_01_1.VOB" dvd169_sector0_mb_luma.txt
+golden "$data/decoder/pal576.vob" pal576_sector0_mb_luma.txt
+golden "$data/decoder/ntsc352.vob" ntsc352_sector0_mb_luma.txt

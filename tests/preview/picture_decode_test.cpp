@@ -13,101 +13,38 @@
 #include "preview/decoder_context.h"
 #include "preview/picture_decode.h"
 #include "preview/rgb_conversion.h"
+#include "frame_compare.h"
 #include "support/test_paths.h"
 
 namespace nemra {
 namespace {
 
-// The luma of the target frame, top line first.
-std::vector<uint8_t> FrameLuma(DecoderContext& ctx) {
-  const int w = ctx.seq.horizontalSize, h = ctx.seq.verticalSize;
-  std::vector<uint8_t> out(static_cast<size_t>(w) * static_cast<size_t>(h));
-  const int16_t* frame = ctx.Frame(ctx.targetIndex);
-  const int top = 16 * ctx.MbHeight() - 1;
-  for (int y = 0; y < h; ++y) {
-    const int16_t* row = frame + static_cast<ptrdiff_t>(top - y) * ctx.Stride();
-    for (int x = 0; x < w; ++x) {
-      const int v = row[3 * x];
-      out[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
-          static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
-    }
-  }
-  return out;
-}
-
-// The first bytes of ffmpeg's yuv420p decode of the file (the Y plane first, then U), or empty
-// without ffmpeg. Not gray: that output would be range-expanded.
-std::vector<uint8_t> FfmpegYuv(const std::string& path, size_t bytes) {
-  const std::string cmd = "ffmpeg -v error -nostdin -i '" + path + "' -frames:v 1 -f rawvideo -pix_fmt yuv420p - 2>/dev/null";
-  std::vector<uint8_t> out(bytes);
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
-  if (!pipe) return {};
-  const size_t got = std::fread(out.data(), 1, bytes, pipe.get());
-  if (got != bytes) return {};
-  return out;
-}
-
-double Psnr(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-  double se = 0;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const double d = static_cast<double>(a[i]) - static_cast<double>(b[i]);
-    se += d * d;
-  }
-  if (se == 0) return 99.0;
-  return 10.0 * std::log10(255.0 * 255.0 * static_cast<double>(a.size()) / se);
-}
-
-// Our Cb of every pixel (even columns) against ffmpeg's U plane read the same way: progressive
-// frames take chroma row y / 2, interlaced ones row 2 (y / 4) + y mod 2.
-double ChromaPsnr(DecoderContext& ctx, const std::vector<uint8_t>& yuv, bool progressive) {
-  const int w = ctx.seq.horizontalSize, h = ctx.seq.verticalSize;
-  const uint8_t* u = yuv.data() + static_cast<size_t>(w) * static_cast<size_t>(h);
-  std::vector<uint8_t> ours, ref;
-  const int16_t* frame = ctx.Frame(ctx.targetIndex);
-  for (int y = 0; y < h; ++y) {
-    const int16_t* row = frame + static_cast<ptrdiff_t>(16 * ctx.MbHeight() - 1 - y) * ctx.Stride();
-    const int c = progressive ? y / 2 : 2 * (y / 4) + y % 2;
-    for (int x = 0; x < w; x += 2) {
-      ours.push_back(static_cast<uint8_t>(std::clamp(row[3 * x + 1] + 128, 0, 255)));
-      ref.push_back(u[static_cast<size_t>(c) * static_cast<size_t>(w / 2) + static_cast<size_t>(x / 2)]);
-    }
-  }
-  return Psnr(ours, ref);
-}
-
-// Mean luma of each 16x16 macroblock, rounded, rows of macroblocks top first.
-std::vector<int> MacroblockMeans(const std::vector<uint8_t>& luma, int w, int h) {
-  std::vector<int> out;
-  for (int my = 0; my < h / 16; ++my) {
-    for (int mx = 0; mx < w / 16; ++mx) {
-      int sum = 0;
-      for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 16; ++x) sum += luma[static_cast<size_t>((my * 16 + y) * w + mx * 16 + x)];
-      }
-      out.push_back((sum + 128) / 256);
-    }
-  }
-  return out;
-}
-
-struct Golden {
-  int width = 0, height = 0;
-  std::vector<int> means;
-};
-
-Golden ReadGolden(const std::string& path) {
-  Golden g;
-  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "r"), std::fclose);
-  if (!f || std::fscanf(f.get(), "%d %d", &g.width, &g.height) != 2) return g;
-  int v;
-  while (std::fscanf(f.get(), "%d", &v) == 1) g.means.push_back(v);
-  return g;
-}
+using testing::ChromaPsnr;
+using testing::FfmpegYuv;
+using testing::FrameLuma;
+using testing::Golden;
+using testing::LumaPlane;
+using testing::MacroblockMeans;
+using testing::Psnr;
+using testing::ReadGolden;
 
 struct Fixture {
   const char* file;
   const char* golden;
 };
+
+constexpr Fixture kFixtures[] = {
+    {"dvd43/VIDEO_TS/VTS_01_1.VOB", "dvd43_sector0_mb_luma.txt"},    // NTSC 720 x 480, 4:3
+    {"dvd169/VIDEO_TS/VTS_01_1.VOB", "dvd169_sector0_mb_luma.txt"},  // NTSC 720 x 480, 16:9
+    {"decoder/pal576.vob", "pal576_sector0_mb_luma.txt"},            // PAL 720 x 576
+    {"decoder/ntsc352.vob", "ntsc352_sector0_mb_luma.txt"},          // NTSC 352 x 480
+};
+
+// The test name of a fixture: its golden's first word.
+std::string FixtureName(const ::testing::TestParamInfo<Fixture>& info) {
+  const std::string golden = info.param.golden;
+  return golden.substr(0, golden.find('_'));
+}
 
 class OpeningPictureTest : public ::testing::TestWithParam<Fixture> {};
 
@@ -128,21 +65,26 @@ TEST_P(OpeningPictureTest, MatchesFfmpegsDecode) {
   int off = 0;
   for (size_t i = 0; i < means.size(); ++i) off += std::abs(means[i] - golden.means[i]) > 1 ? 1 : 0;
   EXPECT_EQ(off, 0) << "macroblocks whose mean luma differs from the golden by more than 1";
-  // Every bitmap pixel was written: the picture is 720 x 480, halved both ways.
-  EXPECT_EQ(std::count(bitmap.begin(), bitmap.end(), uint8_t{0xAB}) < 1000, true);
+  // The bitmap columns the picture covers were written (a wide picture is halved, a narrow one
+  // kept), the others keep their content.
+  const int columns = golden.width > kPreviewWidth ? golden.width / 2 : golden.width;
+  size_t untouchedCovered = 0, untouchedRest = 0;
+  for (size_t i = 0; i < bitmap.size(); ++i) {
+    const bool covered = static_cast<int>((i % kPreviewRowBytes) / 3) < columns;
+    (covered ? untouchedCovered : untouchedRest) += bitmap[i] == 0xAB ? 1 : 0;
+  }
+  EXPECT_LT(untouchedCovered, 1000u);
+  EXPECT_EQ(untouchedRest, static_cast<size_t>(kPreviewWidth - columns) * kPreviewHeight * 3);
 
-  const std::vector<uint8_t> yuv = FfmpegYuv(path, ours.size() * 3 / 2);
+  const std::vector<uint8_t> yuv = FfmpegYuv(path, golden.width, golden.height, 1);
   if (yuv.empty()) GTEST_SKIP() << "ffmpeg not available: compared with the golden only";
-  const std::vector<uint8_t> ref(yuv.begin(), yuv.begin() + static_cast<ptrdiff_t>(ours.size()));
   EXPECT_GE(ChromaPsnr(*ctx, yuv, true), 45.0);
-  const double psnr = Psnr(ours, ref);
+  const double psnr = Psnr(ours, LumaPlane(yuv, golden.width, golden.height, 0));
   RecordProperty("psnr_db", std::to_string(psnr));
   EXPECT_GE(psnr, 45.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, OpeningPictureTest,
-                         ::testing::Values(Fixture{"dvd43/VIDEO_TS/VTS_01_1.VOB", "dvd43_sector0_mb_luma.txt"},
-                                           Fixture{"dvd169/VIDEO_TS/VTS_01_1.VOB", "dvd169_sector0_mb_luma.txt"}));
+INSTANTIATE_TEST_SUITE_P(Fixtures, OpeningPictureTest, ::testing::ValuesIn(kFixtures), FixtureName);
 
 // Sectors of the NAV packs (a system header at byte 14) of a VOB: the VOBU starts.
 std::vector<int64_t> VobuStarts(const std::string& path) {
@@ -155,34 +97,32 @@ std::vector<int64_t> VobuStarts(const std::string& path) {
   return out;
 }
 
-TEST(PictureDecodeTest, EveryVobuStartGivesItsIPictureAsFfmpegDecodesIt) {
-  const std::string vob = TestData("dvd43/VIDEO_TS/VTS_01_1.VOB");
+class EveryVobuStartTest : public ::testing::TestWithParam<Fixture> {};
+
+TEST_P(EveryVobuStartTest, GivesItsIPictureAsFfmpegDecodesIt) {
+  const std::string vob = TestData(GetParam().file);
   const std::vector<int64_t> starts = VobuStarts(vob);
-  ASSERT_GT(starts.size(), 10u);
-  constexpr size_t kLuma = 720 * 480;
-  constexpr size_t kFrame = kLuma * 3 / 2;
+  ASSERT_GT(starts.size(), 5u);
+  const Golden golden = ReadGolden(TestData(std::string("golden/decoder/") + GetParam().golden));
+  const int w = golden.width, h = golden.height;
+  ASSERT_GT(w, 0);
   // ffmpeg's I-pictures in stream order, one per VOBU.
-  const std::string cmd = "ffmpeg -v error -nostdin -i '" + vob +
-                          "' -vf select='eq(pict_type\\,I)' -fps_mode passthrough -f rawvideo -pix_fmt yuv420p - 2>/dev/null";
-  std::vector<uint8_t> frames(kFrame * starts.size());
-  size_t got = 0;
-  {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
-    if (pipe) got = std::fread(frames.data(), 1, frames.size(), pipe.get());
-  }
-  if (got == 0) GTEST_SKIP() << "ffmpeg not available";
-  ASSERT_EQ(got, frames.size());
+  const std::vector<uint8_t> frames =
+      FfmpegYuv(vob, w, h, static_cast<int>(starts.size()), "select='eq(pict_type\\,I)'");
+  if (frames.empty()) GTEST_SKIP() << "ffmpeg not available";
   auto ctx = std::make_unique<DecoderContext>();
   for (size_t i = 0; i < starts.size(); ++i) {
     ASSERT_EQ(DecodeFirstPicture(*ctx, vob, "", starts[i], kRefillNamedFile, nullptr), kDecodeFinished)
         << "sector " << starts[i] << ": " << ctx->errorWhere;
     EXPECT_EQ(ctx->pic.pictureCodingType, kPictureI);
-    const std::vector<uint8_t> ours = FrameLuma(*ctx);
-    const std::vector<uint8_t> ref(frames.begin() + static_cast<ptrdiff_t>(i * kFrame),
-                                   frames.begin() + static_cast<ptrdiff_t>(i * kFrame + kLuma));
-    EXPECT_GE(Psnr(ours, ref), 45.0) << "VOBU " << i << " at sector " << starts[i];
+    EXPECT_GE(Psnr(FrameLuma(*ctx), LumaPlane(frames, w, h, static_cast<int>(i))), 45.0)
+        << "VOBU " << i << " at sector " << starts[i];
   }
 }
+
+// dvd169 is made like dvd43; the other three cover the sizes.
+INSTANTIATE_TEST_SUITE_P(Fixtures, EveryVobuStartTest,
+                         ::testing::Values(kFixtures[0], kFixtures[2], kFixtures[3]), FixtureName);
 
 // An interlaced 720 x 576 stream made by ffmpeg with every intra coding option this decoder
 // reads: field DCT, alternate scan, table one, the non-linear quantiser scale, DC precision 10
@@ -202,7 +142,7 @@ TEST(PictureDecodeTest, InterlacedAlternateScanPictureMatchesFfmpeg) {
   in.refillSize = kRefillFileSet;
   in.rebuildSystemHeaderPacks = true;  // ffmpeg puts the first video data behind the system header
   const int32_t result = RunDecode(*ctx, in, nullptr);
-  const std::vector<uint8_t> ref = FfmpegYuv(path, 720 * 576 * 3 / 2);
+  const std::vector<uint8_t> ref = FfmpegYuv(path, 720, 576, 1);
   std::filesystem::remove(path);
   ASSERT_EQ(result, kDecodeFinished) << ctx->errorWhere;
   ASSERT_EQ(ctx->seq.verticalSize, 576);
@@ -214,7 +154,7 @@ TEST(PictureDecodeTest, InterlacedAlternateScanPictureMatchesFfmpeg) {
   EXPECT_EQ(ctx->pic.progressiveFrame, 0);
   EXPECT_NE(ctx->seq.weights[0][1], 16);  // the transmitted matrix
   ASSERT_EQ(ref.size(), 720u * 576u * 3 / 2);
-  EXPECT_GE(Psnr(FrameLuma(*ctx), std::vector<uint8_t>(ref.begin(), ref.begin() + 720 * 576)), 45.0);
+  EXPECT_GE(Psnr(FrameLuma(*ctx), LumaPlane(ref, 720, 576, 0)), 45.0);
   EXPECT_GE(ChromaPsnr(*ctx, ref, false), 45.0);
 }
 
