@@ -181,6 +181,7 @@ const std::vector<Command>& Commands() {
       {"timelist", "show a time list file", kTimeListHelp, TimeListCommand},
       {"author", "write the DVD-Video folder of a project, or of titles given here", kAuthorHelp, AuthorCommand},
       {"preview", "save the preview picture of a VOBU or a sector as a BMP file", kPreviewHelp, PreviewCommand},
+      {"cut", "copy VOBUs A to B of VOB files into one file, losslessly, and play it", kCutHelp, CutCommand},
   };
   return commands;
 }

@@ -48,5 +48,8 @@ int TimeListCommand(const std::vector<std::string>& args, const Console& console
 int AuthorCommand(const std::vector<std::string>& args, const Console& console);
 // "preview FILE... --vobu N -o OUT.bmp" (command_preview.cpp).
 int PreviewCommand(const std::vector<std::string>& args, const Console& console);
+// "cut FILE... --vobus A-B -o OUT.vob [--play]" and its help text (command_cut.cpp).
+int CutCommand(const std::vector<std::string>& args, const Console& console);
+extern const char kCutHelp[];
 
 }  // namespace nemra::cli

@@ -8,7 +8,9 @@
 #include <functional>
 
 #include "platform/fs.h"
+#include "platform/process.h"
 #include "playback_support.h"
+#include "support/stub_player.h"
 
 namespace nemra::test {
 namespace {
@@ -382,6 +384,31 @@ TEST_F(RangePlaybackTest, APlayerThatCannotStartIsNotReported) {
   SetFieldText(session.st().ST_Player, "");
   EXPECT_FALSE(PlayLine(session, host, input).playerStarted);
   EXPECT_TRUE(host.startedProcesses.empty());
+}
+
+// Starts processes for real, as the program's hosts do.
+class SpawningHost : public ui::HeadlessHost {
+ public:
+  bool StartProcess(const std::vector<std::string>& argv) override {
+    HeadlessHost::StartProcess(argv);
+    return nemra::StartProcess(argv);
+  }
+};
+
+TEST_F(RangePlaybackTest, ThePlayerGetsTheWorkFileAsItsOnlyArgumentWhateverItsName) {
+  Load({6});
+  const std::string player = dir.File("player.sh");
+  ASSERT_TRUE(WriteStubPlayer(player));
+  ASSERT_TRUE(SetFieldText(session.st().ST_Player, player));
+  session.programDir = dir.File("it's a \"play\" $HOME; dir") + "/";
+  ASSERT_EQ(MakeAllDirectories(session.programDir), 0);
+  SpawningHost spawning;
+  input.selection = 2;
+  const PlaybackOutcome played = PlayLine(session, spawning, input);
+  ASSERT_EQ(played.result, PlaybackResult::kPlayed);
+  EXPECT_TRUE(played.playerStarted);
+  EXPECT_EQ(StubPlayerArgs(player), "1\n" + session.programDir + "TMP1.VOB\n");
+  EXPECT_EQ(Read(session.programDir + "TMP1.VOB"), Slice(0, 2, 3));
 }
 
 TEST(PlaybackWorkFiles, AllFourAreDeletedAndNothingElse) {

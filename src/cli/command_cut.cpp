@@ -1,0 +1,147 @@
+// nemra-cli cut: the packs of a VOBU range copied into one file as "A-B間" copies them for
+// playback, a lossless cut; optionally played in the configured player.
+#include <charconv>
+#include <filesystem>
+#include <system_error>
+
+#include "cli/command.h"
+#include "cli/console_host.h"
+#include "cli/load_request.h"
+#include "input/range_playback.h"
+#include "persist/history.h"
+#include "platform/fs.h"
+#include "platform/program_dir.h"
+#include "workspace/defaults.h"
+#include "workspace/path_field.h"
+#include "workspace/session.h"
+
+namespace nemra::cli {
+
+const char kCutHelp[] =
+    "usage: nemra-cli cut FILE... --vobus A-B -o OUT.vob [--play] [--seq] [--yes|--no]\n"
+    "       nemra-cli cut --vtsi PATH/VTS_xx_0.IFO [--by-cell] --vobus A-B -o OUT.vob [--play] ...\n"
+    "\n"
+    "Loads the files as 'nemra-cli load' does and copies VOBUs A to B, numbered from 1 as the\n"
+    "time list shows them and both included, into OUT.vob: the packs as they are, without\n"
+    "re-encoding, the same copy \"A-B間\" makes for playback. A range may run across files; a\n"
+    "range that ends with the last VOBU takes its file to the end. As for that playback at most\n"
+    "1 GiB is copied.\n"
+    "\n"
+    "  --vobus A-B  the first and the last VOBU (A-A for one)\n"
+    "  -o OUT.vob   the file to write; an existing one is replaced, an input never\n"
+    "  --play       then start the VOB player of the settings (the options dialog's \"設定...\",\n"
+    "               kept in Nemra.DAT of the data folder: $NEMRA_HOME, else\n"
+    "               $XDG_DATA_HOME/nemra/, else ~/.local/share/nemra/) with OUT.vob as its one\n"
+    "               argument; it is not waited for. A player that cannot be started gives\n"
+    "               exit status 2.\n"
+    "  --seq, --vtsi, --by-cell, --yes, --no\n"
+    "               as for load\n";
+
+namespace {
+
+constexpr char kName[] = "nemra-cli cut";
+
+struct VobuRange {
+  int64_t first = 0;
+  int64_t last = 0;
+};
+
+std::optional<int64_t> ParseNumber(std::string_view text) {
+  int64_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+
+// "A-B" with 1 <= A <= B.
+bool ParseRange(const std::string& text, VobuRange& range) {
+  const size_t dash = text.find('-');
+  if (dash == std::string::npos) return false;
+  const std::optional<int64_t> a = ParseNumber(std::string_view(text).substr(0, dash));
+  const std::optional<int64_t> b = ParseNumber(std::string_view(text).substr(dash + 1));
+  if (!a || !b || *a < 1 || *b < *a) return false;
+  range = {*a, *b};
+  return true;
+}
+
+// True when path names the same file as one of the loaded inputs: writing it would destroy
+// the packs being copied.
+bool IsInput(const Session& s, const std::string& path) {
+  for (int f = 0; f < s.tl().TL_FileNum && f < kMaxInputFiles; ++f) {
+    std::error_code ec;
+    if (std::filesystem::equivalent(path, FieldText(s.tl().TL_FName[f]), ec)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int CutCommand(const std::vector<std::string>& args, const Console& console) {
+  ArgReader reader(args);
+  LoadRequest request;
+  ReadLoadOptions(reader, request);
+  const bool yes = reader.Flag("--yes");
+  const bool no = reader.Flag("--no");
+  const bool play = reader.Flag("--play");
+  const std::optional<std::string> rangeText = reader.Value("--vobus");
+  const std::optional<std::string> output = reader.Value("-o");
+  request.files = reader.Positional();
+
+  std::string usageError = reader.error();
+  VobuRange range;
+  const bool rangeOk = rangeText && ParseRange(*rangeText, range);
+  if (usageError.empty() && !rangeText) usageError = "--vobus A-B is required";
+  if (usageError.empty() && !rangeOk) usageError = "--vobus needs A-B with 1 <= A <= B";
+  if (usageError.empty() && (!output || output->empty())) usageError = "-o OUT.vob is required";
+  if (usageError.empty() && yes && no) usageError = "--yes and --no exclude each other";
+  if (usageError.empty()) usageError = LoadRequestError(request);
+  if (usageError.empty() && !request.vtsi && request.files.empty()) usageError = "no input files";
+  if (!usageError.empty()) {
+    std::fprintf(console.err, "%s: %s\n", kName, usageError.c_str());
+    return kExitError;
+  }
+
+  Session session;
+  SetWorkspaceDefaults(session);
+  session.programDir = ResolveProgramDir();
+  LoadHistory(session.st(), HistoryFilePath(session.programDir), DetectStartupPaths(session.programDir));
+  std::optional<bool> preset;
+  if (yes) preset = true;
+  if (no) preset = false;
+  ConsoleHost host(console.err, preset, console.stdinIsTerminal, console.stderrIsTerminal);
+  if (!LoadRequested(session, host, request, console.err)) return kExitError;
+
+  const int32_t vobus = session.tl().TL_VobuNum;
+  if (range.last > vobus) {
+    std::fprintf(console.err, "%s: VOBUs %lld-%lld reach past the end of the time list (%d VOBUs)\n", kName,
+                 static_cast<long long>(range.first), static_cast<long long>(range.last), static_cast<int>(vobus));
+    return kExitError;
+  }
+  const std::string out = std::filesystem::absolute(*output).lexically_normal().string();
+  if (IsInput(session, out)) {
+    std::fprintf(console.err, "%s: %s is one of the input files\n", kName, out.c_str());
+    return kExitError;
+  }
+
+  const auto first = static_cast<int32_t>(range.first - 1);
+  const auto end = static_cast<int32_t>(range.last);
+  const PlaybackOutcome copied = CopyTimeListRange(session, host, first, end, {out, ""}, RangeCopyMode::kSelection);
+  if (copied.result != PlaybackResult::kPlayed) return kExitError;  // the copy has said why
+  const std::optional<FileInfo> info = Stat(out);
+  std::fprintf(console.out, "%s: %lld bytes, VOBUs %lld-%lld\n", out.c_str(),
+               static_cast<long long>(info ? info->size : 0), static_cast<long long>(range.first),
+               static_cast<long long>(range.last));
+
+  if (play && !StartPlayer(host, session.st(), out)) {
+    const std::string player = FieldText(session.st().ST_Player);
+    if (player.empty())
+      std::fprintf(console.err, "%s: no VOB player is set (and none of the usual ones is on PATH)\n", kName);
+    else
+      std::fprintf(console.err, "%s: the player %s cannot be started\n", kName, player.c_str());
+    return kExitError;
+  }
+  return session.BadPackNum != 0 ? kExitWarnings : kExitOk;
+}
+
+}  // namespace nemra::cli
