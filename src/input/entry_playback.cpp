@@ -43,13 +43,6 @@ BufferWalk WalkBuffer(const uint8_t* buf, size_t bytes, int32_t limit) {
   return walk;
 }
 
-PlaybackOutcome Fail(PlaybackCopyScope& scope, ui::Host& host, PlaybackResult result, const std::string& text,
-                     std::string workFile = {}) {
-  scope.Finish();
-  ui::ShowError(host, text);
-  return {result, std::move(workFile), false};
-}
-
 }  // namespace
 
 PlaybackOutcome CopyEntryGroup(Session& s, ui::Host& host, int g0, int g1, int32_t maxVobus, const WorkFilePair& to) {
@@ -62,17 +55,16 @@ PlaybackOutcome CopyEntryGroup(Session& s, ui::Host& host, int g0, int g1, int32
   PlaybackCopyScope scope(s, host, true, toPlay > kEntryProgressAboveVobus);
   int entry = g0;
   LfOwner in(LfOpen(FieldText(dc.DC_SrcFName[entry]), "rb"));
-  if (!in) return Fail(scope, host, PlaybackResult::kCannotOpen, kCannotOpen);
+  if (!in) return scope.Fail(PlaybackResult::kCannotOpen, kCannotOpen);
   uint32_t low = 0, high = 0;
   SectorSeekParts(dc.DC_StartVobu[g0], low, high);
   if (dc.DC_StartVobu[g0] < 0 || LfSeek(in.get(), low, high, 0) != 0)
-    return Fail(scope, host, PlaybackResult::kSeekError, kSeekError);
+    return scope.Fail(PlaybackResult::kSeekError, kSeekError);
   std::string workFile;
   LfOwner out(CreateWorkFile(to, workFile));
   if (!out) {
     const std::string& tried = to.second.empty() ? to.first : to.second;
-    return Fail(scope, host, PlaybackResult::kCannotCreate,
-                "再生できません（作業用ファイル作成エラー(" + tried + ")）.");
+    return scope.Fail(PlaybackResult::kCannotCreate, "再生できません（作業用ファイル作成エラー(" + tried + ")）.");
   }
 
   // Each pass fills the buffer behind the bytes kept from the last one, writes the whole
@@ -91,7 +83,7 @@ PlaybackOutcome CopyEntryGroup(Session& s, ui::Host& host, int g0, int g1, int32
       if (got == want) break;
       if (entry < g1) {
         in.reset(LfOpen(FieldText(dc.DC_SrcFName[++entry]), "rb"));
-        if (!in) return Fail(scope, host, PlaybackResult::kCannotOpen, kCannotOpen, workFile);
+        if (!in) return scope.Fail(PlaybackResult::kCannotOpen, kCannotOpen, workFile);
       } else {
         dataEnded = true;
       }
@@ -112,7 +104,7 @@ PlaybackOutcome CopyEntryGroup(Session& s, ui::Host& host, int g0, int g1, int32
       finished = false;
     }
     if (writeBytes > 0 && LfWrite(buf, 1, writeBytes, out.get()) != writeBytes)
-      return Fail(scope, host, PlaybackResult::kWriteError, kWriteError, workFile);
+      return scope.Fail(PlaybackResult::kWriteError, kWriteError, workFile);
     written += vobus;
     scope.Draw(written, toPlay);
     if (finished) break;

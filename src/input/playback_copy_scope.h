@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "input/playback_files.h"
+#include "input/playback_result.h"
 #include "ui/host.h"
 #include "workspace/session.h"
 
@@ -30,6 +33,12 @@ class PlaybackCopyScope {
 
   void Draw(int64_t done, int64_t total) {
     if (showProgress_ && !finished_) host_.DrawProgress(done, total);
+  }
+  // Ends the copy with a failure: Busy, the window and the cursor are undone before the message.
+  PlaybackOutcome Fail(PlaybackResult result, const std::string& text, std::string workFile = {}) {
+    Finish();
+    ui::ShowError(host_, text);
+    return {result, std::move(workFile), false};
   }
   void Finish() {
     if (finished_) return;

@@ -36,13 +36,6 @@ int64_t FileBytes(const TimeListBlock& tl, int32_t file) {
   return static_cast<int64_t>(bytes);
 }
 
-PlaybackOutcome Fail(PlaybackCopyScope& scope, ui::Host& host, PlaybackResult result, const std::string& text,
-                     std::string workFile = {}) {
-  scope.Finish();
-  ui::ShowError(host, text);
-  return {result, std::move(workFile), false};
-}
-
 // "作業用ファイルが作成できません(%s)." with the name tried last.
 std::string CannotCreateText(const WorkFilePair& to) {
   return "作業用ファイルが作成できません(" + (to.second.empty() ? to.first : to.second) + ").";
@@ -111,14 +104,14 @@ PlaybackOutcome CopyTimeListRange(Session& s, ui::Host& host, int32_t first, int
 
   int32_t file = span.firstFile;
   LfOwner in(LfOpen(FieldText(tl.TL_FName[file]), "rb"));
-  if (!in) return Fail(scope, host, PlaybackResult::kCannotOpen, kCannotOpen);
+  if (!in) return scope.Fail(PlaybackResult::kCannotOpen, kCannotOpen);
   uint32_t low = 0, high = 0;
   SectorSeekParts(tl.TL_VobuSector[first], low, high);
   if (span.startByte < 0 || LfSeek(in.get(), low, high, 0) != 0)
-    return Fail(scope, host, PlaybackResult::kSeekError, kSeekError);
+    return scope.Fail(PlaybackResult::kSeekError, kSeekError);
   std::string workFile;
   LfOwner out(CreateWorkFile(to, workFile));
-  if (!out) return Fail(scope, host, PlaybackResult::kCannotCreate, CannotCreateText(to));
+  if (!out) return scope.Fail(PlaybackResult::kCannotCreate, CannotCreateText(to));
 
   uint8_t* buf = s.ioBuffer();
   int64_t remaining = span.size;
@@ -127,14 +120,14 @@ PlaybackOutcome CopyTimeListRange(Session& s, ui::Host& host, int32_t first, int
     const auto want = static_cast<size_t>(std::min<int64_t>(remaining, static_cast<int64_t>(kIoBufferSize)));
     const size_t got = LfRead(buf, 1, want, in.get());
     if (got > 0 && LfWrite(buf, 1, got, out.get()) != got)
-      return Fail(scope, host, PlaybackResult::kWriteError, kWriteError, workFile);
+      return scope.Fail(PlaybackResult::kWriteError, kWriteError, workFile);
     remaining -= static_cast<int64_t>(got);
     scope.Draw(span.size - remaining, span.size);
     if (got == want) continue;
     // A file ends early (or its read failed): the range goes on in the next file, if any.
     if (file >= span.lastFile) break;
     in.reset(LfOpen(FieldText(tl.TL_FName[++file]), "rb"));
-    if (!in) return Fail(scope, host, PlaybackResult::kCannotOpen, kCannotOpen, workFile);
+    if (!in) return scope.Fail(PlaybackResult::kCannotOpen, kCannotOpen, workFile);
   }
   in.reset();
   out.reset();
