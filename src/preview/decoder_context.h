@@ -14,7 +14,10 @@ namespace nemra {
 
 constexpr size_t kEsBufferSize = 2097152;        // elementary-stream buffer
 constexpr size_t kPackBufferSize = 2097152;      // whole packs of one refill or a handover
-constexpr size_t kFrameSamples = 1036800;        // int16 samples per frame of the store
+// int16 samples per frame of the store: a whole 720 x 576 picture (stride 2160, 576 rows), so
+// that no frame runs into the next one and a B-picture's frame 2 ends inside the store.
+constexpr size_t kFrameSamples = 1244160;
+static_assert(kFrameSamples == 3 * 720 * 576);
 constexpr int kFrameCount = 3;
 constexpr int32_t kRefillNamedFile = 1048576;    // refill size of a decode from a named file
 constexpr int32_t kRefillFileSet = 655360;       // refill size of a decode from a file set
@@ -67,6 +70,15 @@ struct MacroblockState {
   int32_t quantiserScaleCode = 1;
   int32_t dcPredictor[3] = {128, 128, 128};
   bool patternCode[12] = {};
+  // Motion: frame_motion_type or field_motion_type and what it implies.
+  int32_t motionType = 2;
+  int32_t motionVectorCount = 1;
+  bool fieldFormat = false;  // mv_format field
+  bool dualPrime = false;
+  int32_t pmv[2][2][2] = {};           // [r][s][t] motion vector predictors
+  int32_t vector[2][2][2] = {};        // [r][s][t] reconstructed vectors of this macroblock
+  int32_t fieldSelect[2][2] = {};      // motion_vertical_field_select[r][s]
+  int32_t dmvector[2] = {};
 };
 
 struct DecoderContext {

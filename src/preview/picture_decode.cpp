@@ -93,7 +93,7 @@ bool ParserStep(DecoderContext& ctx, uint8_t* bitmapBits) {
   }
 }
 
-int32_t RunDecode(DecoderContext& ctx, const DecodeInput& in, uint8_t* bitmapBits) {
+int32_t StartDecode(DecoderContext& ctx, const DecodeInput& in, DecodeStream& stream) {
   ctx.refillSize = in.refillSize;
   std::memset(ctx.es.get(), 0, static_cast<size_t>(in.refillSize));
   ctx.forwardIndex = 0;
@@ -105,25 +105,55 @@ int32_t RunDecode(DecoderContext& ctx, const DecodeInput& in, uint8_t* bitmapBit
   ctx.errorWhere[0] = '\0';
   ctx.pictureCount = 0;
 
-  LfOwner file(LfOpen(in.path, "rb"));
-  if (!file) return kDecodeCannotOpen;
+  stream = DecodeStream{};
+  stream.file.reset(LfOpen(in.path, "rb"));
+  if (!stream.file) return kDecodeCannotOpen;
   uint32_t low = 0, high = 0;
   SectorSeekParts(in.sector, low, high);
-  if (in.sector < 0 || LfSeek(file.get(), low, high, 0) != 0) return kDecodeSeekFailed;
+  if (in.sector < 0 || LfSeek(stream.file.get(), low, high, 0) != 0) {
+    stream.file.reset();
+    return kDecodeSeekFailed;
+  }
+  stream.continuation = in.continuation;
+  stream.rebuildSystemHeaderPacks = in.rebuildSystemHeaderPacks;
+  stream.handoverBytes = std::min(in.handoverBytes, kPackBufferSize);
+  return kDecodeFinished;
+}
 
-  bool continuationUsed = false;
-  size_t handover = std::min(in.handoverBytes, kPackBufferSize);
+int32_t DecodeNextPicture(DecoderContext& ctx, DecodeStream& stream, uint8_t* bitmapBits) {
+  if (ctx.inputState == kInputPictureComplete) {
+    // The start code of the next picture is still unread: it is met again as the first one.
+    ctx.inputState = stream.file ? kInputRunning : kInputExhausted;
+    ctx.pictureCount = 0;
+  }
   for (;;) {
     if ((ctx.writePosition - ctx.readPosition <= 3 && ctx.inputState == kInputExhausted) || ctx.errorCode != 0) break;
-    if (!ParserStep(ctx, bitmapBits)) return kDecodeRejected;
+    if (!ParserStep(ctx, bitmapBits)) {
+      stream.file.reset();
+      return kDecodeRejected;
+    }
     if (ctx.inputState == kInputPictureComplete) break;
+    if (!stream.file) {
+      ctx.inputState = kInputExhausted;
+      continue;
+    }
     // The packs handed over by the caller count toward the first refill.
-    const size_t got = handover + Refill(ctx, file.get(), in.continuation, continuationUsed, handover);
-    handover = 0;
-    const size_t kept = FilterVideoPacks(ctx.packs.get(), got, in.rebuildSystemHeaderPacks);
+    const size_t handover = stream.handoverBytes;
+    stream.handoverBytes = 0;
+    const size_t got = handover + Refill(ctx, stream.file.get(), stream.continuation, stream.continuationUsed, handover);
+    const size_t kept = FilterVideoPacks(ctx.packs.get(), got, stream.rebuildSystemHeaderPacks);
     ExtractVideoPayload(ctx, ctx.packs.get(), kept);
   }
+  // The file stays open behind a completed picture, for the one after it.
+  if (ctx.inputState != kInputPictureComplete || ctx.errorCode != 0) stream.file.reset();
   return ctx.errorCode != 0 ? kDecodeError : kDecodeFinished;
+}
+
+int32_t RunDecode(DecoderContext& ctx, const DecodeInput& in, uint8_t* bitmapBits) {
+  DecodeStream stream;
+  const int32_t opened = StartDecode(ctx, in, stream);
+  if (opened != kDecodeFinished) return opened;
+  return DecodeNextPicture(ctx, stream, bitmapBits);
 }
 
 int32_t DecodeFirstPicture(DecoderContext& ctx, const std::string& path, const std::string& continuation,

@@ -2,9 +2,11 @@
 // decode the first picture met, converting it to the preview bitmap when the next picture starts.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "platform/large_file.h"
 #include "preview/decoder_context.h"
 
 namespace nemra {
@@ -28,6 +30,27 @@ struct DecodeInput {
   bool rebuildSystemHeaderPacks = false;  // a set decode keeps video packs behind a system header
   size_t handoverBytes = 0;       // packs already at the front of ctx.packs, used before reading
 };
+
+// A decode under way: the file being read and what is left of its continuation and handover.
+struct DecodeStream {
+  LfOwner file;
+  std::string continuation;
+  bool continuationUsed = false;
+  bool rebuildSystemHeaderPacks = false;
+  size_t handoverBytes = 0;
+};
+
+// The start of a decode: resets the driver state and the frame indices, opens in.path into
+// stream and positions it at in.sector. Returns kDecodeFinished when the file is ready,
+// otherwise kDecodeCannotOpen or kDecodeSeekFailed.
+int32_t StartDecode(DecoderContext& ctx, const DecodeInput& in, DecodeStream& stream);
+
+// Runs the driver loop until the next picture is complete (ctx.inputState is then
+// kInputPictureComplete and the picture, unless a B-picture, is in bitmapBits) or the input
+// ends. After a completed picture it continues with the one behind it, keeping the frame
+// indices, so a P-picture is predicted from the picture decoded before it. Closes the file
+// when the input ends or an error stops the decode.
+int32_t DecodeNextPicture(DecoderContext& ctx, DecodeStream& stream, uint8_t* bitmapBits);
 
 // One decode as described by in; the result codes above. Reports nothing.
 int32_t RunDecode(DecoderContext& ctx, const DecodeInput& in, uint8_t* bitmapBits);

@@ -167,6 +167,11 @@ void ParsePictureHeader(DecoderContext& ctx, BitReader& br) {
     ctx.forwardIndex = 1 - ctx.forwardIndex;
     ctx.targetIndex = 1 - ctx.forwardIndex;
   }
+  // A predicted picture starts as its reference, so that skipped macroblocks show it.
+  if (pic.pictureCodingType != kPictureI && PictureFitsStore(ctx.seq)) {
+    const size_t samples = static_cast<size_t>(ctx.Stride()) * static_cast<size_t>(16 * ctx.MbHeight());
+    std::memcpy(ctx.Frame(ctx.targetIndex), ctx.Frame(ctx.forwardIndex), samples * sizeof(int16_t));
+  }
 }
 
 }  // namespace nemra

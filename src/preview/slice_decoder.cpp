@@ -1,9 +1,14 @@
 #include "preview/slice_decoder.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "preview/block_parser.h"
 #include "preview/block_transform.h"
+#include "preview/macroblock_store.h"
+#include "preview/motion_prediction.h"
+#include "preview/motion_vectors.h"
 #include "preview/picture_tables.h"
 #include "preview/vlc_tables.h"
 
@@ -11,6 +16,8 @@ namespace nemra {
 namespace {
 
 constexpr int kFramePicture = 3;
+constexpr int32_t kFrameMotion = 2;  // frame_motion_type "frame"
+constexpr int32_t kFieldMotion = 1;  // field_motion_type "field"
 
 int32_t BlockCount(int32_t chromaFormat) { return chromaFormat == 2 ? 8 : (chromaFormat == 3 ? 12 : 6); }
 
@@ -31,104 +38,181 @@ void ResetDcPredictors(DecoderContext& ctx) {
   for (int32_t& p : ctx.mb.dcPredictor) p = reset;
 }
 
-bool DecodeIntraMacroblock(DecoderContext& ctx, BitReader& br) {
-  const int32_t blocks = BlockCount(ctx.seq.chromaFormat);
-  const bool vlcOne = ctx.pic.intraVlcFormat == 1;
+const std::array<VlcLeaf, 64>& MacroblockTypeTable(int32_t pictureCodingType) {
+  if (pictureCodingType == kPictureP) return kMbTypePLookup;
+  if (pictureCodingType == kPictureB) return kMbTypeBLookup;
+  return kMbTypeILookup;
+}
+
+// coded_block_pattern with the extension bits of 4:2:2 and 4:4:4 into mb.patternCode; an
+// intra macroblock codes every block, one without a pattern none. False on an undecodable code.
+bool ReadPattern(DecoderContext& ctx, BitReader& br, int32_t blocks) {
+  MacroblockState& mb = ctx.mb;
+  const bool intra = (mb.type & kMbIntra) != 0;
+  if (intra || (mb.type & kMbPattern) == 0) {
+    std::fill(std::begin(mb.patternCode), std::end(mb.patternCode), intra);
+    return true;
+  }
+  const VlcLeaf code = kCodedBlockPatternLookup[br.Peek(9)];
+  if (code.length == 0) return false;
+  br.Skip(code.length);
+  const uint32_t cbp = static_cast<uint32_t>(code.value);
+  const int extension = blocks - 6;  // 0, 2 or 6 bits for the further chroma blocks
+  const uint32_t more = extension > 0 ? br.Get(extension) : 0;
+  for (int b = 0; b < 12; ++b) {
+    if (b < 6) {
+      mb.patternCode[b] = ((cbp >> (5 - b)) & 1) != 0;
+    } else {
+      mb.patternCode[b] = b < blocks && ((more >> (blocks - 1 - b)) & 1) != 0;
+    }
+  }
+  return true;
+}
+
+// Parses the coded blocks into ctx.scanCoefficients; false on an error (the code is set).
+bool ParseBlocks(DecoderContext& ctx, BitReader& br, int32_t blocks) {
+  const bool intra = (ctx.mb.type & kMbIntra) != 0;
+  const bool vlcOne = intra && ctx.pic.intraVlcFormat == 1;
   for (int b = 0; b < blocks; ++b) {
+    if (!ctx.mb.patternCode[b]) continue;
     int32_t* scan = ctx.scanCoefficients[b];
     std::memset(scan, 0, sizeof ctx.scanCoefficients[b]);
     const bool chroma = b >= 4;
     // Blocks 4, 6, 8, 10 are Cb and 5, 7, 9, 11 Cr.
     const int component = chroma ? 1 + (b & 1) : 0;
-    const BlockCoding coding{true, chroma, vlcOne};
+    const BlockCoding coding{intra, chroma, vlcOne};
     const int32_t err = ParseBlock(br, coding, ctx.mb.dcPredictor[component], scan);
-    ctx.mb.patternCode[b] = true;
     if (err != 0) {
       SetDecodeError(ctx, err);
       return false;
     }
   }
-  if (ctx.pic.pictureCodingType != kPictureI && ctx.pic.pictureCodingType != kPictureP) return true;
-  const int32_t qscale = kQuantiserScale[ctx.pic.qScaleType & 1][ctx.mb.quantiserScaleCode & 31];
-  for (int b = 0; b < blocks; ++b) {
-    const int matrix = (ctx.seq.chromaFormat != 1 && b >= 4) ? 2 : 0;
-    const DequantParams p{true, ctx.pic.intraDcPrecision, ctx.pic.alternateScan != 0, qscale, ctx.seq.weights[matrix]};
-    DequantizeBlock(ctx.scanCoefficients[b], p, ctx.rasterBlocks[b]);
-    InverseDct(ctx.rasterBlocks[b]);
-  }
-  if (ctx.seq.chromaFormat == 1) StoreIntraMacroblock(ctx);  // other formats are parsed only
   return true;
 }
 
-// The forward vector an intra macroblock carries for concealment is read and not used: one
-// vector (with its field select in a field picture), then a marker bit.
-bool SkipConcealmentVectors(DecoderContext& ctx, BitReader& br) {
-  if (ctx.pic.pictureStructure != kFramePicture) br.Skip(1);  // motion_vertical_field_select
-  for (int t = 0; t < 2; ++t) {
-    const VlcLeaf code = kMotionCodeLookup[br.Peek(11)];
-    if (code.length == 0) {
-      SetDecodeError(ctx, kErrMotionCode);
+// Dequantises and transforms the six blocks of a 4:2:0 macroblock into ctx.rasterBlocks; every
+// chroma block leaves with an offset of 128, and a block not coded is 0 (luma) or 128 (chroma).
+void TransformBlocks(DecoderContext& ctx) {
+  const bool intra = (ctx.mb.type & kMbIntra) != 0;
+  const int32_t qscale = kQuantiserScale[ctx.pic.qScaleType & 1][ctx.mb.quantiserScaleCode & 31];
+  for (int b = 0; b < 6; ++b) {
+    const bool chroma = b >= 4;
+    int32_t* out = ctx.rasterBlocks[b];
+    if (!ctx.mb.patternCode[b]) {
+      std::fill(out, out + 64, chroma ? 128 : 0);
+      continue;
+    }
+    const DequantParams p{intra, ctx.pic.intraDcPrecision, ctx.pic.alternateScan != 0, qscale,
+                          ctx.seq.weights[intra ? 0 : 1]};
+    DequantizeBlock(ctx.scanCoefficients[b], p, out);
+    InverseDct(out);
+    if (chroma && !intra) {
+      for (int i = 0; i < 64; ++i) out[i] += 128;
+    }
+  }
+}
+
+// macroblock_modes and the per-macroblock quantiser; false on an undecodable macroblock_type.
+bool ReadModes(DecoderContext& ctx, BitReader& br) {
+  MacroblockState& mb = ctx.mb;
+  const VlcLeaf type = MacroblockTypeTable(ctx.pic.pictureCodingType)[br.Peek(6)];
+  if (type.length == 0) {
+    SetDecodeError(ctx, kErrMacroblockType);
+    return false;
+  }
+  br.Skip(type.length);
+  mb.type = type.value;
+  const bool framePicture = ctx.pic.pictureStructure == kFramePicture;
+  const bool motion = (mb.type & (kMbMotionForward | kMbMotionBackward)) != 0;
+  int32_t motionType = framePicture ? kFrameMotion : kFieldMotion;
+  if (motion && (!framePicture || ctx.pic.framePredFrameDct == 0)) motionType = static_cast<int32_t>(br.Get(2));
+  SetMotionShape(mb, framePicture, motionType);
+  const bool intra = (mb.type & kMbIntra) != 0;
+  const bool pattern = (mb.type & kMbPattern) != 0;
+  mb.dctType = 0;
+  if (framePicture && ctx.pic.framePredFrameDct == 0 && (intra || pattern)) {
+    mb.dctType = static_cast<int32_t>(br.Get(1));
+  }
+  if ((mb.type & kMbQuant) != 0) mb.quantiserScaleCode = static_cast<int32_t>(br.Get(5));
+  return true;
+}
+
+// Forward (or concealment) and backward vectors; false on an undecodable motion_code.
+bool ReadVectors(DecoderContext& ctx, BitReader& br) {
+  MacroblockState& mb = ctx.mb;
+  const bool intra = (mb.type & kMbIntra) != 0;
+  const bool concealment = intra && ctx.pic.concealmentMotionVectors != 0;
+  if ((mb.type & kMbMotionForward) != 0 || concealment) {
+    const int32_t err = ReadMotionVectors(br, ctx.pic, mb, 0);
+    if (err != 0) {
+      SetDecodeError(ctx, err);
       return false;
     }
-    br.Skip(code.length);
-    const int32_t fCode = ctx.pic.fCode[0][t];
-    if (fCode > 1 && code.value != 0) br.Skip(fCode - 1);  // motion_residual
   }
-  br.Skip(1);  // marker_bit
+  if ((mb.type & kMbMotionBackward) != 0) {
+    const int32_t err = ReadMotionVectors(br, ctx.pic, mb, 1);
+    if (err != 0) {
+      SetDecodeError(ctx, err);
+      return false;
+    }
+  }
+  if (concealment) br.Skip(1);  // marker_bit; the concealment vectors are not used
   return true;
 }
 
-// One macroblock of an I-picture. Returns false when the slice has to end.
+void Reconstruct(DecoderContext& ctx) {
+  const bool intra = (ctx.mb.type & kMbIntra) != 0;
+  const bool coded = intra || (ctx.mb.type & kMbPattern) != 0;
+  if (coded) TransformBlocks(ctx);
+  if (ctx.pic.pictureCodingType == kPictureI) {
+    StoreIntraMacroblock(ctx);
+    return;
+  }
+  if (intra) {
+    ClearMacroblock(ctx);
+  } else {
+    PredictMacroblock(ctx, (ctx.mb.type & kMbMotionForward) != 0);
+  }
+  if (coded) AddMacroblockBlocks(ctx);
+}
+
+// One macroblock. Returns false when the slice has to end.
 bool DecodeMacroblock(DecoderContext& ctx, BitReader& br) {
-  const int32_t increment = AddressIncrement(br);
+  int32_t increment = AddressIncrement(br);
   if (increment == 0) {
     SetDecodeError(ctx, kErrAddressIncrement);
     return false;
   }
+  const int32_t pictureType = ctx.pic.pictureCodingType;
   // Slices are taken to follow one another without gaps: an I-picture skips nothing.
+  if (pictureType == kPictureI) increment = 1;
   const int32_t mbCount = ctx.MbWidth() * ctx.MbHeight();
-  ctx.macroblockAddress = ctx.macroblockAddress + 1 > mbCount ? mbCount : ctx.macroblockAddress + 1;
-
-  const VlcLeaf type = kMbTypeILookup[br.Peek(6)];
-  br.Skip(type.length);  // both I codes are decodable from their first bit
-  ctx.mb.type = type.value;
-  if (ctx.pic.pictureStructure == kFramePicture && ctx.pic.framePredFrameDct == 0) {
-    ctx.mb.dctType = static_cast<int32_t>(br.Get(1));
-  } else {
-    ctx.mb.dctType = 0;
+  ctx.macroblockAddress = std::min(ctx.macroblockAddress + increment, mbCount);
+  MacroblockState& mb = ctx.mb;
+  if (increment > 1) {
+    // Skipped macroblocks show the reference, which the target already holds.
+    ResetDcPredictors(ctx);
+    if (pictureType == kPictureP) ResetMotionPredictors(mb);
   }
-  if ((ctx.mb.type & kMbQuant) != 0) ctx.mb.quantiserScaleCode = static_cast<int32_t>(br.Get(5));
-  if (ctx.pic.concealmentMotionVectors != 0 && !SkipConcealmentVectors(ctx, br)) return false;
-  return DecodeIntraMacroblock(ctx, br);
+  if (!ReadModes(ctx, br)) return false;
+  const bool intra = (mb.type & kMbIntra) != 0;
+  if (!intra) ResetDcPredictors(ctx);
+  if (intra && ctx.pic.concealmentMotionVectors == 0) ResetMotionPredictors(mb);
+  if (pictureType == kPictureP && !intra && (mb.type & kMbMotionForward) == 0) ResetMotionPredictors(mb);
+  if (!ReadVectors(ctx, br)) return false;
+  const int32_t blocks = BlockCount(ctx.seq.chromaFormat);
+  if (!ReadPattern(ctx, br, blocks)) {
+    SetDecodeError(ctx, kErrCodedBlockPattern);
+    return false;
+  }
+  if (!ParseBlocks(ctx, br, blocks)) return false;
+  // B-pictures are parsed only; of the chroma formats only 4:2:0 is stored.
+  if (pictureType == kPictureB || ctx.seq.chromaFormat != 1) return true;
+  Reconstruct(ctx);
+  return true;
 }
 
 }  // namespace
-
-void StoreIntraMacroblock(DecoderContext& ctx) {
-  const int32_t mbWidth = ctx.MbWidth();
-  const int32_t address = ctx.macroblockAddress - 1;
-  const int32_t mbRow = address / mbWidth;
-  const int32_t mbCol = address % mbWidth;
-  const int32_t stride = ctx.Stride();
-  const int32_t topRow = 16 * (ctx.MbHeight() - mbRow) - 1;
-  int16_t* frame = ctx.Frame(ctx.targetIndex);
-  const bool fieldDct = ctx.mb.dctType == 1;
-  const bool progressive = ctx.pic.progressiveFrame != 0;
-  for (int y = 0; y < 16; ++y) {
-    int16_t* line = frame + static_cast<ptrdiff_t>(topRow - y) * stride + 16 * 3 * mbCol;
-    const int lumaBlockRow = fieldDct ? (y & 1) * 2 : (y / 8) * 2;
-    const int lumaRow = fieldDct ? y / 2 : y % 8;
-    const int chromaRow = progressive ? y / 2 : 2 * (y / 4) + (y % 2);
-    const int32_t* cb = ctx.rasterBlocks[4] + 8 * chromaRow;
-    const int32_t* cr = ctx.rasterBlocks[5] + 8 * chromaRow;
-    for (int x = 0; x < 16; ++x) {
-      const int32_t luma = ctx.rasterBlocks[lumaBlockRow + x / 8][8 * lumaRow + x % 8];
-      line[3 * x] = static_cast<int16_t>(luma);
-      line[3 * x + 1] = static_cast<int16_t>(cb[x / 2] - 128);
-      line[3 * x + 2] = static_cast<int16_t>(cr[x / 2] - 128);
-    }
-  }
-}
 
 void DecodeSlice(DecoderContext& ctx, BitReader& br, int sliceCode) {
   (void)sliceCode;  // positions come from the running macroblock address
@@ -141,13 +225,14 @@ void DecodeSlice(DecoderContext& ctx, BitReader& br, int sliceCode) {
     while (br.GetFlag() && !br.Overrun()) br.Skip(8);  // extra_information_slice
   }
   ResetDcPredictors(ctx);
+  ResetMotionPredictors(ctx.mb);
   if (ctx.seq.horizontalSize == 0) return;  // no sequence header yet: nothing to place it in
   if (!PictureFitsStore(ctx.seq)) {
     SetDecodeError(ctx, kErrPictureTooLarge);
     return;
   }
-  // Only I-pictures are reconstructed so far; the slices of other pictures are passed over.
-  if (ctx.pic.pictureCodingType != kPictureI) return;
+  const int32_t type = ctx.pic.pictureCodingType;
+  if (type != kPictureI && type != kPictureP && type != kPictureB) return;  // D-pictures and reserved types
   while (ctx.errorCode == 0 && br.Peek(23) != 0 && !br.Overrun()) {
     if (!DecodeMacroblock(ctx, br)) break;
   }

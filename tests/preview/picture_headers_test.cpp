@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -105,6 +106,29 @@ TEST(PictureHeadersTest, PictureHeaderSwitchesTheFrameIndices) {
     EXPECT_EQ(ctx->forwardIndex, c.forward) << c.type;
     EXPECT_EQ(ctx->targetIndex, c.target) << c.type;
     EXPECT_EQ(br.BitPosition(), bits.size());
+  }
+}
+
+// A P- or B-picture starts as a copy of its forward reference; a 720 x 576 frame is whole in
+// each of the three frames, the B-picture's frame 2 included.
+TEST(PictureHeadersTest, PredictedPicturesStartAsTheirReference) {
+  auto ctx = std::make_unique<DecoderContext>();
+  ctx->seq.horizontalSize = 720;
+  ctx->seq.verticalSize = 576;
+  const size_t samples = static_cast<size_t>(ctx->Stride()) * 576;
+  ASSERT_EQ(samples, kFrameSamples);
+  ctx->forwardIndex = 1;  // as after an I-picture decoded into frame 0
+  ctx->targetIndex = 0;
+  for (size_t i = 0; i < samples; ++i) ctx->Frame(0)[i] = static_cast<int16_t>(i % 509);
+  for (const uint32_t type : {2u, 3u}) {
+    const std::string bits = Field(1, 10) + Field(type, 3) + Field(0xFFFF, 16) + "0" + Field(1, 3) +
+                             (type == 3 ? "0" + Field(1, 3) : "") + "0";
+    const auto s = testing::MakeBits(bits);
+    BitReader br(s.bytes.data(), s.size);
+    ParsePictureHeader(*ctx, br);
+    EXPECT_EQ(ctx->forwardIndex, 0);
+    EXPECT_EQ(ctx->targetIndex, type == 2 ? 1 : 2);
+    EXPECT_TRUE(std::equal(ctx->Frame(0), ctx->Frame(0) + samples, ctx->Frame(ctx->targetIndex))) << type;
   }
 }
 

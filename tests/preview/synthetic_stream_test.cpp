@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "preview/decode_errors.h"
 #include "preview/decoder_context.h"
 #include "preview/picture_decode.h"
 #include "preview/rgb_conversion.h"
@@ -46,7 +47,7 @@ class BitWriter {
   size_t n_ = 0;
 };
 
-void SequenceHeader(BitWriter& w, uint32_t width, uint32_t height) {
+void SequenceHeader(BitWriter& w, uint32_t width, uint32_t height, uint32_t chromaFormat = 1) {
   w.StartCode(0xB3);
   w.Put(width, 12);
   w.Put(height, 12);
@@ -60,7 +61,7 @@ void SequenceHeader(BitWriter& w, uint32_t width, uint32_t height) {
   w.Put(1, 4);   // sequence extension
   w.Put(0x48, 8);
   w.Put(1, 1);   // progressive_sequence
-  w.Put(1, 2);   // 4:2:0
+  w.Put(chromaFormat, 2);
   w.Put(0, 4);
   w.Put(0, 12);
   w.Put(1, 1);
@@ -267,6 +268,80 @@ TEST(SyntheticStreamTest, DamagedSlicesEndInAResultNotACrash) {
     }
   }
   EXPECT_GT(errors, 0);  // damage is noticed, not only survived
+}
+
+// A P-picture header with f_code 1 for the forward vectors.
+void PPictureHeaders(BitWriter& w) {
+  w.StartCode(0x00);
+  w.Put(1, 10);
+  w.Put(2, 3);   // P
+  w.Put(0xFFFF, 16);
+  w.Put(0, 1);   // full_pel_forward_vector
+  w.Put(7, 3);   // forward_f_code
+  w.Put(0, 1);
+  w.StartCode(0xB5);
+  w.Put(8, 4);
+  w.Put(0x11FF, 16);  // f_code[0][*] = 1, f_code[1][*] = 15
+  w.Put(0, 2);
+  w.Put(3, 2);
+  w.Put(0, 1);
+  w.Put(1, 1);   // frame_pred_frame_dct
+  w.Put(0, 5);
+  w.Put(1, 1);
+  w.Put(1, 1);
+  w.Put(0, 1);
+}
+
+// 4:2:2 and 4:4:4 macroblocks carry 8 and 12 blocks and, in a coded pattern, 2 and 6 more
+// pattern bits. They are parsed in step through an I- and a P-picture, and nothing is stored.
+TEST(SyntheticStreamTest, OtherChromaFormatsAreParsedAndNotStored) {
+  for (const uint32_t format : {2u, 3u}) {
+    const int blocks = format == 2 ? 8 : 12;
+    BitWriter w;
+    SequenceHeader(w, 720, 480, format);
+    IPictureHeaders(w);
+    w.StartCode(0x01);
+    w.Put(8, 5);
+    w.Put(0, 1);
+    for (int mb = 0; mb < kMacroblocks; ++mb) {
+      w.PutBits("1 1");  // increment 1, intra
+      for (int b = 0; b < blocks; ++b) w.PutBits(b < 4 ? "100 10" : "00 10");  // DC only
+    }
+    PPictureHeaders(w);
+    w.StartCode(0x01);
+    w.Put(8, 5);
+    w.Put(0, 1);
+    // Forward motion with a pattern: zero vector, blocks 0-3 and the last chroma block coded,
+    // each one coefficient +1 and end of block.
+    w.PutBits("1 1  1 1  111");
+    w.PutBits(format == 2 ? "01" : "000001");
+    for (int b = 0; b < 5; ++b) w.PutBits("10 10");
+    w.PutBits("011 01 1010");  // skip one; a pattern without motion: block 4 (Cb) only
+    w.PutBits(format == 2 ? "00" : "000000");
+    w.PutBits("10 10");
+    w.StartCode(0x00);
+    w.Put(0, 32);
+    const std::string path = WriteTemp("chroma" + std::to_string(format) + ".mpg", Packetize(w.Bytes()));
+    auto ctx = std::make_unique<DecoderContext>();
+    for (int f = 0; f < 2; ++f) std::fill(ctx->Frame(f), ctx->Frame(f) + kFrameSamples, int16_t{77});
+    DecodeInput in;
+    in.path = path;
+    DecodeStream stream;
+    ASSERT_EQ(StartDecode(*ctx, in, stream), kDecodeFinished);
+    EXPECT_EQ(DecodeNextPicture(*ctx, stream, nullptr), kDecodeFinished) << ctx->errorWhere;
+    EXPECT_EQ(ctx->macroblockAddress, kMacroblocks);
+    EXPECT_EQ(DecodeNextPicture(*ctx, stream, nullptr), kDecodeFinished) << ctx->errorWhere;
+    EXPECT_EQ(ctx->pic.pictureCodingType, kPictureP);
+    EXPECT_EQ(ctx->inputState, kInputPictureComplete);
+    EXPECT_EQ(ctx->macroblockAddress, 3);
+    stream.file.reset();
+    std::filesystem::remove(path);
+    for (int f = 0; f < 2; ++f) {
+      EXPECT_EQ(std::count(ctx->Frame(f), ctx->Frame(f) + kFrameSamples, int16_t{77}),
+                static_cast<ptrdiff_t>(kFrameSamples))
+          << "format " << format << ", frame " << f;
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,68 @@
+#include "preview/macroblock_store.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace nemra {
+namespace {
+
+// Where the blocks of a macroblock land: the luma block and row of each picture line (frame or
+// field DCT) and the chroma row (top-field lines take top-field chroma in an interlaced frame).
+struct LineSource {
+  int lumaBlockRow;  // 0 or 2: blocks 0/1 or 2/3
+  int lumaRow;
+  int chromaRow;
+};
+
+LineSource SourceOfLine(const DecoderContext& ctx, int y) {
+  const bool fieldDct = ctx.mb.dctType == 1;
+  const bool progressive = ctx.pic.progressiveFrame != 0;
+  return LineSource{fieldDct ? (y & 1) * 2 : (y / 8) * 2, fieldDct ? y / 2 : y % 8,
+                    progressive ? y / 2 : 2 * (y / 4) + (y % 2)};
+}
+
+// The first sample of line y of the current macroblock in the target frame.
+int16_t* TargetLine(DecoderContext& ctx, int y) {
+  const int32_t mbWidth = ctx.MbWidth();
+  const int32_t address = ctx.macroblockAddress - 1;
+  const int32_t mbRow = address / mbWidth;
+  const int32_t mbCol = address % mbWidth;
+  const int32_t topRow = 16 * (ctx.MbHeight() - mbRow) - 1;
+  return ctx.Frame(ctx.targetIndex) + static_cast<ptrdiff_t>(topRow - y) * ctx.Stride() + 16 * 3 * mbCol;
+}
+
+int16_t ClipSample(int32_t v, int32_t low, int32_t high) { return static_cast<int16_t>(std::clamp(v, low, high)); }
+
+}  // namespace
+
+void StoreIntraMacroblock(DecoderContext& ctx) {
+  for (int y = 0; y < 16; ++y) {
+    int16_t* line = TargetLine(ctx, y);
+    const LineSource src = SourceOfLine(ctx, y);
+    const int32_t* cb = ctx.rasterBlocks[4] + 8 * src.chromaRow;
+    const int32_t* cr = ctx.rasterBlocks[5] + 8 * src.chromaRow;
+    for (int x = 0; x < 16; ++x) {
+      const int32_t luma = ctx.rasterBlocks[src.lumaBlockRow + x / 8][8 * src.lumaRow + x % 8];
+      line[3 * x] = static_cast<int16_t>(luma);
+      line[3 * x + 1] = static_cast<int16_t>(cb[x / 2] - 128);
+      line[3 * x + 2] = static_cast<int16_t>(cr[x / 2] - 128);
+    }
+  }
+}
+
+void AddMacroblockBlocks(DecoderContext& ctx) {
+  for (int y = 0; y < 16; ++y) {
+    int16_t* line = TargetLine(ctx, y);
+    const LineSource src = SourceOfLine(ctx, y);
+    const int32_t* cb = ctx.rasterBlocks[4] + 8 * src.chromaRow;
+    const int32_t* cr = ctx.rasterBlocks[5] + 8 * src.chromaRow;
+    for (int x = 0; x < 16; ++x) {
+      const int32_t luma = ctx.rasterBlocks[src.lumaBlockRow + x / 8][8 * src.lumaRow + x % 8];
+      line[3 * x] = ClipSample(line[3 * x] + luma, 0, 255);
+      line[3 * x + 1] = ClipSample(line[3 * x + 1] + cb[x / 2] - 128, -128, 127);
+      line[3 * x + 2] = ClipSample(line[3 * x + 2] + cr[x / 2] - 128, -128, 127);
+    }
+  }
+}
+
+}  // namespace nemra
