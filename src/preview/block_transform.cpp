@@ -67,6 +67,28 @@ inline void Idct8(int32_t* v, int stride, int32_t round, int shift) {
   v[4 * stride] = (e3 - o3) >> shift;
 }
 
+// The 8-point pass of a vector whose only inputs are x0 and x7, given a = 4096 x0 + round: the
+// even terms are all a, the odd ones c7, -c5, c3, -c1 times x7.
+inline void Idct8FirstAndLast(int32_t a, int32_t x7, int shift, int32_t* v) {
+  v[0] = (a + kC7 * x7) >> shift;
+  v[7] = (a - kC7 * x7) >> shift;
+  v[1] = (a - kC5 * x7) >> shift;
+  v[6] = (a + kC5 * x7) >> shift;
+  v[2] = (a + kC3 * x7) >> shift;
+  v[5] = (a - kC3 * x7) >> shift;
+  v[3] = (a - kC1 * x7) >> shift;
+  v[4] = (a + kC1 * x7) >> shift;
+}
+
+// The transform of a block whose only values are at 0 and 63. The column pass leaves x0 in
+// every row of column 0 ((4096 x0 + 2048) >> 12 is x0), 0 in columns 1 … 6, and the pass of
+// value 63 alone in column 7; each row then has its x0 and x7 only.
+void InverseDctFirstAndLast(int32_t* block) {
+  const int32_t dc = block[0];
+  int32_t last[8];
+  Idct8FirstAndLast(2048, block[63], 12, last);
+  for (int row = 0; row < 8; ++row) Idct8FirstAndLast(4096 * dc + 16384, last[row], 15, block + 8 * row);
+}
 
 #if defined(__SSE2__)
 // The same transform eight lanes at a time. Inputs of -2048 … 2047 (all that dequantisation
@@ -80,42 +102,27 @@ inline __m128i Pair(int32_t even, int32_t odd) {
                        static_cast<short>(odd), static_cast<short>(even));
 }
 
-// One 8-point pass over x[0 … 7], each vector holding one input index for eight lanes. With
-// kUpperZero, x[4 … 7] are known to be 0 and their products are left out.
-template <int kShift, bool kUpperZero>
+// One 8-point pass over x[0 … 7], each vector holding one input index for eight lanes.
+template <int kShift>
 inline void Idct8Lanes(const __m128i* x, __m128i* y, int32_t round) {
   const __m128i r = _mm_set1_epi32(round);
-  const __m128i zero = _mm_setzero_si128();
   __m128i out[2][8];
   for (int half = 0; half < 2; ++half) {
     const auto pairs = [half](__m128i a, __m128i b) {
       return half == 0 ? _mm_unpacklo_epi16(a, b) : _mm_unpackhi_epi16(a, b);
     };
-    __m128i apb, amb, t26, u26, o0, o1, o2, o3;
-    if (kUpperZero) {
-      const __m128i x0 = pairs(x[0], zero), x2 = pairs(x[2], zero);
-      const __m128i x13 = pairs(x[1], x[3]);
-      apb = amb = _mm_add_epi32(_mm_madd_epi16(x0, Pair(4096, 0)), r);  // A, B being 0
-      t26 = _mm_madd_epi16(x2, Pair(kC2, 0));
-      u26 = _mm_madd_epi16(x2, Pair(kC6, 0));
-      o0 = _mm_madd_epi16(x13, Pair(kC1, kC3));
-      o1 = _mm_madd_epi16(x13, Pair(kC3, -kC7));
-      o2 = _mm_madd_epi16(x13, Pair(kC5, -kC1));
-      o3 = _mm_madd_epi16(x13, Pair(kC7, -kC5));
-    } else {
-      const __m128i x04 = pairs(x[0], x[4]), x26 = pairs(x[2], x[6]);
-      const __m128i x13 = pairs(x[1], x[3]), x57 = pairs(x[5], x[7]);
-      apb = _mm_add_epi32(_mm_madd_epi16(x04, Pair(4096, 4096)), r);   // A + B
-      amb = _mm_add_epi32(_mm_madd_epi16(x04, Pair(4096, -4096)), r);  // A - B
-      t26 = _mm_madd_epi16(x26, Pair(kC2, kC6));   // c2 x2 + c6 x6
-      u26 = _mm_madd_epi16(x26, Pair(kC6, -kC2));  // c6 x2 - c2 x6
-      o0 = _mm_add_epi32(_mm_madd_epi16(x13, Pair(kC1, kC3)), _mm_madd_epi16(x57, Pair(kC5, kC7)));
-      o1 = _mm_add_epi32(_mm_madd_epi16(x13, Pair(kC3, -kC7)), _mm_madd_epi16(x57, Pair(-kC1, -kC5)));
-      o2 = _mm_add_epi32(_mm_madd_epi16(x13, Pair(kC5, -kC1)), _mm_madd_epi16(x57, Pair(kC7, kC3)));
-      o3 = _mm_add_epi32(_mm_madd_epi16(x13, Pair(kC7, -kC5)), _mm_madd_epi16(x57, Pair(kC3, -kC1)));
-    }
+    const __m128i x04 = pairs(x[0], x[4]), x26 = pairs(x[2], x[6]);
+    const __m128i x13 = pairs(x[1], x[3]), x57 = pairs(x[5], x[7]);
+    const __m128i apb = _mm_add_epi32(_mm_madd_epi16(x04, Pair(4096, 4096)), r);   // A + B
+    const __m128i amb = _mm_add_epi32(_mm_madd_epi16(x04, Pair(4096, -4096)), r);  // A - B
+    const __m128i t26 = _mm_madd_epi16(x26, Pair(kC2, kC6));                       // c2 x2 + c6 x6
+    const __m128i u26 = _mm_madd_epi16(x26, Pair(kC6, -kC2));                      // c6 x2 - c2 x6
     const __m128i e0 = _mm_add_epi32(apb, t26), e3 = _mm_sub_epi32(apb, t26);
     const __m128i e1 = _mm_add_epi32(amb, u26), e2 = _mm_sub_epi32(amb, u26);
+    const __m128i o0 = _mm_add_epi32(_mm_madd_epi16(x13, Pair(kC1, kC3)), _mm_madd_epi16(x57, Pair(kC5, kC7)));
+    const __m128i o1 = _mm_add_epi32(_mm_madd_epi16(x13, Pair(kC3, -kC7)), _mm_madd_epi16(x57, Pair(-kC1, -kC5)));
+    const __m128i o2 = _mm_add_epi32(_mm_madd_epi16(x13, Pair(kC5, -kC1)), _mm_madd_epi16(x57, Pair(kC7, kC3)));
+    const __m128i o3 = _mm_add_epi32(_mm_madd_epi16(x13, Pair(kC7, -kC5)), _mm_madd_epi16(x57, Pair(kC3, -kC1)));
     out[half][0] = _mm_srai_epi32(_mm_add_epi32(e0, o0), kShift);
     out[half][7] = _mm_srai_epi32(_mm_sub_epi32(e0, o0), kShift);
     out[half][1] = _mm_srai_epi32(_mm_add_epi32(e1, o1), kShift);
@@ -162,31 +169,20 @@ bool InverseDctLanes(int32_t* block) {
     rows[v] = _mm_packs_epi32(lo, hi);
   }
   if (_mm_movemask_epi8(_mm_cmpeq_epi32(outside, _mm_setzero_si128())) != 0xFFFF) return false;
+  // Mismatch control leaves a flat block with its DC and value 63 (±1) only.
   const __m128i zero = _mm_setzero_si128();
-  const __m128i upperRows = _mm_or_si128(_mm_or_si128(rows[4], rows[5]), _mm_or_si128(rows[6], rows[7]));
-  const __m128i lowerRows = _mm_or_si128(_mm_or_si128(rows[1], rows[2]), rows[3]);
-  const __m128i all = _mm_or_si128(_mm_or_si128(upperRows, lowerRows), rows[0]);
-  const int zeroColumns = _mm_movemask_epi8(_mm_cmpeq_epi16(all, zero));  // two bits per column
-  if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_or_si128(upperRows, lowerRows), zero)) == 0xFFFF &&
-      (zeroColumns & 0xFFFC) == 0xFFFC) {
-    // DC only: column 0 becomes x0 throughout and every row transforms to (4096 x0 + r) >> 15.
-    const int32_t y = (4096 * block[0] + 16384) >> 15;
-    for (int p = 0; p < 64; ++p) block[p] = y;
+  const __m128i notFirst = _mm_set_epi16(-1, -1, -1, -1, -1, -1, -1, 0);
+  const __m128i notLast = _mm_set_epi16(0, -1, -1, -1, -1, -1, -1, -1);
+  __m128i inner = _mm_or_si128(_mm_and_si128(rows[0], notFirst), _mm_and_si128(rows[7], notLast));
+  for (int v = 1; v < 7; ++v) inner = _mm_or_si128(inner, rows[v]);
+  if (_mm_movemask_epi8(_mm_cmpeq_epi16(inner, zero)) == 0xFFFF) {
+    InverseDctFirstAndLast(block);
     return true;
   }
   __m128i columns[8], transposed[8], rowsOut[8], result[8];
-  if (_mm_movemask_epi8(_mm_cmpeq_epi16(upperRows, zero)) == 0xFFFF) {
-    Idct8Lanes<12, true>(rows, columns, 2048);
-  } else {
-    Idct8Lanes<12, false>(rows, columns, 2048);
-  }
+  Idct8Lanes<12>(rows, columns, 2048);
   Transpose8(columns, transposed);
-  // Columns 4 … 7 that are all 0 stay 0 in the column pass: they are the row pass's x4 … x7.
-  if ((zeroColumns & 0xFF00) == 0xFF00) {
-    Idct8Lanes<15, true>(transposed, rowsOut, 16384);
-  } else {
-    Idct8Lanes<15, false>(transposed, rowsOut, 16384);
-  }
+  Idct8Lanes<15>(transposed, rowsOut, 16384);
   Transpose8(rowsOut, result);
   for (int v = 0; v < 8; ++v) {
     // Widen with sign: each 16-bit value into the upper half of a 32-bit lane, shifted down.

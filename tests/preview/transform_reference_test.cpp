@@ -58,6 +58,8 @@ TEST(TransformReferenceTest, InverseDctIsExactForEveryShapeOfBlock) {
   const Shape shapes[] = {
       {"dense", [](int, int) { return true; }},
       {"DC only", [](int row, int col) { return row == 0 && col == 0; }},
+      // What mismatch control makes of a flat block.
+      {"DC and value 63", [](int row, int col) { return row == col && (row == 0 || row == 7); }},
       {"column 0", [](int, int col) { return col == 0; }},
       {"row 0", [](int row, int) { return row == 0; }},
       {"upper-left quarter", [](int row, int col) { return row < 4 && col < 4; }},
