@@ -36,16 +36,28 @@ int16_t ClipSample(int32_t v, int32_t low, int32_t high) { return static_cast<in
 }  // namespace
 
 void StoreIntraMacroblock(DecoderContext& ctx) {
+  // Line by line, each pair of pixels taking two luma values and one Cb', Cr' pair; the address
+  // arithmetic is done once per macroblock.
+  int16_t* const top = TargetLine(ctx, 0);
+  const ptrdiff_t stride = ctx.Stride();
   for (int y = 0; y < 16; ++y) {
-    int16_t* line = TargetLine(ctx, y);
+    int16_t* line = top - y * stride;
     const LineSource src = SourceOfLine(ctx, y);
     const int32_t* cb = ctx.rasterBlocks[4] + 8 * src.chromaRow;
     const int32_t* cr = ctx.rasterBlocks[5] + 8 * src.chromaRow;
-    for (int x = 0; x < 16; ++x) {
-      const int32_t luma = ctx.rasterBlocks[src.lumaBlockRow + x / 8][8 * src.lumaRow + x % 8];
-      line[3 * x] = static_cast<int16_t>(luma);
-      line[3 * x + 1] = static_cast<int16_t>(cb[x / 2] - 128);
-      line[3 * x + 2] = static_cast<int16_t>(cr[x / 2] - 128);
+    for (int half = 0; half < 2; ++half) {
+      const int32_t* luma = ctx.rasterBlocks[src.lumaBlockRow + half] + 8 * src.lumaRow;
+      int16_t* px = line + 24 * half;
+      for (int pair = 0; pair < 4; ++pair, px += 6) {
+        const auto b = static_cast<int16_t>(cb[4 * half + pair] - 128);
+        const auto r = static_cast<int16_t>(cr[4 * half + pair] - 128);
+        px[0] = static_cast<int16_t>(luma[2 * pair]);
+        px[1] = b;
+        px[2] = r;
+        px[3] = static_cast<int16_t>(luma[2 * pair + 1]);
+        px[4] = b;
+        px[5] = r;
+      }
     }
   }
 }
