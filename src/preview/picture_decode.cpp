@@ -141,8 +141,8 @@ int32_t DecodeNextPicture(DecoderContext& ctx, DecodeStream& stream, uint8_t* bi
     const size_t handover = stream.handoverBytes;
     stream.handoverBytes = 0;
     const size_t got = handover + Refill(ctx, stream.file.get(), stream.continuation, stream.continuationUsed, handover);
-    const size_t kept = FilterVideoPacks(ctx.packs.get(), got, stream.rebuildSystemHeaderPacks);
-    ExtractVideoPayload(ctx, ctx.packs.get(), kept);
+    // The video packs' payload, gathered without compacting the pack buffer first.
+    GatherVideoPayload(ctx, ctx.packs.get(), got, stream.rebuildSystemHeaderPacks);
   }
   // The file stays open behind a completed picture, for the one after it.
   if (ctx.inputState != kInputPictureComplete || ctx.errorCode != 0) stream.file.reset();

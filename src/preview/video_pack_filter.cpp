@@ -35,6 +35,20 @@ bool RebuildSystemHeaderPack(const uint8_t* p, uint8_t* out) {
   return true;
 }
 
+// Appends the PES payload of one kept pack, when its lengths fit the pack and the buffer.
+void ExtractPack(DecoderContext& ctx, const uint8_t* p) {
+  const size_t length = GetBE16(p + kPesLengthOffset);
+  const size_t headerLength = p[kPesHeaderLengthOffset];
+  const size_t start = kPesHeaderLengthOffset + 1 + headerLength;
+  if (length < 3 + headerLength) return;
+  const size_t count = length - 3 - headerLength;
+  if (start + count > kPackSize) return;
+  const size_t write = static_cast<size_t>(ctx.writePosition);
+  if (write + count > kEsBufferSize) return;
+  std::memcpy(ctx.es.get() + write, p + start, count);
+  ctx.writePosition = static_cast<int32_t>(write + count);
+}
+
 }  // namespace
 
 size_t FilterVideoPacks(uint8_t* packs, size_t bytes, bool rebuildSystemHeaderPacks) {
@@ -53,18 +67,18 @@ size_t FilterVideoPacks(uint8_t* packs, size_t bytes, bool rebuildSystemHeaderPa
 }
 
 void ExtractVideoPayload(DecoderContext& ctx, const uint8_t* packs, size_t bytes) {
+  for (size_t at = 0; at + kPackSize <= bytes; at += kPackSize) ExtractPack(ctx, packs + at);
+}
+
+void GatherVideoPayload(DecoderContext& ctx, const uint8_t* packs, size_t bytes, bool rebuildSystemHeaderPacks) {
   for (size_t at = 0; at + kPackSize <= bytes; at += kPackSize) {
     const uint8_t* p = packs + at;
-    const size_t length = GetBE16(p + kPesLengthOffset);
-    const size_t headerLength = p[kPesHeaderLengthOffset];
-    const size_t start = kPesHeaderLengthOffset + 1 + headerLength;
-    if (length < 3 + headerLength) continue;
-    const size_t count = length - 3 - headerLength;
-    if (start + count > kPackSize) continue;
-    const size_t write = static_cast<size_t>(ctx.writePosition);
-    if (write + count > kEsBufferSize) continue;
-    std::memcpy(ctx.es.get() + write, p + start, count);
-    ctx.writePosition = static_cast<int32_t>(write + count);
+    if (IsVideoPack(p)) {
+      ExtractPack(ctx, p);
+    } else if (rebuildSystemHeaderPacks) {
+      uint8_t rebuilt[kPackSize];
+      if (RebuildSystemHeaderPack(p, rebuilt)) ExtractPack(ctx, rebuilt);
+    }
   }
 }
 

@@ -21,4 +21,8 @@ size_t FilterVideoPacks(uint8_t* packs, size_t bytes, bool rebuildSystemHeaderPa
 // buffer; a pack whose lengths do not fit it, or the room left, adds nothing.
 void ExtractVideoPayload(DecoderContext& ctx, const uint8_t* packs, size_t bytes);
 
+// FilterVideoPacks and then ExtractVideoPayload in one pass, leaving packs as they are: the
+// payload appended is the same, without moving the kept packs to the front first.
+void GatherVideoPayload(DecoderContext& ctx, const uint8_t* packs, size_t bytes, bool rebuildSystemHeaderPacks);
+
 }  // namespace nemra

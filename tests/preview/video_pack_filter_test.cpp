@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -85,6 +86,43 @@ TEST(VideoPackFilterTest, PayloadLengthsBeyondThePackOrTheBufferAddNothing) {
   ctx->writePosition = static_cast<int32_t>(kEsBufferSize - 2000);
   ExtractVideoPayload(*ctx, p.data(), p.size());
   EXPECT_EQ(ctx->writePosition, static_cast<int32_t>(kEsBufferSize - 2000));
+}
+
+TEST(VideoPackFilterTest, GatheringInOnePassGivesWhatFilteringAndExtractingGive) {
+  auto withSystemHeader = [](size_t payload, uint8_t fill) {
+    std::vector<uint8_t> p = Pack(0xE0, payload, fill, 0, 14 + 18);
+    const uint8_t sys[6] = {0, 0, 1, 0xBB, 0, 12};
+    std::copy(sys, sys + 6, p.begin() + 14);
+    return p;
+  };
+  std::vector<uint8_t> buf;
+  auto add = [&](const std::vector<uint8_t>& p) { buf.insert(buf.end(), p.begin(), p.end()); };
+  add(withSystemHeader(700, 7));
+  add(Pack(0xE0, 2025, 1));
+  add(Pack(0xBD, 2000, 9));
+  add(Pack(0xE0, 100, 2, 5));
+  std::vector<uint8_t> broken = Pack(0xE0, 10, 5);
+  broken[22] = 200;  // header data longer than the packet
+  add(broken);
+  std::vector<uint8_t> tooLong = withSystemHeader(500, 8);
+  tooLong[32 + 4] = 2028 >> 8;  // a PES packet that would run past the pack
+  tooLong[32 + 5] = 2028 & 0xFF;
+  add(tooLong);
+  add(Pack(0xE0, 100, 9, 0, 15));
+  add(Pack(0xE0, 10, 3));
+  buf.resize(buf.size() + 1000, 0);
+  for (bool rebuild : {false, true}) {
+    const std::vector<uint8_t> original = buf;
+    auto gathered = std::make_unique<DecoderContext>();
+    GatherVideoPayload(*gathered, buf.data(), buf.size(), rebuild);
+    EXPECT_EQ(buf, original);  // the packs are left where they are
+    auto filtered = std::make_unique<DecoderContext>();
+    std::vector<uint8_t> copy = buf;
+    ExtractVideoPayload(*filtered, copy.data(), FilterVideoPacks(copy.data(), copy.size(), rebuild));
+    ASSERT_EQ(gathered->writePosition, filtered->writePosition) << rebuild;
+    EXPECT_EQ(gathered->writePosition, (rebuild ? 700 : 0) + 2025 + 100 + 10);
+    EXPECT_EQ(std::memcmp(gathered->es.get(), filtered->es.get(), static_cast<size_t>(gathered->writePosition)), 0);
+  }
 }
 
 }  // namespace
