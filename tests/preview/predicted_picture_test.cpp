@@ -27,17 +27,19 @@ struct StreamCase {
   int width, height;
   int bFrames;  // -bf: 0 gives I P P …, 2 gives I P B B P … in stream order
   const char* pixelFormat = "yuv420p";
+  bool moving = true;  // false: the test pattern stands still but for its counter, so most
+                       // macroblocks of a P-picture are skipped
 };
 
 // A test pattern moving by 1.5 pixels across and 1 line down per frame, so that the vectors
-// have half-sample parts, into a program stream of the DVD muxer.
+// have half-sample parts, or standing still, into a program stream of the DVD muxer.
 std::string MakeStream(const StreamCase& c) {
   const std::string path =
       (std::filesystem::temp_directory_path() / ("nemra_preview_predicted_" + std::string(c.name) + ".vob")).string();
   const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
   const std::string source = "testsrc=size=" + std::to_string(c.width + 80) + "x" + std::to_string(c.height + 64) +
                              ":rate=25,crop=" + std::to_string(c.width) + ":" + std::to_string(c.height) +
-                             ":x=n*3/2:y=n";
+                             (c.moving ? ":x=n*3/2:y=n" : ":x=0:y=0");
   const std::string make = "ffmpeg -v error -nostdin -y -f lavfi -i '" + source +
                            "' -frames:v 8 -c:v mpeg2video -b:v 5M -g 12 -bf " + std::to_string(c.bFrames) +
                            " -pix_fmt " + c.pixelFormat + " -flags +bitexact -f dvd '" + path + "' 2>/dev/null";
@@ -95,7 +97,8 @@ TEST_P(PredictedPictureTest, PicturesBehindTheIPictureMatchFfmpeg) {
 
 INSTANTIATE_TEST_SUITE_P(Streams, PredictedPictureTest,
                          ::testing::Values(StreamCase{"ntsc_ipp", 720, 480, 0}, StreamCase{"ntsc_ipbb", 720, 480, 2},
-                                           StreamCase{"pal_ipbb", 720, 576, 2}, StreamCase{"cif_ipp", 352, 480, 0}),
+                                           StreamCase{"pal_ipbb", 720, 576, 2}, StreamCase{"cif_ipp", 352, 480, 0},
+                                           StreamCase{"still_ipbb", 720, 480, 2, "yuv420p", false}),
                          [](const ::testing::TestParamInfo<StreamCase>& info) { return std::string(info.param.name); });
 
 // A 4:2:2 stream of I-, P- and B-pictures (8 blocks a macroblock, 2 more pattern bits) is
