@@ -14,7 +14,7 @@ struct LineSource {
   int chromaRow;
 };
 
-LineSource SourceOfLine(const DecoderContext& ctx, int y) {
+inline LineSource SourceOfLine(const DecoderContext& ctx, int y) {
   const bool fieldDct = ctx.mb.dctType == 1;
   const bool progressive = ctx.pic.progressiveFrame != 0;
   return LineSource{fieldDct ? (y & 1) * 2 : (y / 8) * 2, fieldDct ? y / 2 : y % 8,
