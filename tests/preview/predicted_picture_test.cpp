@@ -29,6 +29,7 @@ struct StreamCase {
   const char* pixelFormat = "yuv420p";
   bool moving = true;  // false: the test pattern stands still but for its counter, so most
                        // macroblocks of a P-picture are skipped
+  const char* flags = "+bitexact";
 };
 
 // A test pattern moving by 1.5 pixels across and 1 line down per frame, so that the vectors
@@ -42,7 +43,7 @@ std::string MakeStream(const StreamCase& c) {
                              (c.moving ? ":x=n*3/2:y=n" : ":x=0:y=0");
   const std::string make = "ffmpeg -v error -nostdin -y -f lavfi -i '" + source +
                            "' -frames:v 8 -c:v mpeg2video -b:v 5M -g 12 -bf " + std::to_string(c.bFrames) +
-                           " -pix_fmt " + c.pixelFormat + " -flags +bitexact -f dvd '" + path + "' 2>/dev/null";
+                           " -pix_fmt " + c.pixelFormat + " -flags " + c.flags + " -f dvd '" + path + "' 2>/dev/null";
   if (std::system(make.c_str()) != 0) return "";
   return path;
 }
@@ -98,7 +99,10 @@ TEST_P(PredictedPictureTest, PicturesBehindTheIPictureMatchFfmpeg) {
 INSTANTIATE_TEST_SUITE_P(Streams, PredictedPictureTest,
                          ::testing::Values(StreamCase{"ntsc_ipp", 720, 480, 0}, StreamCase{"ntsc_ipbb", 720, 480, 2},
                                            StreamCase{"pal_ipbb", 720, 576, 2}, StreamCase{"cif_ipp", 352, 480, 0},
-                                           StreamCase{"still_ipbb", 720, 480, 2, "yuv420p", false}),
+                                           StreamCase{"still_ipbb", 720, 480, 2, "yuv420p", false},
+                                           // field DCT and interlaced motion estimation
+                                           StreamCase{"interlaced_ipp", 720, 480, 0, "yuv420p", true,
+                                                      "+ildct+ilme+bitexact"}),
                          [](const ::testing::TestParamInfo<StreamCase>& info) { return std::string(info.param.name); });
 
 // A 4:2:2 stream of I-, P- and B-pictures (8 blocks a macroblock, 2 more pattern bits) is
