@@ -1,7 +1,7 @@
-// The preview decoder on program streams the user opens. The first byte chooses the form:
-// even, the rest is a program-stream file decoded as the preview window does; odd, the rest is
-// a video elementary stream, put into 2048-byte video packs first so that the parser sees all
-// of it. Either way the decode goes on for a few pictures behind the first, as a P-picture
+// The preview decoder on program streams the user opens. Bit 0 of the first byte chooses the
+// form: 0, the rest is a program-stream file; 1, the rest is a video elementary stream, put into
+// 2048-byte video packs first so that the parser sees all of it. Bit 1 keeps video packs behind
+// a system header, as the range picker's decode does. Either way the decode goes on for a few pictures behind the first, as a P-picture
 // after its I-picture, and ends in a result code.
 // Seeds: a byte 01 followed by a short elementary stream, e.g. from
 //   ffmpeg -f lavfi -i testsrc=size=352x288 -frames:v 5 -c:v mpeg2video -q:v 25 -bf 2 -f mpeg2video -
