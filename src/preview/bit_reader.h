@@ -1,12 +1,14 @@
-// MSB-first bit reader over the elementary-stream buffer. Peeks load a big-endian 32-bit word at
-// the current byte, so a buffer handed to it must carry kBitReaderPadding readable bytes behind
-// its last valid one; beyond valid + padding it yields zero bits and never touches memory, so a
-// truncated or damaged stream runs into a run of zeros (which ends every slice) instead of an
-// overrun.
+// MSB-first bit reader over the elementary-stream buffer. Peeks read from a big-endian 64-bit
+// window loaded at a byte boundary, so a buffer handed to it must carry kBitReaderPadding
+// readable bytes behind its last valid one; beyond valid + padding it yields zero bits and never
+// touches memory, so a truncated or damaged stream runs into a run of zeros (which ends every
+// slice) instead of an overrun.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace nemra {
 
@@ -15,22 +17,18 @@ constexpr size_t kBitReaderPadding = 8;  // bytes behind the valid data that pee
 class BitReader {
  public:
   // data[0 .. size + kBitReaderPadding) must be readable.
-  BitReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  BitReader(const uint8_t* data, size_t size) : data_(data), size_(size) { Load(0); }
 
-  // The next n bits (1 … 25) without consuming them.
+  // The next n bits (1 … 25) without consuming them. They come from a 64-bit window loaded at a
+  // byte boundary and reloaded only when it no longer holds them, so that a peek in a decoding
+  // loop is two shifts rather than a load.
   uint32_t Peek(int n) const {
-    const size_t byte = pos_ >> 3;
-    uint32_t word = 0;
-    if (byte + 4 <= size_ + kBitReaderPadding) {
-      const uint8_t* p = data_ + byte;
-      word = (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
-    } else {
-      for (size_t i = 0; i < 4; ++i) {
-        const size_t b = byte + i;
-        word = (word << 8) | (b < size_ + kBitReaderPadding ? uint32_t{data_[b]} : 0u);
-      }
+    size_t offset = pos_ - windowStart_;
+    if (offset + static_cast<size_t>(n) > 64) [[unlikely]] {
+      Load(pos_ >> 3);
+      offset = pos_ & 7;
     }
-    return (word << (pos_ & 7)) >> (32 - n);
+    return static_cast<uint32_t>((window_ << offset) >> (64 - n));
   }
   void Skip(int n) { pos_ += static_cast<size_t>(n); }
   uint32_t Get(int n) {
@@ -53,9 +51,28 @@ class BitReader {
   bool Overrun() const { return pos_ > size_ * 8; }
 
  private:
+  // The window: the eight bytes from byte on, big-endian; those at or beyond valid + padding
+  // read as 0.
+  void Load(size_t byte) const {
+    uint64_t word = 0;
+    if (byte + 8 <= size_ + kBitReaderPadding) [[likely]] {
+      std::memcpy(&word, data_ + byte, sizeof word);
+      if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+    } else {
+      for (size_t i = 0; i < 8; ++i) {
+        const size_t b = byte + i;
+        word = (word << 8) | (b < size_ + kBitReaderPadding ? uint64_t{data_[b]} : 0u);
+      }
+    }
+    window_ = word;
+    windowStart_ = byte * 8;
+  }
+
   const uint8_t* data_;
   size_t size_;
   size_t pos_ = 0;
+  mutable uint64_t window_ = 0;
+  mutable size_t windowStart_ = 0;  // bit position of the window's first bit
 };
 
 }  // namespace nemra
