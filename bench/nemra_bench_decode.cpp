@@ -243,8 +243,8 @@ class OurDecoder {
   void ConvertAgain() { ConvertFrameToBitmap(PreviewDecoder(session_), bitmap_.pixels.data()); }
 
   // The reads of one decode without the parsing: the two 1 MiB refills a VOBU start takes here
-  // (the first leaves less than the look-ahead in the buffer), each filtered and gathered, after
-  // the clearing of one refill of the elementary-stream buffer.
+  // (the first leaves less than the look-ahead in the buffer), the video payload of each gathered
+  // as the decode does it, after the clearing of one refill of the elementary-stream buffer.
   bool ReadsAlone(int64_t sector) {
     DecoderContext& ctx = reads_;
     std::memset(ctx.es.get(), 0, static_cast<size_t>(kRefillNamedFile));
@@ -255,8 +255,7 @@ class OurDecoder {
     if (!file || LfSeek(file.get(), low, high, 0) != 0) return false;
     for (int refill = 0; refill < 2; ++refill) {
       const size_t got = LfRead(ctx.packs.get(), 1, static_cast<size_t>(kRefillNamedFile), file.get());
-      const size_t kept = FilterVideoPacks(ctx.packs.get(), got, false);
-      ExtractVideoPayload(ctx, ctx.packs.get(), kept);
+      GatherVideoPayload(ctx, ctx.packs.get(), got, false);
     }
     return ctx.writePosition > 0;
   }
