@@ -193,6 +193,15 @@ bool ArgReader::Flag(const std::string& flag) {
   return true;
 }
 
+std::optional<bool> ArgReader::Answer() {
+  const bool yes = Flag("--yes");
+  const bool no = Flag("--no");
+  if (yes && no && error_.empty()) error_ = "--yes and --no exclude each other";
+  if (yes) return true;
+  if (no) return false;
+  return std::nullopt;
+}
+
 std::optional<std::string> ArgReader::Value(const std::string& option) {
   auto it = std::find(args_.begin(), args_.end(), option);
   if (it == args_.end()) return std::nullopt;

@@ -28,6 +28,9 @@ class ArgReader {
   // The value after `option` ("--vtsi PATH"); nullopt when absent. Sets an error when the
   // option has no value.
   std::optional<std::string> Value(const std::string& option);
+  // The answer --yes or --no gives every question ahead (and removes them); nullopt when
+  // neither is given. Sets an error when both are.
+  std::optional<bool> Answer();
   // The remaining arguments; an error for any that starts with "--" or "-" and is not "-".
   std::vector<std::string> Positional();
   const std::string& error() const { return error_; }

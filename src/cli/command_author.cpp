@@ -20,8 +20,7 @@ int AuthorCommand(const std::vector<std::string>& args, const Console& console) 
   const TitleGroups groups = SplitTitleGroups(args);
   const bool composed = !groups.titles.empty();
   ArgReader reader(groups.head);
-  const bool yes = reader.Flag("--yes");
-  const bool no = reader.Flag("--no");
+  const std::optional<bool> answer = reader.Answer();
   const std::optional<std::string> out = reader.Value("--out");
   ProjectPlan plan;
   std::string error;
@@ -31,16 +30,12 @@ int AuthorCommand(const std::vector<std::string>& args, const Console& console) 
   if (error.empty() && composed && !rest.empty()) error = "give either a project file or --title, not both";
   if (error.empty() && !composed && rest.size() != 1) error = "name one project file";
   if (error.empty() && !out) error = "give the output folder with --out FOLDER";
-  if (error.empty() && yes && no) error = "--yes and --no exclude each other";
   if (!error.empty()) {
     std::fprintf(console.err, "nemra-cli author: %s\n", error.c_str());
     return kExitError;
   }
 
-  std::optional<bool> preset;
-  if (yes) preset = true;
-  if (no) preset = false;
-  ConsoleHost host(console.err, preset, console.stdinIsTerminal, console.stderrIsTerminal);
+  ConsoleHost host(console, answer);
   Session session;
   SetWorkspaceDefaults(session);
   if (composed) {

@@ -81,8 +81,7 @@ int CutCommand(const std::vector<std::string>& args, const Console& console) {
   ArgReader reader(args);
   LoadRequest request;
   ReadLoadOptions(reader, request);
-  const bool yes = reader.Flag("--yes");
-  const bool no = reader.Flag("--no");
+  const std::optional<bool> answer = reader.Answer();
   const bool play = reader.Flag("--play");
   const std::optional<std::string> rangeText = reader.Value("--vobus");
   const std::optional<std::string> output = reader.Value("-o");
@@ -94,7 +93,6 @@ int CutCommand(const std::vector<std::string>& args, const Console& console) {
   if (usageError.empty() && !rangeText) usageError = "--vobus A-B is required";
   if (usageError.empty() && !rangeOk) usageError = "--vobus needs A-B with 1 <= A <= B";
   if (usageError.empty() && (!output || output->empty())) usageError = "-o OUT.vob is required";
-  if (usageError.empty() && yes && no) usageError = "--yes and --no exclude each other";
   if (usageError.empty()) usageError = LoadRequestError(request);
   if (usageError.empty() && !request.vtsi && request.files.empty()) usageError = "no input files";
   if (!usageError.empty()) {
@@ -106,10 +104,7 @@ int CutCommand(const std::vector<std::string>& args, const Console& console) {
   SetWorkspaceDefaults(session);
   session.programDir = ResolveProgramDir();
   LoadHistory(session.st(), HistoryFilePath(session.programDir), DetectStartupPaths(session.programDir));
-  std::optional<bool> preset;
-  if (yes) preset = true;
-  if (no) preset = false;
-  ConsoleHost host(console.err, preset, console.stdinIsTerminal, console.stderrIsTerminal);
+  ConsoleHost host(console, answer);
   if (!LoadRequested(session, host, request, console.err)) return kExitError;
 
   const int32_t vobus = session.tl().TL_VobuNum;

@@ -28,14 +28,12 @@ int LoadCommand(const std::vector<std::string>& args, const Console& console) {
   ArgReader reader(args);
   LoadRequest request;
   ReadLoadOptions(reader, request);
-  const bool yes = reader.Flag("--yes");
-  const bool no = reader.Flag("--no");
+  const std::optional<bool> answer = reader.Answer();
   const bool summaryOnly = reader.Flag("--summary");
   const bool extendMode = reader.Flag("-E");
   const std::optional<std::string> saveTimeList = reader.Value("--save-timelist");
   request.files = reader.Positional();
   std::string usageError = reader.error();
-  if (usageError.empty() && yes && no) usageError = "--yes and --no exclude each other";
   if (usageError.empty() && !request.vtsi && (request.byCell || extendMode))
     usageError = "--by-cell and -E need --vtsi";
   if (usageError.empty()) usageError = LoadRequestError(request);
@@ -46,10 +44,7 @@ int LoadCommand(const std::vector<std::string>& args, const Console& console) {
 
   Session session;
   SetWorkspaceDefaults(session);
-  std::optional<bool> preset;
-  if (yes) preset = true;
-  if (no) preset = false;
-  ConsoleHost host(console.err, preset, console.stdinIsTerminal, console.stderrIsTerminal);
+  ConsoleHost host(console, answer);
   session.project().ExtendMode = extendMode ? 1 : 0;
   if (!LoadRequested(session, host, request, console.err)) return kExitError;
   if (saveTimeList) {

@@ -51,8 +51,7 @@ int PreviewCommand(const std::vector<std::string>& args, const Console& console)
   ArgReader reader(args);
   LoadRequest request;
   ReadLoadOptions(reader, request);
-  const bool yes = reader.Flag("--yes");
-  const bool no = reader.Flag("--no");
+  const std::optional<bool> answer = reader.Answer();
   const std::optional<std::string> sectorText = reader.Value("--sector");
   const std::optional<std::string> vobuText = reader.Value("--vobu");
   const std::optional<std::string> output = reader.Value("-o");
@@ -65,7 +64,6 @@ int PreviewCommand(const std::vector<std::string>& args, const Console& console)
   const std::optional<PreviewImageMode> mode = modeText ? ParseMode(*modeText) : PreviewImageMode::Aspect43;
   if (usageError.empty() && !output) usageError = "-o OUT.bmp is required";
   if (usageError.empty() && sectorText && vobuText) usageError = "--sector and --vobu exclude each other";
-  if (usageError.empty() && yes && no) usageError = "--yes and --no exclude each other";
   if (usageError.empty() && sector < 0) usageError = "--sector needs a sector number from 0";
   if (usageError.empty() && vobuText && vobu < 1) usageError = "--vobu needs a VOBU number from 1";
   if (usageError.empty() && !mode) usageError = "--mode is 4:3, 16:9 or raw";
@@ -80,10 +78,7 @@ int PreviewCommand(const std::vector<std::string>& args, const Console& console)
 
   Session session;
   SetWorkspaceDefaults(session);
-  std::optional<bool> preset;
-  if (yes) preset = true;
-  if (no) preset = false;
-  ConsoleHost host(console.err, preset, console.stdinIsTerminal, console.stderrIsTerminal);
+  ConsoleHost host(console, answer);
 
   Source source;
   if (vobuText) {

@@ -27,8 +27,7 @@ int UsageError(const char* command, const std::string& error, const Console& con
 int ProjectNew(const std::vector<std::string>& args, const Console& console) {
   const TitleGroups groups = SplitTitleGroups(args);
   ArgReader head(groups.head);
-  const bool yes = head.Flag("--yes");
-  const bool no = head.Flag("--no");
+  const std::optional<bool> answer = head.Answer();
   const bool json = head.Flag("--json");
   ProjectPlan plan;
   std::string error;
@@ -36,17 +35,13 @@ int ProjectNew(const std::vector<std::string>& args, const Console& console) {
   const std::vector<std::string> rest = head.Positional();
   if (error.empty()) error = head.error();
   if (error.empty() && rest.size() != 1) error = "name one project file to write, before the first --title";
-  if (error.empty() && yes && no) error = "--yes and --no exclude each other";
   if (!error.empty()) return UsageError("project new", error, console);
 
   Session session;
   SetWorkspaceDefaults(session);
   // The settings a first start of the program would have: no history is read.
   SetSettingsDefaults(session.st(), DetectStartupPaths(session.programDir));
-  std::optional<bool> preset;
-  if (yes) preset = true;
-  if (no) preset = false;
-  ConsoleHost host(console.err, preset, console.stdinIsTerminal, console.stderrIsTerminal);
+  ConsoleHost host(console, answer);
   const std::string path = AbsolutePath(rest[0]);
   // PrjFName holds the path the project was saved to, as the save command stores it.
   if (!SetFieldText(session.project().PrjFName, path)) {

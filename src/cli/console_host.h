@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "cli/cli.h"
 #include "ui/host.h"
 
 namespace nemra::cli {
@@ -14,6 +15,9 @@ class ConsoleHost : public ui::Host {
   // `presetAnswer` answers every Yes/No question (--yes/--no); without one a terminal is
   // asked and a non-terminal gets No.
   ConsoleHost(std::FILE* err, std::optional<bool> presetAnswer, bool interactive, bool showProgress);
+  // On the console's stderr, asking at its terminal and drawing progress there when it is one.
+  ConsoleHost(const Console& console, std::optional<bool> presetAnswer)
+      : ConsoleHost(console.err, presetAnswer, console.stdinIsTerminal, console.stderrIsTerminal) {}
 
   ui::MsgAnswer MessageBox(const std::string& text, const std::string& caption, ui::MsgIcon icon,
                            ui::MsgButtons buttons) override;
