@@ -13,18 +13,8 @@ class EditCommandsTest : public MainWindowTest {
  protected:
   // Loads the 4:3 fixture through the load command.
   void LoadFixture() {
-    Client();  // the window reads the history first
-    ASSERT_TRUE(SetFieldText(session.st().ST_InputDir, TestData("dvd43/VIDEO_TS/")));
-    host.modalScript = [](ui::Dialog& d) {
-      ui::Control& files = d.Get(kSrcFilesId);
-      files.selected = {0};
-      files.selection = 0;
-      d.Dispatch(ui::kIdOk, ui::Notify::Clicked);
-      return ui::kIdCancel;
-    };
-    Client().Dispatch(kIdLoad, ui::Notify::Clicked);
+    LoadThroughDialog(TestData("dvd43/VIDEO_TS/"), "VTS_01_1.VOB");
     ASSERT_EQ(session.tl().TL_VobuNum, 21);
-    host.modalScript = nullptr;
   }
   ui::Control& Input() { return Client().Get(kIdTimeList); }
   std::string Label(int id) { return Client().Get(id).text; }

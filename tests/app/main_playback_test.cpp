@@ -19,19 +19,10 @@ class PlaybackCommandsTest : public MainWindowTest {
   // Loads the 4:3 fixture (21 VOBUs) through the load command, with a 1 s play time.
   void LoadFixture() {
     Client();
-    ASSERT_TRUE(SetFieldText(session.st().ST_InputDir, TestData("dvd43/VIDEO_TS/")));
     ASSERT_TRUE(SetFieldText(session.st().ST_Player, kPlayer));
     session.st().ST_PlayTime = 1;  // 2 VOBUs
-    host.modalScript = [](ui::Dialog& d) {
-      ui::Control& files = d.Get(kSrcFilesId);
-      files.selected = {0};
-      files.selection = 0;
-      d.Dispatch(ui::kIdOk, ui::Notify::Clicked);
-      return ui::kIdCancel;
-    };
-    Client().Dispatch(kIdLoad, ui::Notify::Clicked);
+    LoadThroughDialog(TestData("dvd43/VIDEO_TS/"), "VTS_01_1.VOB");
     ASSERT_EQ(session.tl().TL_VobuNum, 21);
-    host.modalScript = nullptr;
     host.messages.clear();
   }
   ui::Control& Input() { return Client().Get(kIdTimeList); }

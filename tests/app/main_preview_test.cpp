@@ -30,19 +30,7 @@ class PreviewTest : public MainWindowTest {
 
   // The load command on the copy of the fixture, as the input dialog chooses it.
   void Load() {
-    MyDialog& d = Client();
-    ASSERT_TRUE(SetFieldText(session.st().ST_InputDir, input_.path() + "/"));
-    host.modalScript = [](ui::Dialog& dialog) {
-      ui::Control& files = dialog.Get(kSrcFilesId);
-      for (size_t i = 0; i < files.items.size(); ++i)
-        if (files.items[i] == "VTS_01_1.VOB") {
-          files.selected = {static_cast<int>(i)};
-          files.selection = static_cast<int>(i);
-        }
-      dialog.Dispatch(ui::kIdOk, ui::Notify::Clicked);
-      return ui::kIdCancel;
-    };
-    d.Dispatch(kIdLoad, ui::Notify::Clicked);
+    LoadThroughDialog(input_.path() + "/", "VTS_01_1.VOB");
     ASSERT_EQ(session.tl().TL_VobuNum, 21);
   }
 

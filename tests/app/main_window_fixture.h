@@ -7,6 +7,8 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "app/main_window_ids.h"
+#include "authoring/src_path_select_dialog.h"
 #include "persist/history.h"
 #include "support/test_paths.h"
 #include "ui/headless_host.h"
@@ -41,6 +43,24 @@ class MainWindowTest : public ::testing::Test {
   MyDialog& Client() { return Frame().client(); }
   std::string InProgramDir(const std::string& name) const { return session.programDir + name; }
   std::string InputDir() { return FieldText(session.st().ST_InputDir); }
+
+  // The load command, with the input dialog opened on `folder` choosing the file `name`.
+  void LoadThroughDialog(const std::string& folder, const std::string& name) {
+    MyDialog& client = Client();  // the window reads the history first
+    ASSERT_TRUE(SetFieldText(session.st().ST_InputDir, folder));
+    host.modalScript = [name](ui::Dialog& d) {
+      ui::Control& files = d.Get(kSrcFilesId);
+      for (size_t i = 0; i < files.items.size(); ++i) {
+        if (files.items[i] != name) continue;
+        files.selected = {static_cast<int>(i)};
+        files.selection = static_cast<int>(i);
+      }
+      d.Dispatch(ui::kIdOk, ui::Notify::Clicked);
+      return ui::kIdCancel;
+    };
+    client.Dispatch(kIdLoad, ui::Notify::Clicked);
+    host.modalScript = nullptr;
+  }
 
   TempDir home_;
   Session session;
