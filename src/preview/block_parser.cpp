@@ -2,6 +2,7 @@
 
 #include "preview/dct_tables.h"
 #include "preview/decode_errors.h"
+#include "preview/scan_maps.h"
 #include "preview/vlc_tables.h"
 
 namespace nemra {
@@ -19,6 +20,8 @@ int32_t DcDifferential(BitReader& br, bool chroma) {
   const int32_t half = int32_t{1} << (size - 1);
   return bits >= half ? bits : bits - ((int32_t{1} << size) - 1);
 }
+
+int32_t Saturate(int32_t v) { return v < -2048 ? -2048 : (v > 2047 ? 2047 : v); }
 
 }  // namespace
 
@@ -57,6 +60,61 @@ int32_t ParseBlock(BitReader& br, const BlockCoding& coding, int32_t& dcPredicto
     index += run;
     scan[index++] = level;
   }
+}
+
+int32_t ParseDequantizedBlock(BitReader& br, const BlockCoding& coding, const DequantParams& p, int32_t& dcPredictor,
+                              int32_t* out) {
+  const ScanMaps& maps = p.alternateScan ? kAlternateMaps : kZigzagMaps;
+  const int32_t* const weights = p.weights;
+  const int32_t qscale = p.quantiserScale;
+  const bool intra = coding.intra;
+  int index = 0;
+  int32_t sum = 0;  // of the saturated values, for mismatch control
+  if (intra) {
+    int32_t dc = dcPredictor + DcDifferential(br, coding.chroma);
+    if (dc > kDcPredictorLimit) dc = kDcPredictorLimit;
+    if (dc < -kDcPredictorLimit) dc = -kDcPredictorLimit;
+    dcPredictor = dc;
+    const int32_t v = Saturate(dc * (8 >> p.intraDcPrecision));
+    out[0] = v;  // scan index 0 is raster position 0 in both orders
+    sum = v;
+    index = 1;
+  } else if (br.Peek(1) == 1) {
+    br.Skip(1);
+    const int32_t v = Saturate(((br.GetFlag() ? -3 : 3) * weights[0] * qscale) / 32);  // (2 qf + sign), qf = ±1
+    out[0] = v;
+    sum = v;
+    index = 1;
+  }
+  const DctLookup& table = coding.intraVlcTable ? kDctOneLookup : kDctZeroLookup;
+  for (;;) {
+    const DctLeaf leaf = LookupDct(table, br.Peek(16));
+    if (leaf.length == 0) return kErrCoefficientCode;
+    br.Skip(leaf.length);
+    if (leaf.run == kDctEndOfBlock) break;
+    int run;
+    int32_t level;
+    if (leaf.run == kDctEscape) {
+      run = static_cast<int>(br.Get(6));
+      level = static_cast<int32_t>(br.Get(12));
+      if (level >= 2048) level -= 4096;
+    } else {
+      run = leaf.run;
+      level = br.GetFlag() ? -leaf.level : leaf.level;
+    }
+    if (index + run > 63) return kErrTooManyCoefficients;
+    index += run;
+    // Only an escape gives a level of 0; it dequantises to 0 like an uncoded coefficient.
+    if (level != 0) {
+      const int32_t wq = weights[maps.weight[index]] * qscale;
+      const int32_t v = Saturate(intra ? (2 * level * wq) / 32 : ((2 * level + (level > 0 ? 1 : -1)) * wq) / 32);
+      out[maps.raster[index]] = v;
+      sum += v;
+    }
+    ++index;
+  }
+  if ((sum & 1) == 0) out[63] += (out[63] & 1) != 0 ? -1 : 1;
+  return 0;
 }
 
 }  // namespace nemra

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "preview/bit_reader.h"
+#include "preview/block_transform.h"
 
 namespace nemra {
 
@@ -18,5 +19,12 @@ struct BlockCoding {
 // the sum becomes coefficient 0 and the new predictor. Returns 0, or the error code
 // (undecodable code, coefficients beyond position 63); on an error the block ends there.
 int32_t ParseBlock(BitReader& br, const BlockCoding& coding, int32_t& dcPredictor, int32_t* scan);
+
+// ParseBlock and DequantizeBlock in one pass: each coefficient is dequantised as it is parsed and
+// written at its raster position, with no scan-order block in between. out must hold 64 zeros;
+// it receives what DequantizeBlock gives for the coefficients ParseBlock reads. Same results and
+// predictor; on an error out holds part of the block.
+int32_t ParseDequantizedBlock(BitReader& br, const BlockCoding& coding, const DequantParams& p, int32_t& dcPredictor,
+                              int32_t* out);
 
 }  // namespace nemra

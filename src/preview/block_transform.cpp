@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "preview/picture_tables.h"
+#include "preview/scan_maps.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -20,25 +20,6 @@ constexpr int32_t kC6 = 2217;
 constexpr int32_t kC7 = 1130;
 
 int32_t Saturate(int32_t v) { return v < -2048 ? -2048 : (v > 2047 ? 2047 : v); }
-
-// For each scan index: its raster position and the zigzag index of that position (the index of
-// its weight), so that a block is dequantised in the order it was parsed.
-struct ScanMaps {
-  uint8_t raster[64];
-  uint8_t weight[64];
-};
-
-constexpr ScanMaps MakeScanMaps(const uint8_t (&scanOfRaster)[64]) {
-  ScanMaps m{};
-  for (int p = 0; p < 64; ++p) {
-    m.raster[scanOfRaster[p]] = static_cast<uint8_t>(p);
-    m.weight[scanOfRaster[p]] = kZigzagScan[p];
-  }
-  return m;
-}
-
-constexpr ScanMaps kZigzagMaps = MakeScanMaps(kZigzagScan);
-constexpr ScanMaps kAlternateMaps = MakeScanMaps(kAlternateScan);
 
 // One 8-point pass over v[0], v[stride], … v[7 * stride]. With kUpperZero the caller knows that
 // x4 … x7 are 0, and their terms (products with 0) are left out; the result is the same.

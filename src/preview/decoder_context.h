@@ -88,7 +88,6 @@ struct DecoderContext {
   std::unique_ptr<uint8_t[]> es;       // kEsBufferSize + kBitReaderPadding bytes
   std::unique_ptr<uint8_t[]> packs;    // kPackBufferSize bytes
   std::unique_ptr<int16_t[]> frames;   // kFrameCount * kFrameSamples samples
-  int32_t scanCoefficients[12][64] = {};
   int32_t rasterBlocks[12][64] = {};
 
   // Driver state.

@@ -69,19 +69,23 @@ bool ReadPattern(DecoderContext& ctx, BitReader& br, int32_t blocks) {
   return true;
 }
 
-// Parses the coded blocks into ctx.scanCoefficients; false on an error (the code is set).
+// Parses the coded blocks into ctx.rasterBlocks, dequantised as they are parsed; false on an
+// error (the code is set).
 bool ParseBlocks(DecoderContext& ctx, BitReader& br, int32_t blocks) {
   const bool intra = (ctx.mb.type & kMbIntra) != 0;
   const bool vlcOne = intra && ctx.pic.intraVlcFormat == 1;
+  const int32_t qscale = kQuantiserScale[ctx.pic.qScaleType & 1][ctx.mb.quantiserScaleCode & 31];
+  const DequantParams p{intra, ctx.pic.intraDcPrecision, ctx.pic.alternateScan != 0, qscale,
+                        ctx.seq.weights[intra ? 0 : 1]};
   for (int b = 0; b < blocks; ++b) {
     if (!ctx.mb.patternCode[b]) continue;
-    int32_t* scan = ctx.scanCoefficients[b];
-    std::memset(scan, 0, sizeof ctx.scanCoefficients[b]);
+    int32_t* out = ctx.rasterBlocks[b];
+    std::memset(out, 0, sizeof ctx.rasterBlocks[b]);
     const bool chroma = b >= 4;
     // Blocks 4, 6, 8, 10 are Cb and 5, 7, 9, 11 Cr.
     const int component = chroma ? 1 + (b & 1) : 0;
     const BlockCoding coding{intra, chroma, vlcOne};
-    const int32_t err = ParseBlock(br, coding, ctx.mb.dcPredictor[component], scan);
+    const int32_t err = ParseDequantizedBlock(br, coding, p, ctx.mb.dcPredictor[component], out);
     if (err != 0) {
       SetDecodeError(ctx, err);
       return false;
@@ -90,11 +94,10 @@ bool ParseBlocks(DecoderContext& ctx, BitReader& br, int32_t blocks) {
   return true;
 }
 
-// Dequantises and transforms the six blocks of a 4:2:0 macroblock into ctx.rasterBlocks; every
-// chroma block leaves with an offset of 128, and a block not coded is 0 (luma) or 128 (chroma).
+// Transforms the six dequantised blocks of a 4:2:0 macroblock in ctx.rasterBlocks; every chroma
+// block leaves with an offset of 128, and a block not coded is 0 (luma) or 128 (chroma).
 void TransformBlocks(DecoderContext& ctx) {
   const bool intra = (ctx.mb.type & kMbIntra) != 0;
-  const int32_t qscale = kQuantiserScale[ctx.pic.qScaleType & 1][ctx.mb.quantiserScaleCode & 31];
   for (int b = 0; b < 6; ++b) {
     const bool chroma = b >= 4;
     int32_t* out = ctx.rasterBlocks[b];
@@ -102,9 +105,6 @@ void TransformBlocks(DecoderContext& ctx) {
       std::fill(out, out + 64, chroma ? 128 : 0);
       continue;
     }
-    const DequantParams p{intra, ctx.pic.intraDcPrecision, ctx.pic.alternateScan != 0, qscale,
-                          ctx.seq.weights[intra ? 0 : 1]};
-    DequantizeBlock(ctx.scanCoefficients[b], p, out);
     InverseDct(out);
     if (chroma && !intra) {
       for (int i = 0; i < 64; ++i) out[i] += 128;

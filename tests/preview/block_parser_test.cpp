@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "bit_string.h"
 #include "preview/decode_errors.h"
+#include "preview/picture_tables.h"
 
 namespace nemra {
 namespace {
@@ -91,6 +94,67 @@ TEST(BlockParserTest, DamagedCodesEndTheBlockWithTheirErrorCode) {
   for (int i = 0; i < 63; ++i) full += "110";
   EXPECT_EQ(Parse(full + "10", kIntraLuma).result, 0);
   EXPECT_EQ(Parse(full + "110", kIntraLuma).result, kErrTooManyCoefficients);
+}
+
+// A block's bits: random codes, escapes with any run and level (0 and -2048 included), or random
+// bits that end in any way the parser knows.
+std::string RandomBlockBits(std::mt19937& rng, bool tableOne) {
+  std::string bits;
+  const auto append = [&](uint32_t value, int n) {
+    for (int i = n - 1; i >= 0; --i) bits += ((value >> i) & 1) != 0 ? '1' : '0';
+  };
+  bits += "0";  // DC size 1 (luma "00", chroma "01") or the first non-intra code's prefix
+  bits += rng() % 2 == 0 ? "0" : "1";
+  const int kind = static_cast<int>(rng() % 3);
+  if (kind == 2) {
+    for (int i = 0; i < 160; ++i) bits += rng() % 2 == 0 ? '0' : '1';
+    return bits;
+  }
+  const int codes = static_cast<int>(rng() % (kind == 0 ? 70 : 12));
+  for (int i = 0; i < codes; ++i) {
+    if (rng() % 3 == 0) {
+      append(1, 6);  // escape
+      append(static_cast<uint32_t>(rng() % (kind == 0 ? 2 : 64)), 6);
+      const uint32_t level = rng() % 8 == 0 ? (rng() % 2 == 0 ? 0u : 2048u) : static_cast<uint32_t>(rng() % 4096);
+      append(level, 12);
+    } else {
+      append(tableOne ? 2 : 3, tableOne ? 2 : 2);  // "10s" (one) or "11s" (zero): run 0, level 1
+      append(rng() % 2, 1);
+    }
+  }
+  bits += tableOne ? "0110" : "10";
+  return bits;
+}
+
+TEST(BlockParserTest, DequantisingWhileParsingGivesParseThenDequantise) {
+  std::mt19937 rng(2718);
+  std::uniform_int_distribution<int32_t> weight(1, 255);
+  std::uniform_int_distribution<int> code(1, 31);
+  for (int trial = 0; trial < 20000; ++trial) {
+    int32_t weights[64];
+    for (int32_t& w : weights) w = trial % 5 == 0 ? 16 : weight(rng);
+    DequantParams p;
+    p.intra = trial % 2 == 0;
+    p.intraDcPrecision = (trial / 2) % 4;
+    p.alternateScan = (trial / 8) % 2 == 1;
+    p.quantiserScale = kQuantiserScale[(trial / 16) % 2][code(rng)];
+    p.weights = weights;
+    const BlockCoding coding{p.intra, (trial / 32) % 2 == 1, p.intra && (trial / 64) % 2 == 1};
+    const auto s = testing::MakeBits(RandomBlockBits(rng, coding.intraVlcTable));
+    // Predictors at the limits drive the DC to saturation either way.
+    const int32_t start = trial % 3 == 0 ? static_cast<int32_t>(rng() % 131073) - 65536 : 1024;
+    BitReader slowReader(s.bytes.data(), s.size), fastReader(s.bytes.data(), s.size);
+    int32_t slowPredictor = start, fastPredictor = start;
+    int32_t scan[64] = {}, slow[64], fast[64] = {};
+    const int32_t slowResult = ParseBlock(slowReader, coding, slowPredictor, scan);
+    const int32_t fastResult = ParseDequantizedBlock(fastReader, coding, p, fastPredictor, fast);
+    ASSERT_EQ(fastResult, slowResult) << "trial " << trial;
+    ASSERT_EQ(fastReader.BitPosition(), slowReader.BitPosition()) << "trial " << trial;
+    ASSERT_EQ(fastPredictor, slowPredictor) << "trial " << trial;
+    if (slowResult != 0) continue;  // a failed block is not reconstructed
+    DequantizeBlock(scan, p, slow);
+    for (int pos = 0; pos < 64; ++pos) ASSERT_EQ(fast[pos], slow[pos]) << "trial " << trial << ", position " << pos;
+  }
 }
 
 }  // namespace
