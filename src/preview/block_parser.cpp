@@ -63,7 +63,7 @@ int32_t ParseBlock(BitReader& br, const BlockCoding& coding, int32_t& dcPredicto
 }
 
 int32_t ParseDequantizedBlock(BitReader& br, const BlockCoding& coding, const DequantParams& p, int32_t& dcPredictor,
-                              int32_t* out) {
+                              int16_t* out) {
   const ScanMaps& maps = p.alternateScan ? kAlternateMaps : kZigzagMaps;
   const int32_t* const weights = p.weights;
   const int32_t qscale = p.quantiserScale;
@@ -76,13 +76,13 @@ int32_t ParseDequantizedBlock(BitReader& br, const BlockCoding& coding, const De
     if (dc < -kDcPredictorLimit) dc = -kDcPredictorLimit;
     dcPredictor = dc;
     const int32_t v = Saturate(dc * (8 >> p.intraDcPrecision));
-    out[0] = v;  // scan index 0 is raster position 0 in both orders
+    out[0] = static_cast<int16_t>(v);  // scan index 0 is raster position 0 in both orders
     sum = v;
     index = 1;
   } else if (br.Peek(1) == 1) {
     br.Skip(1);
     const int32_t v = Saturate(((br.GetFlag() ? -3 : 3) * weights[0] * qscale) / 32);  // (2 qf + sign), qf = ±1
-    out[0] = v;
+    out[0] = static_cast<int16_t>(v);
     sum = v;
     index = 1;
   }
@@ -108,12 +108,12 @@ int32_t ParseDequantizedBlock(BitReader& br, const BlockCoding& coding, const De
     if (level != 0) {
       const int32_t wq = weights[maps.weight[index]] * qscale;
       const int32_t v = Saturate(intra ? (2 * level * wq) / 32 : ((2 * level + (level > 0 ? 1 : -1)) * wq) / 32);
-      out[maps.raster[index]] = v;
+      out[maps.raster[index]] = static_cast<int16_t>(v);
       sum += v;
     }
     ++index;
   }
-  if ((sum & 1) == 0) out[63] += (out[63] & 1) != 0 ? -1 : 1;
+  if ((sum & 1) == 0) out[63] = static_cast<int16_t>(out[63] + ((out[63] & 1) != 0 ? -1 : 1));
   return 0;
 }
 

@@ -25,6 +25,6 @@ int32_t ParseBlock(BitReader& br, const BlockCoding& coding, int32_t& dcPredicto
 // it receives what DequantizeBlock gives for the coefficients ParseBlock reads. Same results and
 // predictor; on an error out holds part of the block.
 int32_t ParseDequantizedBlock(BitReader& br, const BlockCoding& coding, const DequantParams& p, int32_t& dcPredictor,
-                              int32_t* out);
+                              int16_t* out);
 
 }  // namespace nemra

@@ -64,11 +64,16 @@ inline void Idct8FirstAndLast(int32_t a, int32_t x7, int shift, int32_t* v) {
 // The transform of a block whose only values are at 0 and 63. The column pass leaves x0 in
 // every row of column 0 ((4096 x0 + 2048) >> 12 is x0), 0 in columns 1 … 6, and the pass of
 // value 63 alone in column 7; each row then has its x0 and x7 only.
-void InverseDctFirstAndLast(int32_t* block) {
+template <typename T>
+void InverseDctFirstAndLast(T* block) {
   const int32_t dc = block[0];
   int32_t last[8];
   Idct8FirstAndLast(2048, block[63], 12, last);
-  for (int row = 0; row < 8; ++row) Idct8FirstAndLast(4096 * dc + 16384, last[row], 15, block + 8 * row);
+  for (int row = 0; row < 8; ++row) {
+    int32_t v[8];
+    Idct8FirstAndLast(4096 * dc + 16384, last[row], 15, v);
+    for (int k = 0; k < 8; ++k) block[8 * row + k] = static_cast<T>(v[k]);
+  }
 }
 
 #if defined(__SSE2__)
@@ -83,8 +88,10 @@ inline __m128i Pair(int32_t even, int32_t odd) {
                        static_cast<short>(odd), static_cast<short>(even));
 }
 
-// One 8-point pass over x[0 … 7], each vector holding one input index for eight lanes.
-template <int kShift>
+// One 8-point pass over x[0 … 7], each vector holding one input index for eight lanes. With
+// kUpperZero the caller knows that x[4] … x[7] are 0 (they are not read) and their products are
+// left out; the sums are the same.
+template <int kShift, bool kUpperZero = false>
 inline void Idct8Lanes(const __m128i* x, __m128i* y, int32_t round) {
   const __m128i r = _mm_set1_epi32(round);
   __m128i out[2][8];
@@ -92,18 +99,33 @@ inline void Idct8Lanes(const __m128i* x, __m128i* y, int32_t round) {
     const auto pairs = [half](__m128i a, __m128i b) {
       return half == 0 ? _mm_unpacklo_epi16(a, b) : _mm_unpackhi_epi16(a, b);
     };
-    const __m128i x04 = pairs(x[0], x[4]), x26 = pairs(x[2], x[6]);
-    const __m128i x13 = pairs(x[1], x[3]), x57 = pairs(x[5], x[7]);
-    const __m128i apb = _mm_add_epi32(_mm_madd_epi16(x04, Pair(4096, 4096)), r);   // A + B
-    const __m128i amb = _mm_add_epi32(_mm_madd_epi16(x04, Pair(4096, -4096)), r);  // A - B
-    const __m128i t26 = _mm_madd_epi16(x26, Pair(kC2, kC6));                       // c2 x2 + c6 x6
-    const __m128i u26 = _mm_madd_epi16(x26, Pair(kC6, -kC2));                      // c6 x2 - c2 x6
-    const __m128i e0 = _mm_add_epi32(apb, t26), e3 = _mm_sub_epi32(apb, t26);
-    const __m128i e1 = _mm_add_epi32(amb, u26), e2 = _mm_sub_epi32(amb, u26);
-    const __m128i o0 = _mm_add_epi32(_mm_madd_epi16(x13, Pair(kC1, kC3)), _mm_madd_epi16(x57, Pair(kC5, kC7)));
-    const __m128i o1 = _mm_add_epi32(_mm_madd_epi16(x13, Pair(kC3, -kC7)), _mm_madd_epi16(x57, Pair(-kC1, -kC5)));
-    const __m128i o2 = _mm_add_epi32(_mm_madd_epi16(x13, Pair(kC5, -kC1)), _mm_madd_epi16(x57, Pair(kC7, kC3)));
-    const __m128i o3 = _mm_add_epi32(_mm_madd_epi16(x13, Pair(kC7, -kC5)), _mm_madd_epi16(x57, Pair(kC3, -kC1)));
+    __m128i e0, e1, e2, e3, o0, o1, o2, o3;
+    const __m128i x13 = pairs(x[1], x[3]);
+    if constexpr (kUpperZero) {
+      const __m128i x02 = pairs(x[0], x[2]);
+      e0 = _mm_add_epi32(_mm_madd_epi16(x02, Pair(4096, kC2)), r);   // A + c2 x2
+      e1 = _mm_add_epi32(_mm_madd_epi16(x02, Pair(4096, kC6)), r);   // A + c6 x2
+      e2 = _mm_add_epi32(_mm_madd_epi16(x02, Pair(4096, -kC6)), r);  // A - c6 x2
+      e3 = _mm_add_epi32(_mm_madd_epi16(x02, Pair(4096, -kC2)), r);  // A - c2 x2
+      o0 = _mm_madd_epi16(x13, Pair(kC1, kC3));
+      o1 = _mm_madd_epi16(x13, Pair(kC3, -kC7));
+      o2 = _mm_madd_epi16(x13, Pair(kC5, -kC1));
+      o3 = _mm_madd_epi16(x13, Pair(kC7, -kC5));
+    } else {
+      const __m128i x04 = pairs(x[0], x[4]), x26 = pairs(x[2], x[6]), x57 = pairs(x[5], x[7]);
+      const __m128i apb = _mm_add_epi32(_mm_madd_epi16(x04, Pair(4096, 4096)), r);   // A + B
+      const __m128i amb = _mm_add_epi32(_mm_madd_epi16(x04, Pair(4096, -4096)), r);  // A - B
+      const __m128i t26 = _mm_madd_epi16(x26, Pair(kC2, kC6));                       // c2 x2 + c6 x6
+      const __m128i u26 = _mm_madd_epi16(x26, Pair(kC6, -kC2));                      // c6 x2 - c2 x6
+      e0 = _mm_add_epi32(apb, t26);
+      e3 = _mm_sub_epi32(apb, t26);
+      e1 = _mm_add_epi32(amb, u26);
+      e2 = _mm_sub_epi32(amb, u26);
+      o0 = _mm_add_epi32(_mm_madd_epi16(x13, Pair(kC1, kC3)), _mm_madd_epi16(x57, Pair(kC5, kC7)));
+      o1 = _mm_add_epi32(_mm_madd_epi16(x13, Pair(kC3, -kC7)), _mm_madd_epi16(x57, Pair(-kC1, -kC5)));
+      o2 = _mm_add_epi32(_mm_madd_epi16(x13, Pair(kC5, -kC1)), _mm_madd_epi16(x57, Pair(kC7, kC3)));
+      o3 = _mm_add_epi32(_mm_madd_epi16(x13, Pair(kC7, -kC5)), _mm_madd_epi16(x57, Pair(kC3, -kC1)));
+    }
     out[half][0] = _mm_srai_epi32(_mm_add_epi32(e0, o0), kShift);
     out[half][7] = _mm_srai_epi32(_mm_sub_epi32(e0, o0), kShift);
     out[half][1] = _mm_srai_epi32(_mm_add_epi32(e1, o1), kShift);
@@ -174,6 +196,43 @@ bool InverseDctLanes(int32_t* block) {
   }
   return true;
 }
+
+// The transform of a 16-bit block within -2048 … 2047, loaded and stored as it is. Rows 4 … 7
+// all 0 leave their terms out of the column pass; columns 4 … 7 all 0 stay 0 through it, and
+// then their terms are left out of the row pass.
+void InverseDctLanes16(int16_t* block) {
+  __m128i rows[8];
+  std::memcpy(rows, block, sizeof rows);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i upperRows = _mm_or_si128(_mm_or_si128(rows[4], rows[5]), _mm_or_si128(rows[6], rows[7]));
+  const __m128i inner = _mm_or_si128(_mm_or_si128(_mm_or_si128(rows[1], rows[2]), _mm_or_si128(rows[3], upperRows)),
+                                     rows[0]);
+  // Mismatch control leaves a flat block with its DC and value 63 (±1) only.
+  const __m128i notFirst = _mm_set_epi16(-1, -1, -1, -1, -1, -1, -1, 0);
+  const __m128i notLast = _mm_set_epi16(0, -1, -1, -1, -1, -1, -1, -1);
+  __m128i middle = _mm_or_si128(_mm_and_si128(rows[0], notFirst), _mm_and_si128(rows[7], notLast));
+  for (int v = 1; v < 7; ++v) middle = _mm_or_si128(middle, rows[v]);
+  if (_mm_movemask_epi8(_mm_cmpeq_epi16(middle, zero)) == 0xFFFF) {
+    InverseDctFirstAndLast(block);
+    return;
+  }
+  // Bytes 8 … 15 of every row hold columns 4 … 7.
+  const bool upperColumnsZero = (_mm_movemask_epi8(_mm_cmpeq_epi16(inner, zero)) & 0xFF00) == 0xFF00;
+  __m128i columns[8], transposed[8], result[8];
+  if (_mm_movemask_epi8(_mm_cmpeq_epi16(upperRows, zero)) == 0xFFFF) {
+    Idct8Lanes<12, true>(rows, columns, 2048);
+  } else {
+    Idct8Lanes<12>(rows, columns, 2048);
+  }
+  Transpose8(columns, transposed);
+  if (upperColumnsZero) {
+    Idct8Lanes<15, true>(transposed, columns, 16384);
+  } else {
+    Idct8Lanes<15>(transposed, columns, 16384);
+  }
+  Transpose8(columns, result);
+  std::memcpy(block, result, sizeof result);
+}
 #endif
 
 // Bit s set for each scan index s whose coefficient is not 0.
@@ -224,10 +283,9 @@ void DequantizeBlock(const int32_t* scan, const DequantParams& p, int32_t* out) 
   if ((sum & 1) == 0) out[63] += (out[63] & 1) != 0 ? -1 : 1;
 }
 
-void InverseDct(int32_t* block) {
-#if defined(__SSE2__)
-  if (InverseDctLanes(block)) return;
-#endif
+namespace {
+
+void InverseDctScalar(int32_t* block) {
   // Most blocks of a picture have a few low-frequency coefficients. A column (or row) whose
   // x1 … x7 are 0 transforms to x0 scaled once: (4096 x0 + r) >> s for all eight outputs, which
   // for the column pass is x0 itself. Columns that are all 0 stay 0, so the row pass knows which
@@ -259,6 +317,26 @@ void InverseDct(int32_t* block) {
   } else {
     for (int row = 0; row < 8; ++row) Idct8<false>(block + 8 * row, 1, 16384, 15);
   }
+}
+
+}  // namespace
+
+void InverseDct(int32_t* block) {
+#if defined(__SSE2__)
+  if (InverseDctLanes(block)) return;
+#endif
+  InverseDctScalar(block);
+}
+
+void InverseDct(int16_t* block) {
+#if defined(__SSE2__)
+  InverseDctLanes16(block);
+#else
+  int32_t wide[64];
+  for (int i = 0; i < 64; ++i) wide[i] = block[i];
+  InverseDctScalar(wide);
+  for (int i = 0; i < 64; ++i) block[i] = static_cast<int16_t>(wide[i]);
+#endif
 }
 
 }  // namespace nemra

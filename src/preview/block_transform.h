@@ -20,4 +20,8 @@ void DequantizeBlock(const int32_t* scan, const DequantParams& p, int32_t* out);
 // In place over 64 raster-order values: columns first, then rows; the result is not clipped.
 void InverseDct(int32_t* block);
 
+// The same over 16-bit values, which must be within -2048 … 2047 (all that dequantisation
+// gives); the results are those of the 32-bit transform.
+void InverseDct(int16_t* block);
+
 }  // namespace nemra

@@ -88,7 +88,7 @@ struct DecoderContext {
   std::unique_ptr<uint8_t[]> es;       // kEsBufferSize + kBitReaderPadding bytes
   std::unique_ptr<uint8_t[]> packs;    // kPackBufferSize bytes
   std::unique_ptr<int16_t[]> frames;   // kFrameCount * kFrameSamples samples
-  int32_t rasterBlocks[12][64] = {};
+  alignas(16) int16_t rasterBlocks[12][64] = {};  // dequantised, then transformed, in raster order
 
   // Driver state.
   int32_t refillSize = kRefillNamedFile;

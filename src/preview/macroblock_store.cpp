@@ -43,18 +43,18 @@ void StoreIntraMacroblock(DecoderContext& ctx) {
   for (int y = 0; y < 16; ++y) {
     int16_t* line = top - y * stride;
     const LineSource src = SourceOfLine(ctx, y);
-    const int32_t* cb = ctx.rasterBlocks[4] + 8 * src.chromaRow;
-    const int32_t* cr = ctx.rasterBlocks[5] + 8 * src.chromaRow;
+    const int16_t* cb = ctx.rasterBlocks[4] + 8 * src.chromaRow;
+    const int16_t* cr = ctx.rasterBlocks[5] + 8 * src.chromaRow;
     for (int half = 0; half < 2; ++half) {
-      const int32_t* luma = ctx.rasterBlocks[src.lumaBlockRow + half] + 8 * src.lumaRow;
+      const int16_t* luma = ctx.rasterBlocks[src.lumaBlockRow + half] + 8 * src.lumaRow;
       int16_t* px = line + 24 * half;
       for (int pair = 0; pair < 4; ++pair, px += 6) {
         const auto b = static_cast<int16_t>(cb[4 * half + pair] - 128);
         const auto r = static_cast<int16_t>(cr[4 * half + pair] - 128);
-        px[0] = static_cast<int16_t>(luma[2 * pair]);
+        px[0] = luma[2 * pair];
         px[1] = b;
         px[2] = r;
-        px[3] = static_cast<int16_t>(luma[2 * pair + 1]);
+        px[3] = luma[2 * pair + 1];
         px[4] = b;
         px[5] = r;
       }
@@ -66,8 +66,8 @@ void AddMacroblockBlocks(DecoderContext& ctx) {
   for (int y = 0; y < 16; ++y) {
     int16_t* line = TargetLine(ctx, y);
     const LineSource src = SourceOfLine(ctx, y);
-    const int32_t* cb = ctx.rasterBlocks[4] + 8 * src.chromaRow;
-    const int32_t* cr = ctx.rasterBlocks[5] + 8 * src.chromaRow;
+    const int16_t* cb = ctx.rasterBlocks[4] + 8 * src.chromaRow;
+    const int16_t* cr = ctx.rasterBlocks[5] + 8 * src.chromaRow;
     for (int x = 0; x < 16; ++x) {
       const int32_t luma = ctx.rasterBlocks[src.lumaBlockRow + x / 8][8 * src.lumaRow + x % 8];
       line[3 * x] = ClipSample(line[3 * x] + luma, 0, 255);

@@ -79,7 +79,7 @@ bool ParseBlocks(DecoderContext& ctx, BitReader& br, int32_t blocks) {
                         ctx.seq.weights[intra ? 0 : 1]};
   for (int b = 0; b < blocks; ++b) {
     if (!ctx.mb.patternCode[b]) continue;
-    int32_t* out = ctx.rasterBlocks[b];
+    int16_t* out = ctx.rasterBlocks[b];
     std::memset(out, 0, sizeof ctx.rasterBlocks[b]);
     const bool chroma = b >= 4;
     // Blocks 4, 6, 8, 10 are Cb and 5, 7, 9, 11 Cr.
@@ -100,14 +100,14 @@ void TransformBlocks(DecoderContext& ctx) {
   const bool intra = (ctx.mb.type & kMbIntra) != 0;
   for (int b = 0; b < 6; ++b) {
     const bool chroma = b >= 4;
-    int32_t* out = ctx.rasterBlocks[b];
+    int16_t* out = ctx.rasterBlocks[b];
     if (!ctx.mb.patternCode[b]) {
-      std::fill(out, out + 64, chroma ? 128 : 0);
+      std::fill(out, out + 64, static_cast<int16_t>(chroma ? 128 : 0));
       continue;
     }
     InverseDct(out);
     if (chroma && !intra) {
-      for (int i = 0; i < 64; ++i) out[i] += 128;
+      for (int i = 0; i < 64; ++i) out[i] = static_cast<int16_t>(out[i] + 128);
     }
   }
 }

@@ -145,7 +145,8 @@ TEST(BlockParserTest, DequantisingWhileParsingGivesParseThenDequantise) {
     const int32_t start = trial % 3 == 0 ? static_cast<int32_t>(rng() % 131073) - 65536 : 1024;
     BitReader slowReader(s.bytes.data(), s.size), fastReader(s.bytes.data(), s.size);
     int32_t slowPredictor = start, fastPredictor = start;
-    int32_t scan[64] = {}, slow[64], fast[64] = {};
+    int32_t scan[64] = {}, slow[64];
+    int16_t fast[64] = {};
     const int32_t slowResult = ParseBlock(slowReader, coding, slowPredictor, scan);
     const int32_t fastResult = ParseDequantizedBlock(fastReader, coding, p, fastPredictor, fast);
     ASSERT_EQ(fastResult, slowResult) << "trial " << trial;

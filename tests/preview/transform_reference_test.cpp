@@ -44,6 +44,12 @@ void ExpectSameIdct(const int32_t* in, const char* what, int index) {
   InverseDct(fast);
   ReferenceIdct(slow);
   for (int p = 0; p < 64; ++p) ASSERT_EQ(fast[p], slow[p]) << what << " block " << index << ", position " << p;
+  // The decoder's 16-bit blocks, for the inputs dequantisation can give.
+  if (std::any_of(in, in + 64, [](int32_t v) { return v < -2048 || v > 2047; })) return;
+  int16_t narrow[64];
+  for (int p = 0; p < 64; ++p) narrow[p] = static_cast<int16_t>(in[p]);
+  InverseDct(narrow);
+  for (int p = 0; p < 64; ++p) ASSERT_EQ(narrow[p], slow[p]) << what << " block " << index << ", position " << p << " (16-bit)";
 }
 
 TEST(TransformReferenceTest, InverseDctIsExactForEveryShapeOfBlock) {
