@@ -62,52 +62,39 @@ int32_t ParseBlock(BitReader& br, const BlockCoding& coding, int32_t& dcPredicto
   }
 }
 
-int32_t ParseDequantizedBlock(BitReader& br, const BlockCoding& coding, const DequantParams& p, int32_t& dcPredictor,
-                              int16_t* out) {
+namespace {
+
+// The coefficients after the first of a block, from scan index `index` on, dequantised into out;
+// sum is that of the values already there. The sign bit comes from the peek that found the code.
+template <bool kIntra>
+int32_t ParseDequantizedCoefficients(BitReader& br, const DctLookup& table, const DequantParams& p, int index,
+                                     int32_t sum, int16_t* out) {
   const ScanMaps& maps = p.alternateScan ? kAlternateMaps : kZigzagMaps;
   const int32_t* const weights = p.weights;
   const int32_t qscale = p.quantiserScale;
-  const bool intra = coding.intra;
-  int index = 0;
-  int32_t sum = 0;  // of the saturated values, for mismatch control
-  if (intra) {
-    int32_t dc = dcPredictor + DcDifferential(br, coding.chroma);
-    if (dc > kDcPredictorLimit) dc = kDcPredictorLimit;
-    if (dc < -kDcPredictorLimit) dc = -kDcPredictorLimit;
-    dcPredictor = dc;
-    const int32_t v = Saturate(dc * (8 >> p.intraDcPrecision));
-    out[0] = static_cast<int16_t>(v);  // scan index 0 is raster position 0 in both orders
-    sum = v;
-    index = 1;
-  } else if (br.Peek(1) == 1) {
-    br.Skip(1);
-    const int32_t v = Saturate(((br.GetFlag() ? -3 : 3) * weights[0] * qscale) / 32);  // (2 qf + sign), qf = ±1
-    out[0] = static_cast<int16_t>(v);
-    sum = v;
-    index = 1;
-  }
-  const DctLookup& table = coding.intraVlcTable ? kDctOneLookup : kDctZeroLookup;
   for (;;) {
-    const DctLeaf leaf = LookupDct(table, br.Peek(16));
+    const uint32_t bits = br.Peek(17);
+    const DctLeaf leaf = LookupDct(table, bits >> 1);
     if (leaf.length == 0) return kErrCoefficientCode;
-    br.Skip(leaf.length);
-    if (leaf.run == kDctEndOfBlock) break;
     int run;
     int32_t level;
-    if (leaf.run == kDctEscape) {
+    if (leaf.run < kDctEndOfBlock) [[likely]] {
+      run = leaf.run;
+      level = ((bits >> (16 - leaf.length)) & 1) != 0 ? -leaf.level : leaf.level;
+      br.Skip(leaf.length + 1);
+    } else {
+      br.Skip(leaf.length);
+      if (leaf.run == kDctEndOfBlock) break;
       run = static_cast<int>(br.Get(6));
       level = static_cast<int32_t>(br.Get(12));
       if (level >= 2048) level -= 4096;
-    } else {
-      run = leaf.run;
-      level = br.GetFlag() ? -leaf.level : leaf.level;
     }
     if (index + run > 63) return kErrTooManyCoefficients;
     index += run;
     // Only an escape gives a level of 0; it dequantises to 0 like an uncoded coefficient.
     if (level != 0) {
       const int32_t wq = weights[maps.weight[index]] * qscale;
-      const int32_t v = Saturate(intra ? (2 * level * wq) / 32 : ((2 * level + (level > 0 ? 1 : -1)) * wq) / 32);
+      const int32_t v = Saturate(kIntra ? (2 * level * wq) / 32 : ((2 * level + (level > 0 ? 1 : -1)) * wq) / 32);
       out[maps.raster[index]] = static_cast<int16_t>(v);
       sum += v;
     }
@@ -115,6 +102,29 @@ int32_t ParseDequantizedBlock(BitReader& br, const BlockCoding& coding, const De
   }
   if ((sum & 1) == 0) out[63] = static_cast<int16_t>(out[63] + ((out[63] & 1) != 0 ? -1 : 1));
   return 0;
+}
+
+}  // namespace
+
+int32_t ParseDequantizedBlock(BitReader& br, const BlockCoding& coding, const DequantParams& p, int32_t& dcPredictor,
+                              int16_t* out) {
+  const DctLookup& table = coding.intraVlcTable ? kDctOneLookup : kDctZeroLookup;
+  if (coding.intra) {
+    int32_t dc = dcPredictor + DcDifferential(br, coding.chroma);
+    if (dc > kDcPredictorLimit) dc = kDcPredictorLimit;
+    if (dc < -kDcPredictorLimit) dc = -kDcPredictorLimit;
+    dcPredictor = dc;
+    const int32_t v = Saturate(dc * (8 >> p.intraDcPrecision));
+    out[0] = static_cast<int16_t>(v);  // scan index 0 is raster position 0 in both orders
+    return ParseDequantizedCoefficients<true>(br, table, p, 1, v, out);
+  }
+  if (br.Peek(1) == 1) {
+    br.Skip(1);
+    const int32_t v = Saturate(((br.GetFlag() ? -3 : 3) * p.weights[0] * p.quantiserScale) / 32);  // 2 qf + sign, qf = ±1
+    out[0] = static_cast<int16_t>(v);
+    return ParseDequantizedCoefficients<false>(br, table, p, 1, v, out);
+  }
+  return ParseDequantizedCoefficients<false>(br, table, p, 0, 0, out);
 }
 
 }  // namespace nemra
