@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace nemra {
 namespace {
@@ -33,6 +38,39 @@ int16_t* TargetLine(DecoderContext& ctx, int y) {
 
 int16_t ClipSample(int32_t v, int32_t low, int32_t high) { return static_cast<int16_t>(std::clamp(v, low, high)); }
 
+#if defined(__SSE2__)
+// The shuffle immediate that puts source lanes a, b, c, d in lanes 0 … 3.
+constexpr int Lanes(int a, int b, int c, int d) { return a | (b << 2) | (c << 4) | (d << 6); }
+
+// Eight pixels as 24 samples Y Cb' Cr': luma holds y0 … y7 and chroma the pairs (Cb'k, Cr'k)
+// of pixels 2k and 2k + 1. Each output vector takes its luma lanes from one shuffle of luma and
+// the rest from one of chroma.
+inline void StoreEightPixels(__m128i luma, __m128i chroma, int16_t* px) {
+  const __m128i lumaAt036 = _mm_set_epi16(0, -1, 0, 0, -1, 0, 0, -1);
+  const __m128i lumaAt147 = _mm_set_epi16(-1, 0, 0, -1, 0, 0, -1, 0);
+  const __m128i lumaAt25 = _mm_set_epi16(0, 0, -1, 0, 0, -1, 0, 0);
+  const auto blend = [](__m128i mask, __m128i y, __m128i c) {
+    return _mm_or_si128(_mm_and_si128(mask, y), _mm_andnot_si128(mask, c));
+  };
+  // y0 b0 r0 y1 b0 r0 y2 b1
+  const __m128i y0 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_shuffle_epi32(luma, Lanes(0, 0, 1, 1)), Lanes(0, 0, 0, 1)),
+                                         Lanes(0, 0, 0, 0));
+  const __m128i c0 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_shuffle_epi32(chroma, Lanes(0, 1, 0, 1)), Lanes(0, 0, 1, 0)),
+                                         Lanes(0, 1, 0, 2));
+  // r1 y3 b1 r1 y4 b2 r2 y5
+  const __m128i y1 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_shuffle_epi32(luma, Lanes(1, 1, 2, 2)), Lanes(0, 1, 0, 0)),
+                                         Lanes(0, 0, 0, 1));
+  const __m128i c1 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_shuffle_epi32(chroma, Lanes(1, 1, 2, 2)), Lanes(1, 0, 0, 1)),
+                                         Lanes(0, 0, 1, 0));
+  // b2 r2 y6 b3 r3 y7 b3 r3
+  const __m128i y2 = _mm_shuffle_epi32(luma, Lanes(3, 3, 3, 3));
+  const __m128i c2 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_shuffle_epi32(chroma, Lanes(2, 3, 3, 3)), Lanes(0, 1, 0, 2)),
+                                         Lanes(1, 0, 0, 1));
+  const __m128i out[3] = {blend(lumaAt036, y0, c0), blend(lumaAt147, y1, c1), blend(lumaAt25, y2, c2)};
+  std::memcpy(px, out, sizeof out);
+}
+#endif
+
 }  // namespace
 
 void StoreIntraMacroblock(DecoderContext& ctx) {
@@ -45,6 +83,18 @@ void StoreIntraMacroblock(DecoderContext& ctx) {
     const LineSource src = SourceOfLine(ctx, y);
     const int16_t* cb = ctx.rasterBlocks[4] + 8 * src.chromaRow;
     const int16_t* cr = ctx.rasterBlocks[5] + 8 * src.chromaRow;
+#if defined(__SSE2__)
+    __m128i cbRow, crRow, left, right;
+    std::memcpy(&cbRow, cb, sizeof cbRow);
+    std::memcpy(&crRow, cr, sizeof crRow);
+    std::memcpy(&left, ctx.rasterBlocks[src.lumaBlockRow] + 8 * src.lumaRow, sizeof left);
+    std::memcpy(&right, ctx.rasterBlocks[src.lumaBlockRow + 1] + 8 * src.lumaRow, sizeof right);
+    // Chroma carries its offset of 128; the values are those of a transform, far from wrapping.
+    const __m128i offset = _mm_set1_epi16(128);
+    const __m128i b = _mm_sub_epi16(cbRow, offset), r = _mm_sub_epi16(crRow, offset);
+    StoreEightPixels(left, _mm_unpacklo_epi16(b, r), line);
+    StoreEightPixels(right, _mm_unpackhi_epi16(b, r), line + 24);
+#else
     for (int half = 0; half < 2; ++half) {
       const int16_t* luma = ctx.rasterBlocks[src.lumaBlockRow + half] + 8 * src.lumaRow;
       int16_t* px = line + 24 * half;
@@ -59,6 +109,7 @@ void StoreIntraMacroblock(DecoderContext& ctx) {
         px[5] = r;
       }
     }
+#endif
   }
 }
 
