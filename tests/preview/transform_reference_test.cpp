@@ -11,6 +11,7 @@
 
 #include "preview/block_transform.h"
 #include "preview/decoder_context.h"
+#include "preview/macroblock_store.h"
 #include "preview/picture_tables.h"
 #include "preview/rgb_conversion.h"
 
@@ -190,6 +191,49 @@ TEST(TransformReferenceTest, BitmapConversionIsThePixelFormulaForEverySize) {
         const int16_t* s = frame + static_cast<ptrdiff_t>(d) * ctx->Stride() + 3 * f;
         const Rgb c = YCbCrToRgb(s[0], s[1], s[2]);
         ASSERT_TRUE(px[0] == c.b && px[1] == c.g && px[2] == c.r) << size.w << "x" << size.h << " at " << col << "," << row;
+      }
+    }
+  }
+}
+
+TEST(TransformReferenceTest, IntraMacroblockStoreIsTheSampleFormulaForEveryDctTypeAndFrameKind) {
+  std::mt19937 rng(1406);
+  std::uniform_int_distribution<int> value(-700, 900);  // transform outputs are stored unclipped
+  auto ctx = std::make_unique<DecoderContext>();
+  ctx->seq.horizontalSize = 720;
+  ctx->seq.verticalSize = 480;
+  const int16_t fill = 0x1234;
+  for (int dctType = 0; dctType < 2; ++dctType) {
+    for (int progressive = 0; progressive < 2; ++progressive) {
+      for (const int32_t address : {1, 45, 46, 1350}) {  // the first, the end and start of a row, the last
+        ctx->mb.dctType = dctType;
+        ctx->pic.progressiveFrame = progressive;
+        ctx->macroblockAddress = address;
+        for (auto& block : ctx->rasterBlocks) {
+          for (int16_t& v : block) v = static_cast<int16_t>(value(rng));
+        }
+        int16_t* frame = ctx->Frame(ctx->targetIndex);
+        std::fill(frame, frame + kFrameSamples, fill);
+        StoreIntraMacroblock(*ctx);
+        const int mbCol = (address - 1) % 45, mbRow = (address - 1) / 45;
+        size_t written = 0;
+        for (size_t i = 0; i < kFrameSamples; ++i) written += frame[i] != fill ? 1 : 0;
+        for (int y = 0; y < 16; ++y) {
+          const int frameRow = 479 - (16 * mbRow + y);  // the store holds the picture bottom up
+          for (int x = 0; x < 16; ++x) {
+            const int lumaBlock = (dctType == 1 ? (y & 1) * 2 : (y / 8) * 2) + x / 8;
+            const int lumaRow = dctType == 1 ? y / 2 : y % 8;
+            const int chromaRow = progressive == 1 ? y / 2 : 2 * (y / 4) + y % 2;
+            const int16_t* px = frame + static_cast<ptrdiff_t>(frameRow) * ctx->Stride() + 3 * (16 * mbCol + x);
+            const auto where = ::testing::Message() << "dct_type " << dctType << ", progressive " << progressive
+                                                     << ", macroblock " << address << " at " << x << "," << y;
+            ASSERT_EQ(px[0], ctx->rasterBlocks[lumaBlock][8 * lumaRow + x % 8]) << where;
+            ASSERT_EQ(px[1], ctx->rasterBlocks[4][8 * chromaRow + x / 2] - 128) << where;
+            ASSERT_EQ(px[2], ctx->rasterBlocks[5][8 * chromaRow + x / 2] - 128) << where;
+          }
+        }
+        // Nothing outside the macroblock (a stored sample may equal the fill by chance).
+        EXPECT_LE(written, 16u * 16 * 3);
       }
     }
   }
