@@ -39,10 +39,16 @@ int16_t* TargetLine(DecoderContext& ctx, int y) {
 int16_t ClipSample(int32_t v, int32_t low, int32_t high) { return static_cast<int16_t>(std::clamp(v, low, high)); }
 
 #if defined(__SSE2__)
-// The shuffle immediate that puts source lanes a, b, c, d in lanes 0 … 3 (a constant even
-// without optimisation, as the intrinsics need).
+// The shuffle immediate that puts source lanes a, b, c, d in lanes 0 … 3.
 template <int a, int b, int c, int d>
 constexpr int kLanes = a | (b << 2) | (c << 4) | (d << 6);
+
+// The 32-bit lanes of v by kWords, then the 16-bit lanes of each half by kLow and kHigh
+// (template arguments, so that they are immediates even without optimisation).
+template <int kWords, int kLow, int kHigh>
+inline __m128i Shuffle(__m128i v) {
+  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_shuffle_epi32(v, kWords), kLow), kHigh);
+}
 
 // Eight pixels as 24 samples Y Cb' Cr': luma holds y0 … y7 and chroma the pairs (Cb'k, Cr'k)
 // of pixels 2k and 2k + 1. Each output vector takes its luma lanes from one shuffle of luma and
@@ -55,19 +61,14 @@ inline void StoreEightPixels(__m128i luma, __m128i chroma, int16_t* px) {
     return _mm_or_si128(_mm_and_si128(mask, y), _mm_andnot_si128(mask, c));
   };
   // y0 b0 r0 y1 b0 r0 y2 b1
-  const __m128i y0 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_shuffle_epi32(luma, kLanes<0, 0, 1, 1>), kLanes<0, 0, 0, 1>),
-                                         kLanes<0, 0, 0, 0>);
-  const __m128i c0 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_shuffle_epi32(chroma, kLanes<0, 1, 0, 1>), kLanes<0, 0, 1, 0>),
-                                         kLanes<0, 1, 0, 2>);
+  const __m128i y0 = Shuffle<kLanes<0, 0, 1, 1>, kLanes<0, 0, 0, 1>, kLanes<0, 0, 0, 0>>(luma);
+  const __m128i c0 = Shuffle<kLanes<0, 1, 0, 1>, kLanes<0, 0, 1, 0>, kLanes<0, 1, 0, 2>>(chroma);
   // r1 y3 b1 r1 y4 b2 r2 y5
-  const __m128i y1 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_shuffle_epi32(luma, kLanes<1, 1, 2, 2>), kLanes<0, 1, 0, 0>),
-                                         kLanes<0, 0, 0, 1>);
-  const __m128i c1 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_shuffle_epi32(chroma, kLanes<1, 1, 2, 2>), kLanes<1, 0, 0, 1>),
-                                         kLanes<0, 0, 1, 0>);
+  const __m128i y1 = Shuffle<kLanes<1, 1, 2, 2>, kLanes<0, 1, 0, 0>, kLanes<0, 0, 0, 1>>(luma);
+  const __m128i c1 = Shuffle<kLanes<1, 1, 2, 2>, kLanes<1, 0, 0, 1>, kLanes<0, 0, 1, 0>>(chroma);
   // b2 r2 y6 b3 r3 y7 b3 r3
-  const __m128i y2 = _mm_shuffle_epi32(luma, kLanes<3, 3, 3, 3>);
-  const __m128i c2 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_shuffle_epi32(chroma, kLanes<2, 3, 3, 3>), kLanes<0, 1, 0, 2>),
-                                         kLanes<1, 0, 0, 1>);
+  const __m128i y2 = Shuffle<kLanes<3, 3, 3, 3>, kLanes<0, 1, 2, 3>, kLanes<0, 1, 2, 3>>(luma);
+  const __m128i c2 = Shuffle<kLanes<2, 3, 3, 3>, kLanes<0, 1, 0, 2>, kLanes<1, 0, 0, 1>>(chroma);
   const __m128i out[3] = {blend(lumaAt036, y0, c0), blend(lumaAt147, y1, c1), blend(lumaAt25, y2, c2)};
   std::memcpy(px, out, sizeof out);
 }
