@@ -197,6 +197,24 @@ bool InverseDctLanes(int32_t* block) {
   return true;
 }
 
+// InverseDctFirstAndLast a row at a time: output k of a row is (4096 x0 + 16384 + f[k] x7) >> 15,
+// f being the factors of x7 in Idct8FirstAndLast, each product formed by pmaddwd with 0 beside it.
+void InverseDctFirstAndLastLanes(int16_t* block) {
+  int32_t last[8];
+  Idct8FirstAndLast(2048, block[63], 12, last);  // within ±2,840: 16 bits
+  const __m128i factorsLow = _mm_set_epi16(0, -kC1, 0, kC3, 0, -kC5, 0, kC7);
+  const __m128i factorsHigh = _mm_set_epi16(0, -kC7, 0, kC5, 0, -kC3, 0, kC1);
+  const __m128i a = _mm_set1_epi32(4096 * block[0] + 16384);
+  __m128i rows[8];
+  for (int row = 0; row < 8; ++row) {
+    const __m128i x7 = _mm_set1_epi32(static_cast<int32_t>(static_cast<uint16_t>(last[row])));
+    const __m128i low = _mm_srai_epi32(_mm_add_epi32(a, _mm_madd_epi16(x7, factorsLow)), 15);
+    const __m128i high = _mm_srai_epi32(_mm_add_epi32(a, _mm_madd_epi16(x7, factorsHigh)), 15);
+    rows[row] = _mm_packs_epi32(low, high);
+  }
+  std::memcpy(block, rows, sizeof rows);
+}
+
 // The transform of a 16-bit block within -2048 … 2047, loaded and stored as it is. Rows 4 … 7
 // all 0 leave their terms out of the column pass; columns 4 … 7 all 0 stay 0 through it, and
 // then their terms are left out of the row pass.
@@ -213,7 +231,7 @@ void InverseDctLanes16(int16_t* block) {
   __m128i middle = _mm_or_si128(_mm_and_si128(rows[0], notFirst), _mm_and_si128(rows[7], notLast));
   for (int v = 1; v < 7; ++v) middle = _mm_or_si128(middle, rows[v]);
   if (_mm_movemask_epi8(_mm_cmpeq_epi16(middle, zero)) == 0xFFFF) {
-    InverseDctFirstAndLast(block);
+    InverseDctFirstAndLastLanes(block);
     return;
   }
   // Bytes 8 … 15 of every row hold columns 4 … 7.
