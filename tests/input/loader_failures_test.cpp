@@ -194,7 +194,7 @@ TEST(LoaderDamagedPacks, AskedOncePerLoadWithTheRunningPackNumber) {
   EXPECT_EQ(yes.host.messages[0].buttons, ui::MsgButtons::YesNo);
   EXPECT_EQ(yes.host.messages[1].text, "読み込みを終了しました（NG PACK数=2）.");
   EXPECT_EQ(yes.host.messages[1].caption, ui::kCaptionInfo);
-  EXPECT_EQ(yes.session.tl().TL_FSize[1], 6.0 * 2048);
+  EXPECT_EQ(double{yes.session.tl().TL_FSize[1]}, 6.0 * 2048);
 
   LoadFixture no;
   no.host.answers = {ui::MsgAnswer::No};

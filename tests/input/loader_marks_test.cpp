@@ -41,8 +41,8 @@ TEST_P(LoaderModes, EntriesLinesAndSentinelsOverSeveralFiles) {
   // Sentinels: the last file's size in sectors and the file count.
   EXPECT_EQ(tl.TL_VobuSector[1204], 3600);
   EXPECT_EQ(tl.TL_VobuFileNo[1204], 2);
-  EXPECT_EQ(tl.TL_FSize[0], 13.0 * 2048);
-  EXPECT_EQ(tl.TL_FSize[1], 3600.0 * 2048);
+  EXPECT_EQ(double{tl.TL_FSize[0]}, 13.0 * 2048);
+  EXPECT_EQ(double{tl.TL_FSize[1]}, 3600.0 * 2048);
   EXPECT_EQ(tl.TL_StartMark, 0);
   EXPECT_EQ(tl.TL_EndMark, 1203);
   EXPECT_EQ(f.session.labels.startMark, "S:00001 ～");
