@@ -11,12 +11,14 @@ namespace {
 // Keeps a predictor fed by a damaged stream from growing without bound.
 constexpr int32_t kDcPredictorLimit = 1 << 16;
 
+// The size code (at most 10 bits) and the differential (at most 11) come from one peek.
 int32_t DcDifferential(BitReader& br, bool chroma) {
-  const VlcLeaf leaf = chroma ? kDcSizeChromaLookup[br.Peek(10)] : kDcSizeLumaLookup[br.Peek(9)];
-  br.Skip(leaf.length);
+  const uint32_t peek = br.Peek(21);
+  const VlcLeaf leaf = chroma ? kDcSizeChromaLookup[peek >> 11] : kDcSizeLumaLookup[peek >> 12];
   const int size = leaf.value;
+  br.Skip(leaf.length + size);
   if (size == 0) return 0;
-  const int32_t bits = static_cast<int32_t>(br.Get(size));
+  const int32_t bits = static_cast<int32_t>((peek >> (21 - leaf.length - size)) & ((uint32_t{1} << size) - 1));
   const int32_t half = int32_t{1} << (size - 1);
   return bits >= half ? bits : bits - ((int32_t{1} << size) - 1);
 }
@@ -66,28 +68,38 @@ namespace {
 
 // The coefficients after the first of a block, from scan index `index` on, dequantised into out;
 // sum is that of the values already there. The sign bit comes from the peek that found the code.
+// The short codes (all but those of six leading zeros) are one signed lookup by nine bits; the
+// long ones take the two-level lookup and the sign from the same peek.
 template <bool kIntra>
-int32_t ParseDequantizedCoefficients(BitReader& br, const DctLookup& table, const DequantParams& p, int index,
-                                     int32_t sum, int16_t* out) {
+int32_t ParseDequantizedCoefficients(BitReader& br, bool tableOne, const DequantParams& p, int index, int32_t sum,
+                                     int16_t* out) {
+  const DctLookup& table = tableOne ? kDctOneLookup : kDctZeroLookup;
+  const DctSignedLeaf* const shortCodes = tableOne ? kDctOneSignedLookup.data() : kDctZeroSignedLookup.data();
   const ScanMaps& maps = p.alternateScan ? kAlternateMaps : kZigzagMaps;
   const int32_t* const weights = p.weights;
   const int32_t qscale = p.quantiserScale;
   for (;;) {
     const uint32_t bits = br.Peek(17);
-    const DctLeaf leaf = LookupDct(table, bits >> 1);
-    if (leaf.length == 0) return kErrCoefficientCode;
     int run;
     int32_t level;
-    if (leaf.run < kDctEndOfBlock) [[likely]] {
+    if ((bits >> 11) != 0) [[likely]] {
+      const DctSignedLeaf leaf = shortCodes[bits >> 8];
+      br.Skip(leaf.length);
+      run = leaf.run;
+      level = leaf.level;
+      if (leaf.run >= kDctEndOfBlock) [[unlikely]] {
+        if (leaf.run == kDctEndOfBlock) break;
+        if (leaf.run == kDctNoCode) return kErrCoefficientCode;
+        run = static_cast<int>(br.Get(6));
+        level = static_cast<int32_t>(br.Get(12));
+        if (level >= 2048) level -= 4096;
+      }
+    } else {
+      const DctLeaf leaf = table.longCodes[(bits >> 1) & 0x3FF];
+      if (leaf.length == 0) return kErrCoefficientCode;
       run = leaf.run;
       level = ((bits >> (16 - leaf.length)) & 1) != 0 ? -leaf.level : leaf.level;
       br.Skip(leaf.length + 1);
-    } else {
-      br.Skip(leaf.length);
-      if (leaf.run == kDctEndOfBlock) break;
-      run = static_cast<int>(br.Get(6));
-      level = static_cast<int32_t>(br.Get(12));
-      if (level >= 2048) level -= 4096;
     }
     if (index + run > 63) return kErrTooManyCoefficients;
     index += run;
@@ -108,7 +120,7 @@ int32_t ParseDequantizedCoefficients(BitReader& br, const DctLookup& table, cons
 
 int32_t ParseDequantizedBlock(BitReader& br, const BlockCoding& coding, const DequantParams& p, int32_t& dcPredictor,
                               int16_t* out) {
-  const DctLookup& table = coding.intraVlcTable ? kDctOneLookup : kDctZeroLookup;
+  const bool tableOne = coding.intraVlcTable;
   if (coding.intra) {
     int32_t dc = dcPredictor + DcDifferential(br, coding.chroma);
     if (dc > kDcPredictorLimit) dc = kDcPredictorLimit;
@@ -116,15 +128,15 @@ int32_t ParseDequantizedBlock(BitReader& br, const BlockCoding& coding, const De
     dcPredictor = dc;
     const int32_t v = Saturate(dc * (8 >> p.intraDcPrecision));
     out[0] = static_cast<int16_t>(v);  // scan index 0 is raster position 0 in both orders
-    return ParseDequantizedCoefficients<true>(br, table, p, 1, v, out);
+    return ParseDequantizedCoefficients<true>(br, tableOne, p, 1, v, out);
   }
   if (br.Peek(1) == 1) {
     br.Skip(1);
     const int32_t v = Saturate(((br.GetFlag() ? -3 : 3) * p.weights[0] * p.quantiserScale) / 32);  // 2 qf + sign, qf = ±1
     out[0] = static_cast<int16_t>(v);
-    return ParseDequantizedCoefficients<false>(br, table, p, 1, v, out);
+    return ParseDequantizedCoefficients<false>(br, tableOne, p, 1, v, out);
   }
-  return ParseDequantizedCoefficients<false>(br, table, p, 0, 0, out);
+  return ParseDequantizedCoefficients<false>(br, tableOne, p, 0, 0, out);
 }
 
 }  // namespace nemra

@@ -266,6 +266,15 @@ struct DctLookup {
   std::array<DctLeaf, 1024> longCodes{};
 };
 
+// Leaf of the signed lookup: run 0-31 with its signed level, or a marker (end of block, escape,
+// no code); length counts the sign bit where there is one, and is 0 for no code.
+constexpr uint8_t kDctNoCode = 66;
+struct DctSignedLeaf {
+  int16_t level = 0;
+  uint8_t run = kDctNoCode;
+  uint8_t length = 0;
+};
+
 namespace vlc_detail {
 
 template <size_t N>
@@ -287,10 +296,36 @@ constexpr DctLookup BuildDctLookup(const DctCode (&codes)[N]) {
   return t;
 }
 
+// The short codes with their sign bit in one lookup by the first nine bits: each entry holds
+// the signed level and the length including the sign, so the common coefficient takes one load
+// and no bit work. End of block and escape have no sign bit and keep their own length.
+template <size_t N>
+constexpr std::array<DctSignedLeaf, 512> BuildDctSignedLookup(const DctCode (&codes)[N]) {
+  std::array<DctSignedLeaf, 512> t{};
+  for (size_t i = 0; i < t.size(); ++i) t[i].run = kDctNoCode;
+  for (const DctCode& c : codes) {
+    const int len = CodeLength(c.bits);
+    const uint32_t value = CodeValue(c.bits);
+    if (len > 8 || (value >> (len - (len < 6 ? len : 6))) == 0) continue;
+    const bool marker = c.run >= kDctEndOfBlock;
+    const int total = marker ? len : len + 1;
+    const uint32_t first = value << (9 - len);
+    for (uint32_t i = 0; i < (uint32_t{1} << (9 - len)); ++i) {
+      const bool negative = !marker && ((i >> (8 - len)) & 1) != 0;
+      t[first + i] = DctSignedLeaf{static_cast<int16_t>(negative ? -c.level : c.level), static_cast<uint8_t>(c.run),
+                                   static_cast<uint8_t>(total)};
+    }
+  }
+  return t;
+}
+
 }  // namespace vlc_detail
 
 inline constexpr DctLookup kDctZeroLookup = vlc_detail::BuildDctLookup(kDctCoefficientsZero);
 inline constexpr DctLookup kDctOneLookup = vlc_detail::BuildDctLookup(kDctCoefficientsOne);
+
+inline constexpr auto kDctZeroSignedLookup = vlc_detail::BuildDctSignedLookup(kDctCoefficientsZero);
+inline constexpr auto kDctOneSignedLookup = vlc_detail::BuildDctSignedLookup(kDctCoefficientsOne);
 
 // The leaf for the bits at the front of peek16 (the next 16 bits of the stream).
 inline DctLeaf LookupDct(const DctLookup& t, uint32_t peek16) {

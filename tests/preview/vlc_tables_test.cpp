@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 #include <string>
 #include <utility>
@@ -140,6 +141,37 @@ TEST(VlcTablesTest, DctCodesDecodeToTheirRunAndLevel) {
     EXPECT_EQ(std::size(*table), 113u);
   }
   EXPECT_EQ(LookupDct(kDctZeroLookup, 0).length, 0);  // sixteen zeros are no code
+}
+
+// The signed nine-bit lookup against the two-level one and the sign bit behind the code, for
+// every peek it serves (all but those of six leading zeros), in both tables.
+TEST(VlcTablesTest, SignedShortLookupMatchesTheCodeAndItsSignBit) {
+  struct Tables {
+    const DctLookup& twoLevel;
+    const std::array<DctSignedLeaf, 512>& signedShort;
+  };
+  for (const Tables& t : {Tables{kDctZeroLookup, kDctZeroSignedLookup}, Tables{kDctOneLookup, kDctOneSignedLookup}}) {
+    int codes = 0;
+    for (uint32_t peek17 = 1u << 11; peek17 < (1u << 17); ++peek17) {
+      const DctLeaf leaf = LookupDct(t.twoLevel, peek17 >> 1);
+      const DctSignedLeaf s = t.signedShort[peek17 >> 8];
+      if (leaf.length == 0) {
+        ASSERT_EQ(s.run, kDctNoCode) << peek17;
+        ASSERT_EQ(s.length, 0) << peek17;
+        continue;
+      }
+      ++codes;
+      ASSERT_EQ(s.run, leaf.run) << peek17;
+      if (leaf.run >= kDctEndOfBlock) {
+        ASSERT_EQ(s.length, leaf.length) << peek17;
+        continue;
+      }
+      const bool negative = ((peek17 >> (16 - leaf.length)) & 1) != 0;
+      ASSERT_EQ(s.length, leaf.length + 1) << peek17;
+      ASSERT_EQ(s.level, negative ? -leaf.level : leaf.level) << peek17;
+    }
+    EXPECT_EQ(codes, (1 << 17) - (1 << 11));  // every peek not of six zeros starts a code
+  }
 }
 
 }  // namespace
