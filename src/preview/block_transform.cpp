@@ -157,6 +157,35 @@ inline void Transpose8(const __m128i* r, __m128i* t) {
   t[7] = _mm_unpackhi_epi64(b3, b7);
 }
 
+// Four (even, odd) pairs of 16-bit factors, the first in the lowest 32 bits.
+inline __m128i Pairs(int32_t e0, int32_t o0, int32_t e1, int32_t o1, int32_t e2, int32_t o2, int32_t e3, int32_t o3) {
+  return _mm_set_epi16(static_cast<short>(o3), static_cast<short>(e3), static_cast<short>(o2), static_cast<short>(e2),
+                       static_cast<short>(o1), static_cast<short>(e1), static_cast<short>(o0), static_cast<short>(e0));
+}
+
+// The row pass of Idct8Lanes<15> over one row as it lies, without a transpose: the row's input
+// pairs (x0, x2), (x1, x3), (x4, x6), (x5, x7), each spread over four lanes, meet pmaddwd with
+// the factors of the four even and the four odd sums, which are the same integers as in
+// Idct8Lanes. With kUpperZero, x4 … x7 are 0 and their products are left out.
+template <bool kUpperZero>
+inline __m128i RowIdct8(__m128i row) {
+  const __m128i r = _mm_set1_epi32(16384);
+  // Words 0 2 1 3 | 4 6 5 7: the 32-bit lanes are then (x0, x2), (x1, x3), (x4, x6), (x5, x7).
+  const __m128i p = _mm_shufflehi_epi16(_mm_shufflelo_epi16(row, 0xD8), 0xD8);
+  __m128i even = _mm_add_epi32(
+      _mm_madd_epi16(_mm_shuffle_epi32(p, 0x00), Pairs(4096, kC2, 4096, kC6, 4096, -kC6, 4096, -kC2)), r);
+  __m128i odd = _mm_madd_epi16(_mm_shuffle_epi32(p, 0x55), Pairs(kC1, kC3, kC3, -kC7, kC5, -kC1, kC7, -kC5));
+  if constexpr (!kUpperZero) {
+    even = _mm_add_epi32(even, _mm_madd_epi16(_mm_shuffle_epi32(p, 0xAA),
+                                              Pairs(4096, kC6, -4096, -kC2, -4096, kC2, 4096, -kC6)));
+    odd = _mm_add_epi32(odd, _mm_madd_epi16(_mm_shuffle_epi32(p, 0xFF),
+                                            Pairs(kC5, kC7, -kC1, -kC5, kC7, kC3, kC3, -kC1)));
+  }
+  const __m128i low = _mm_srai_epi32(_mm_add_epi32(even, odd), 15);                            // y0 … y3
+  const __m128i high = _mm_shuffle_epi32(_mm_srai_epi32(_mm_sub_epi32(even, odd), 15), 0x1B);  // y4 … y7
+  return _mm_packs_epi32(low, high);  // in range: exact
+}
+
 // The whole transform when every input is within -2048 … 2047; false (block untouched) otherwise.
 bool InverseDctLanes(int32_t* block) {
   __m128i rows[8];
@@ -236,19 +265,17 @@ void InverseDctLanes16(int16_t* block) {
   }
   // Bytes 8 … 15 of every row hold columns 4 … 7.
   const bool upperColumnsZero = (_mm_movemask_epi8(_mm_cmpeq_epi16(inner, zero)) & 0xFF00) == 0xFF00;
-  __m128i columns[8], transposed[8], result[8];
+  __m128i columns[8], result[8];
   if (_mm_movemask_epi8(_mm_cmpeq_epi16(upperRows, zero)) == 0xFFFF) {
     Idct8Lanes<12, true>(rows, columns, 2048);
   } else {
     Idct8Lanes<12>(rows, columns, 2048);
   }
-  Transpose8(columns, transposed);
   if (upperColumnsZero) {
-    Idct8Lanes<15, true>(transposed, columns, 16384);
+    for (int v = 0; v < 8; ++v) result[v] = RowIdct8<true>(columns[v]);
   } else {
-    Idct8Lanes<15>(transposed, columns, 16384);
+    for (int v = 0; v < 8; ++v) result[v] = RowIdct8<false>(columns[v]);
   }
-  Transpose8(columns, result);
   std::memcpy(block, result, sizeof result);
 }
 #endif
