@@ -9,9 +9,25 @@
 
 #include "persist/time_list_file.h"
 #include "platform/file.h"
+#include "ui/host.h"
+#include "workspace/path_field.h"
 #include "workspace/time_list_lines.h"
 
 namespace nemra {
+
+// The message of a result for the file kind `noun` names ("タイムリスト", "プロジェクト").
+std::string BlockFileMessage(WorkspaceFileResult result, const std::string& path, const std::string& noun);
+
+// The open or save dialog of a block file, started from the last path in `field`. The chosen
+// path is stored in `field` and returned in `path` (kOk); kCancelled, or kPathTooLong after its
+// message when it does not fit.
+WorkspaceFileResult ChooseBlockFile(ui::Host& host, bool save, char (&field)[kPathFieldSize],
+                                    const std::string& programDir, const char* filter, const char* extension,
+                                    const std::string& noun, std::string& path);
+
+// What a save ends with: the saved message, or the failure's.
+void ReportBlockFileSaved(ui::Host& host, WorkspaceFileResult result, const std::string& path, const std::string& noun,
+                          const char* savedText);
 
 WorkspaceFileResult WriteBlockFile(const std::string& path, const char* magic, const void* block, size_t size,
                                    const TimeListLines& lines);

@@ -15,6 +15,7 @@ namespace nemra {
 
 namespace {
 
+constexpr char kProjectNoun[] = "プロジェクト";
 constexpr int32_t kAudioStreamSlots = 8;
 constexpr int32_t kSubpictureStreamSlots = 32;
 
@@ -74,61 +75,31 @@ WorkspaceFileResult ReadProjectFile(const std::string& path, ProjectBlock& prj, 
 }
 
 std::string ProjectFileMessage(WorkspaceFileResult result, const std::string& path) {
-  switch (result) {
-    case WorkspaceFileResult::kOk:
-    case WorkspaceFileResult::kBusy:
-    case WorkspaceFileResult::kCancelled:
-      return {};
-    case WorkspaceFileResult::kPathTooLong:
-      return PathTooLongMessage(path);
-    case WorkspaceFileResult::kCannotOpen:
-      return "プロジェクトファイルが開けません.";
-    case WorkspaceFileResult::kReadError:
-      return "プロジェクトの読み込みでエラーが発生しました.";
-    case WorkspaceFileResult::kBadFormat:
-      return "プロジェクトの形式が異常です.";
-    case WorkspaceFileResult::kOtherVersion:
-      return "プロジェクトの形式が異常です.\n異なるバージョンのプロジェクトは使用できません.";
-    case WorkspaceFileResult::kCannotCreate:
-      return "プロジェクトファイルが作成できません.";
-    case WorkspaceFileResult::kWriteError:
-      return "プロジェクトの書き込みでエラーが発生しました.";
-  }
-  return {};
+  return BlockFileMessage(result, path, kProjectNoun);
 }
 
 WorkspaceFileResult OpenProject(Session& s, ui::Host& host, const ContentsViewRefresh& refreshContents) {
   if (s.Busy == 1) return WorkspaceFileResult::kBusy;
-  const auto path =
-      host.FileOpenDialog(WorkspaceFileDialog(FieldText(s.project().PrjFName), s.programDir, kProjectFilter, "prj"));
-  if (!path) return WorkspaceFileResult::kCancelled;
-  if (!SetFieldText(s.project().PrjFName, *path)) {
-    ui::ShowError(host, ProjectFileMessage(WorkspaceFileResult::kPathTooLong, *path));
-    return WorkspaceFileResult::kPathTooLong;
-  }
-
-  const WorkspaceFileResult result = ReadProjectFile(*path, s.project(), s.lines);
-  if (result != WorkspaceFileResult::kOk) ui::ShowError(host, ProjectFileMessage(result, *path));
+  std::string path;
+  if (const WorkspaceFileResult chosen = ChooseBlockFile(host, false, s.project().PrjFName, s.programDir,
+                                                         kProjectFilter, "prj", kProjectNoun, path);
+      chosen != WorkspaceFileResult::kOk)
+    return chosen;
+  const WorkspaceFileResult result = ReadProjectFile(path, s.project(), s.lines);
+  if (result != WorkspaceFileResult::kOk) ui::ShowError(host, ProjectFileMessage(result, path));
   RefreshViews(s, refreshContents);
   return result;
 }
 
 WorkspaceFileResult SaveProject(Session& s, ui::Host& host) {
   if (s.Busy == 1) return WorkspaceFileResult::kBusy;
-  const auto path =
-      host.FileSaveDialog(WorkspaceFileDialog(FieldText(s.project().PrjFName), s.programDir, kProjectFilter, "prj"));
-  if (!path) return WorkspaceFileResult::kCancelled;
-  if (!SetFieldText(s.project().PrjFName, *path)) {
-    ui::ShowError(host, ProjectFileMessage(WorkspaceFileResult::kPathTooLong, *path));
-    return WorkspaceFileResult::kPathTooLong;
-  }
-
-  const WorkspaceFileResult result = WriteProjectFile(*path, s.project(), s.lines);
-  if (result == WorkspaceFileResult::kOk) {
-    ui::ShowInfo(host, kProjectSaved);
-  } else {
-    ui::ShowError(host, ProjectFileMessage(result, *path));
-  }
+  std::string path;
+  if (const WorkspaceFileResult chosen = ChooseBlockFile(host, true, s.project().PrjFName, s.programDir,
+                                                         kProjectFilter, "prj", kProjectNoun, path);
+      chosen != WorkspaceFileResult::kOk)
+    return chosen;
+  const WorkspaceFileResult result = WriteProjectFile(path, s.project(), s.lines);
+  ReportBlockFileSaved(host, result, path, kProjectNoun, kProjectSaved);
   return result;
 }
 

@@ -15,6 +15,7 @@ namespace nemra {
 namespace {
 
 constexpr size_t kMaxStoredLine = TimeListLines::kMaxLineLength;
+constexpr char kTimeListNoun[] = "タイムリスト";
 
 bool IsControlByte(char c) {
   const auto b = static_cast<unsigned char>(c);
@@ -168,7 +169,7 @@ WorkspaceFileResult ReadTimeListFile(const std::string& path, TimeListBlock& tl,
                        [](const TimeListBlock& block) { return block.TL_VobuNum; });
 }
 
-std::string TimeListFileMessage(WorkspaceFileResult result, const std::string& path) {
+std::string BlockFileMessage(WorkspaceFileResult result, const std::string& path, const std::string& noun) {
   switch (result) {
     case WorkspaceFileResult::kOk:
     case WorkspaceFileResult::kBusy:
@@ -177,33 +178,57 @@ std::string TimeListFileMessage(WorkspaceFileResult result, const std::string& p
     case WorkspaceFileResult::kPathTooLong:
       return PathTooLongMessage(path);
     case WorkspaceFileResult::kCannotOpen:
-      return "タイムリストファイルが開けません.";
+      return noun + "ファイルが開けません.";
     case WorkspaceFileResult::kReadError:
-      return "タイムリストの読み込みでエラーが発生しました.";
+      return noun + "の読み込みでエラーが発生しました.";
     case WorkspaceFileResult::kBadFormat:
-      return "タイムリストの形式が異常です.";
+      return noun + "の形式が異常です.";
     case WorkspaceFileResult::kOtherVersion:
-      return "タイムリストの形式が異常です.\n異なるバージョンのタイムリストは使用できません.";
+      return noun + "の形式が異常です.\n異なるバージョンの" + noun + "は使用できません.";
     case WorkspaceFileResult::kCannotCreate:
-      return "タイムリストファイルが作成できません.";
+      return noun + "ファイルが作成できません.";
     case WorkspaceFileResult::kWriteError:
-      return "タイムリストの書き込みでエラーが発生しました.";
+      return noun + "の書き込みでエラーが発生しました.";
   }
   return {};
 }
 
-WorkspaceFileResult OpenTimeList(Session& s, ui::Host& host) {
-  if (s.Busy == 1) return WorkspaceFileResult::kBusy;
-  const auto path =
-      host.FileOpenDialog(WorkspaceFileDialog(FieldText(s.project().TimFName), s.programDir, kTimeListFilter, "tim"));
-  if (!path) return WorkspaceFileResult::kCancelled;
-  if (!SetFieldText(s.project().TimFName, *path)) {
-    ui::ShowError(host, TimeListFileMessage(WorkspaceFileResult::kPathTooLong, *path));
+WorkspaceFileResult ChooseBlockFile(ui::Host& host, bool save, char (&field)[kPathFieldSize],
+                                    const std::string& programDir, const char* filter, const char* extension,
+                                    const std::string& noun, std::string& path) {
+  const ui::FileDialogSpec spec = WorkspaceFileDialog(FieldText(field), programDir, filter, extension);
+  const auto chosen = save ? host.FileSaveDialog(spec) : host.FileOpenDialog(spec);
+  if (!chosen) return WorkspaceFileResult::kCancelled;
+  path = *chosen;
+  if (!SetFieldText(field, path)) {
+    ui::ShowError(host, BlockFileMessage(WorkspaceFileResult::kPathTooLong, path, noun));
     return WorkspaceFileResult::kPathTooLong;
   }
+  return WorkspaceFileResult::kOk;
+}
 
-  const WorkspaceFileResult result = ReadTimeListFile(*path, s.tl(), s.lines);
-  if (result != WorkspaceFileResult::kOk) ui::ShowError(host, TimeListFileMessage(result, *path));
+void ReportBlockFileSaved(ui::Host& host, WorkspaceFileResult result, const std::string& path, const std::string& noun,
+                          const char* savedText) {
+  if (result == WorkspaceFileResult::kOk) {
+    ui::ShowInfo(host, savedText);
+  } else {
+    ui::ShowError(host, BlockFileMessage(result, path, noun));
+  }
+}
+
+std::string TimeListFileMessage(WorkspaceFileResult result, const std::string& path) {
+  return BlockFileMessage(result, path, kTimeListNoun);
+}
+
+WorkspaceFileResult OpenTimeList(Session& s, ui::Host& host) {
+  if (s.Busy == 1) return WorkspaceFileResult::kBusy;
+  std::string path;
+  if (const WorkspaceFileResult chosen = ChooseBlockFile(host, false, s.project().TimFName, s.programDir,
+                                                         kTimeListFilter, "tim", kTimeListNoun, path);
+      chosen != WorkspaceFileResult::kOk)
+    return chosen;
+  const WorkspaceFileResult result = ReadTimeListFile(path, s.tl(), s.lines);
+  if (result != WorkspaceFileResult::kOk) ui::ShowError(host, TimeListFileMessage(result, path));
   // The labels follow the block, whether it was replaced, emptied or left as it was.
   RefreshInputLabels(s);
   return result;
@@ -211,20 +236,13 @@ WorkspaceFileResult OpenTimeList(Session& s, ui::Host& host) {
 
 WorkspaceFileResult SaveTimeList(Session& s, ui::Host& host) {
   if (s.Busy == 1) return WorkspaceFileResult::kBusy;
-  const auto path =
-      host.FileSaveDialog(WorkspaceFileDialog(FieldText(s.project().TimFName), s.programDir, kTimeListFilter, "tim"));
-  if (!path) return WorkspaceFileResult::kCancelled;
-  if (!SetFieldText(s.project().TimFName, *path)) {
-    ui::ShowError(host, TimeListFileMessage(WorkspaceFileResult::kPathTooLong, *path));
-    return WorkspaceFileResult::kPathTooLong;
-  }
-
-  const WorkspaceFileResult result = WriteTimeListFile(*path, s.tl(), s.lines);
-  if (result == WorkspaceFileResult::kOk) {
-    ui::ShowInfo(host, kTimeListSaved);
-  } else {
-    ui::ShowError(host, TimeListFileMessage(result, *path));
-  }
+  std::string path;
+  if (const WorkspaceFileResult chosen = ChooseBlockFile(host, true, s.project().TimFName, s.programDir,
+                                                         kTimeListFilter, "tim", kTimeListNoun, path);
+      chosen != WorkspaceFileResult::kOk)
+    return chosen;
+  const WorkspaceFileResult result = WriteTimeListFile(path, s.tl(), s.lines);
+  ReportBlockFileSaved(host, result, path, kTimeListNoun, kTimeListSaved);
   return result;
 }
 
