@@ -196,8 +196,8 @@ std::string BlockFileMessage(WorkspaceFileResult result, const std::string& path
 WorkspaceFileResult ChooseBlockFile(ui::Host& host, bool save, char (&field)[kPathFieldSize],
                                     const std::string& programDir, const char* filter, const char* extension,
                                     const std::string& noun, std::string& path) {
-  const ui::FileDialogSpec spec = WorkspaceFileDialog(FieldText(field), programDir, filter, extension);
-  const auto chosen = save ? host.FileSaveDialog(spec) : host.FileOpenDialog(spec);
+  const ui::FileDialogSpec request = WorkspaceFileDialog(FieldText(field), programDir, filter, extension);
+  const auto chosen = save ? host.FileSaveDialog(request) : host.FileOpenDialog(request);
   if (!chosen) return WorkspaceFileResult::kCancelled;
   path = *chosen;
   if (!SetFieldText(field, path)) {
