@@ -13,6 +13,7 @@
 
 #include "input/loader_support.h"
 #include "persist/arguments.h"
+#include "persist/block_bytes.h"
 #include "persist/temp_folder.h"
 #include "platform/text_file.h"
 #include "workspace/display_text.h"
@@ -20,6 +21,11 @@
 namespace nemra {
 namespace {
 
+using test::Bytes;
+using test::I32At;
+using test::IsZero;
+using test::LinesOf;
+using test::ReadAll;
 using test::TempFolder;
 using WFR = WorkspaceFileResult;
 
@@ -38,26 +44,7 @@ class DialogHost : public ui::HeadlessHost {
   void Choose(const std::string& path) { fileDialogAnswers.push_back(path); }
 };
 
-std::string Bytes(const void* data, size_t size) { return std::string(static_cast<const char*>(data), size); }
 std::string ProjectBytes(const Session& s) { return Bytes(&s.project(), sizeof(ProjectBlock)); }
-std::string ReadAll(const std::string& path) { return ReadWholeFile(path, size_t{64} << 20).value_or(""); }
-
-int32_t I32At(const std::string& bytes, size_t offset) {
-  int32_t v = 0;
-  if (offset + sizeof v <= bytes.size()) std::memcpy(&v, bytes.data() + offset, sizeof v);
-  return v;
-}
-
-std::vector<std::string> LinesOf(const TimeListLines& lines) {
-  std::vector<std::string> out;
-  for (size_t i = 0; i < lines.Count(); ++i) out.emplace_back(lines.Item(i));
-  return out;
-}
-
-bool IsZero(const ProjectBlock& prj) {
-  static const auto zero = std::make_unique<ProjectBlock>();
-  return std::memcmp(&prj, zero.get(), sizeof prj) == 0;
-}
 
 // A session as a user leaves it: the dvdauthor title set loaded under "-E" and "-M", two titles
 // composed from it, settings, disc attributes and menu-import state changed.
