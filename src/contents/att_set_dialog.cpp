@@ -8,6 +8,7 @@
 
 #include "contents/pgc_inf_dialog.h"
 #include "contents/select_ac_dialog.h"
+#include "contents/title_slots.h"
 #include "contents/vtsi_attributes.h"
 #include "platform/strings.h"
 #include "workspace/path_field.h"
@@ -63,25 +64,6 @@ std::vector<std::string> PriorityItems(const char* kind, int count) {
     items.push_back("第" + number + kind + "優先" + (n == 1 ? "(通常)" : ""));
   }
   return items;
-}
-
-// The attributes "全ﾀｲﾄﾙ共通" hands on when the dialog is confirmed. Narrower than the copy
-// into a newly opened slot (CopyTitleAttributes): the chain number, the stream limits, the
-// sub-picture priority and the stream marks stay with each title.
-void ShareAttributes(ContentsTables& dc, int from, int to) {
-  dc.DC_AttCheck[to] = dc.DC_AttCheck[from];
-  dc.DC_Aspect[to] = dc.DC_Aspect[from];
-  dc.DC_Resolution[to] = dc.DC_Resolution[from];
-  std::memcpy(dc.DC_AudioData[to], dc.DC_AudioData[from], sizeof dc.DC_AudioData[0]);
-  dc.DC_VtsiEnable[to] = dc.DC_VtsiEnable[from];
-  dc.DC_A_Priority[to] = dc.DC_A_Priority[from];
-  dc.DC_FreeOp[to] = dc.DC_FreeOp[from];
-  dc.DC_SkipIlv[to] = dc.DC_SkipIlv[from];
-  dc.DC_VobCellId[to] = dc.DC_VobCellId[from];
-  dc.DC_VobuPointer[to] = dc.DC_VobuPointer[from];
-  dc.DC_Seamless[to] = dc.DC_Seamless[from];
-  std::memcpy(dc.DC_AtrImage[to], dc.DC_AtrImage[from], sizeof dc.DC_AtrImage[0]);
-  std::memcpy(dc.DC_VtsiFName[to], dc.DC_VtsiFName[from], sizeof dc.DC_VtsiFName[0]);
 }
 
 int ClampToInt(int64_t v) { return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : static_cast<int>(v); }
@@ -376,7 +358,7 @@ void AttSetDialog::Confirm() {
     // Up to and including the next, still empty slot, so a title appended later starts alike.
     const int last = dc.DC_TitleNum < 0 ? 0 : dc.DC_TitleNum >= kTitleSlots ? kTitleSlots - 1 : dc.DC_TitleNum;
     for (int u = 0; u <= last; ++u)
-      if (u != t) ShareAttributes(dc, t, u);
+      if (u != t) ShareTitleAttributes(dc, t, u);
   } else {
     dc.DC_AllSet = 0;
   }

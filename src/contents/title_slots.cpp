@@ -34,27 +34,31 @@ void ShiftEntriesDown(ContentsTables& dc, int from, int count) {
   MoveEntries(dc, from + count, from, kListSlots - from - count);
 }
 
-void CopyTitleAttributes(ContentsTables& dc, int from, int to) {
-  if (from == to) return;
+void ShareTitleAttributes(ContentsTables& dc, int from, int to) {
   dc.DC_AttCheck[to] = dc.DC_AttCheck[from];
   dc.DC_Aspect[to] = dc.DC_Aspect[from];
   dc.DC_Resolution[to] = dc.DC_Resolution[from];
   std::memcpy(dc.DC_AudioData[to], dc.DC_AudioData[from], sizeof dc.DC_AudioData[0]);
   dc.DC_VtsiEnable[to] = dc.DC_VtsiEnable[from];
-  dc.DC_PrgChainNo[to] = dc.DC_PrgChainNo[from];
-  dc.DC_First_A[to] = dc.DC_First_A[from];
-  dc.DC_First_C[to] = dc.DC_First_C[from];
   dc.DC_A_Priority[to] = dc.DC_A_Priority[from];
-  dc.DC_C_Priority[to] = dc.DC_C_Priority[from];
   dc.DC_FreeOp[to] = dc.DC_FreeOp[from];
   dc.DC_SkipIlv[to] = dc.DC_SkipIlv[from];
   dc.DC_VobCellId[to] = dc.DC_VobCellId[from];
   dc.DC_VobuPointer[to] = dc.DC_VobuPointer[from];
   dc.DC_Seamless[to] = dc.DC_Seamless[from];
-  std::memcpy(dc.DC_A_Use[to], dc.DC_A_Use[from], sizeof dc.DC_A_Use[0]);
-  std::memcpy(dc.DC_C_Use[to], dc.DC_C_Use[from], sizeof dc.DC_C_Use[0]);
   std::memcpy(dc.DC_AtrImage[to], dc.DC_AtrImage[from], sizeof dc.DC_AtrImage[0]);
   std::memcpy(dc.DC_VtsiFName[to], dc.DC_VtsiFName[from], sizeof dc.DC_VtsiFName[0]);
+}
+
+void CopyTitleAttributes(ContentsTables& dc, int from, int to) {
+  if (from == to) return;
+  ShareTitleAttributes(dc, from, to);
+  dc.DC_PrgChainNo[to] = dc.DC_PrgChainNo[from];
+  dc.DC_First_A[to] = dc.DC_First_A[from];
+  dc.DC_First_C[to] = dc.DC_First_C[from];
+  dc.DC_C_Priority[to] = dc.DC_C_Priority[from];
+  std::memcpy(dc.DC_A_Use[to], dc.DC_A_Use[from], sizeof dc.DC_A_Use[0]);
+  std::memcpy(dc.DC_C_Use[to], dc.DC_C_Use[from], sizeof dc.DC_C_Use[0]);
 }
 
 void MoveTitleSlot(ContentsTables& dc, int from, int to) {

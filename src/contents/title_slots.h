@@ -14,6 +14,10 @@ void ShiftEntriesDown(ContentsTables& dc, int from, int count);
 // The attributes a title slot carries, from DC_AttCheck through DC_VtsiFName; the set that
 // "全ﾀｲﾄﾙ共通" shares.
 void CopyTitleAttributes(ContentsTables& dc, int from, int to);
+// The attributes "全ﾀｲﾄﾙ共通" hands on when the attribute dialog is confirmed: narrower than
+// CopyTitleAttributes, the chain number, the stream limits, the sub-picture priority and the
+// stream marks stay with each title.
+void ShareTitleAttributes(ContentsTables& dc, int from, int to);
 // Every per-title field: entry, chapter and VOBU counts, the chapter table and the attributes.
 void MoveTitleSlot(ContentsTables& dc, int from, int to);
 
