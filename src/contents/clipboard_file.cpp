@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "contents/title_layout.h"
+#include "platform/atomic_file.h"
 #include "platform/file.h"
 #include "workspace/contents_tables.h"
 #include "workspace/session.h"
@@ -80,8 +81,7 @@ bool WriteClipboard(const std::string& path, const ContentsTables& dc, int t, in
   }
   for (int32_t x : chapters) PutI32(bytes, x);
 
-  File file = File::Open(path, FileMode::Write);
-  return file && file.Write(bytes.data(), bytes.size());
+  return SaveFileAtomically(path, bytes) == AtomicSaveResult::kOk;
 }
 
 ClipboardStatus OpenClipboard(const std::string& path, File& file, ClipboardHeader& header) {

@@ -53,7 +53,8 @@ enum class ClipboardStatus { kOk, kMissing, kBad };
 std::string ClipboardPath(const Session& session);
 
 // Writes entries [first, last] of title t with the title's chapter starts that fall in their
-// VOBUs. False when the file cannot be created or written.
+// VOBUs, as a new file renamed over the old one. False when it cannot be created or written;
+// the old clipboard is then as it was.
 bool WriteClipboard(const std::string& path, const ContentsTables& dc, int t, int first, int last);
 
 // Opens the file and reads its counts. kMissing when it cannot be opened; kBad when the counts

@@ -8,6 +8,7 @@
 #include "contents/title_layout.h"
 #include "contents/title_slots.h"
 #include "platform/file.h"
+#include "platform/fs.h"
 #include "ui/dialog.h"
 #include "ui/host.h"
 #include "workspace/session.h"
@@ -29,8 +30,9 @@ EditResult RefuseWith(ui::Host& host, const char* message) {
 }
 
 bool WriteOrTell(Session& s, ui::Host& host, int t, EntryRange range) {
-  if (WriteClipboard(ClipboardPath(s), s.dc(), t, range.first, range.last)) return true;
-  ui::ShowError(host, kMsgCannotCreateWorkFile);
+  const std::string path = ClipboardPath(s);
+  if (WriteClipboard(path, s.dc(), t, range.first, range.last)) return true;
+  ui::ShowError(host, std::string(kMsgCannotCreateWorkFile) + (FileExists(path) ? ui::kOldFileKeptNote : ""));
   return false;
 }
 

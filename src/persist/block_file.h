@@ -29,6 +29,7 @@ WorkspaceFileResult ChooseBlockFile(ui::Host& host, bool save, char (&field)[kPa
 void ReportBlockFileSaved(ui::Host& host, WorkspaceFileResult result, const std::string& path, const std::string& noun,
                           const char* savedText);
 
+// Saves through an AtomicFile: on any failure the file at `path` is as it was.
 WorkspaceFileResult WriteBlockFile(const std::string& path, const char* magic, const void* block, size_t size,
                                    const TimeListLines& lines);
 

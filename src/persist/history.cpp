@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/atomic_file.h"
 #include "platform/file.h"
 #include "platform/fs.h"
 
@@ -34,19 +35,12 @@ void LoadHistory(SettingsRecord& rec, const std::string& historyPath, const Star
 }
 
 bool SaveHistory(const SettingsRecord& rec, const std::string& historyPath) {
-  File file = File::Open(historyPath, FileMode::Write);
-  if (!file.IsOpen()) return false;
-
+  AtomicFile file = AtomicFile::Begin(historyPath);
+  if (!file) return false;
   const char reserved[kHistoryReservedSize] = {};
-  const bool written = file.Write(kHistoryMagic, kFormatMagicSize) &&
-                       file.Write(reserved, sizeof reserved) &&
-                       file.Write(&rec, sizeof rec);
-  file.Close();
-  if (!written) {
-    RemoveFile(historyPath);  // the next run starts from the defaults
-    return false;
-  }
-  return true;
+  // A failed save keeps the history of the last good one rather than none.
+  return file.Write(kHistoryMagic, kFormatMagicSize) && file.Write(reserved, sizeof reserved) &&
+         file.Write(&rec, sizeof rec) && file.Commit();
 }
 
 }  // namespace nemra

@@ -35,8 +35,8 @@ std::string HistoryFilePath(const std::string& programDir);
 // deleted and the defaults are kept. Bytes after the record are ignored.
 void LoadHistory(SettingsRecord& rec, const std::string& historyPath, const StartupPaths& paths);
 
-// Writes the history file (1372 bytes). A failed write deletes the file so that the next run
-// starts from the defaults. Returns whether the file was written completely.
+// Writes the history file (1372 bytes) as a new file renamed over the old one. A failed save
+// leaves the old file as it was (none stays none). Returns whether the file was saved.
 bool SaveHistory(const SettingsRecord& rec, const std::string& historyPath);
 
 }  // namespace nemra

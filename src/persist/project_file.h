@@ -34,8 +34,8 @@ static_assert(kProjectLinesOffset == 2351504);
 // refused as a whole.
 bool IsSoundProjectBlock(const ProjectBlock& prj);
 
-// Writes magic, project block and lines. kCannotCreate or kWriteError; a failed file is left
-// as it is.
+// Writes magic, project block and lines as a new file renamed over the old one. kCannotCreate
+// or kWriteError leave the file at `path` as it was.
 WorkspaceFileResult WriteProjectFile(const std::string& path, const ProjectBlock& prj, const TimeListLines& lines);
 
 // Reads a project file into the block and the lines. Errors before the block (kCannotOpen,

@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "persist/block_file.h"
+#include "platform/atomic_file.h"
 #include "platform/file.h"
+#include "platform/fs.h"
 #include "workspace/display_text.h"
 #include "workspace/path_field.h"
 #include "workspace/session.h"
@@ -41,6 +43,11 @@ bool VobusInRange(const TimeListBlock& tl) {
   }
   // The sentinel: the VOBU after the last one lies behind the last file.
   return tl.TL_VobuFileNo[n] == tl.TL_FileNum && tl.TL_VobuSector[n] >= 0;
+}
+
+// A failed save never touches the file it was to replace; say so when there is one.
+std::string OldFileNote(const std::string& path) {
+  return !path.empty() && FileExists(path) ? ui::kOldFileKeptNote : "";
 }
 
 void RefreshInputLabels(Session& s) {
@@ -134,13 +141,12 @@ std::string PathTooLongMessage(const std::string& path) {
 
 WorkspaceFileResult WriteBlockFile(const std::string& path, const char* magic, const void* block, size_t size,
                                    const TimeListLines& lines) {
-  File file = File::Open(path, FileMode::Write);
-  if (!file.IsOpen()) return WorkspaceFileResult::kCannotCreate;
-  if (!file.Write(magic, kFormatMagicSize) || !file.Write(block, size))
-    return WorkspaceFileResult::kWriteError;  // the file stays as far as it got
+  AtomicFile file = AtomicFile::Begin(path);
+  if (!file) return WorkspaceFileResult::kCannotCreate;
   const std::string text = StoredLinesText(lines);
-  if (!file.Write(text.data(), text.size())) return WorkspaceFileResult::kWriteError;
-  file.Close();
+  if (!file.Write(magic, kFormatMagicSize) || !file.Write(block, size) || !file.Write(text.data(), text.size()) ||
+      !file.Commit())
+    return WorkspaceFileResult::kWriteError;  // the old file, if any, is as it was
   return WorkspaceFileResult::kOk;
 }
 
@@ -186,9 +192,9 @@ std::string BlockFileMessage(WorkspaceFileResult result, const std::string& path
     case WorkspaceFileResult::kOtherVersion:
       return noun + "の形式が異常です.\n異なるバージョンの" + noun + "は使用できません.";
     case WorkspaceFileResult::kCannotCreate:
-      return noun + "ファイルが作成できません.";
+      return noun + "ファイルが作成できません." + OldFileNote(path);
     case WorkspaceFileResult::kWriteError:
-      return noun + "の書き込みでエラーが発生しました.";
+      return noun + "の書き込みでエラーが発生しました." + OldFileNote(path);
   }
   return {};
 }

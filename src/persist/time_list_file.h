@@ -74,7 +74,8 @@ ui::FileDialogSpec WorkspaceFileDialog(const std::string& lastPath, const std::s
 // Shown when a chosen path does not fit its 260-byte field; nothing is touched then.
 std::string PathTooLongMessage(const std::string& path);
 
-// Writes magic, block and lines. kCannotCreate or kWriteError; a failed file is left as it is.
+// Writes magic, block and lines as a new file renamed over the old one. kCannotCreate (also
+// for a path that is not a regular file) or kWriteError leave the file at `path` as it was.
 WorkspaceFileResult WriteTimeListFile(const std::string& path, const TimeListBlock& tl, const TimeListLines& lines);
 
 // Reads a time list file into the block and the lines. Errors before the block (kCannotOpen,
@@ -83,7 +84,8 @@ WorkspaceFileResult WriteTimeListFile(const std::string& path, const TimeListBlo
 // empty, so the time list is empty and consistent.
 WorkspaceFileResult ReadTimeListFile(const std::string& path, TimeListBlock& tl, TimeListLines& lines);
 
-// The message for a result of the time list commands; empty for kOk, kBusy and kCancelled.
+// The message for a result of the time list commands; empty for kOk, kBusy and kCancelled. A
+// failed save's message adds that the old file is kept when `path` holds one.
 std::string TimeListFileMessage(WorkspaceFileResult result, const std::string& path = {});
 
 inline constexpr char kTimeListFilter[] = "ﾀｲﾑﾘｽﾄ(*.tim)|*.tim";

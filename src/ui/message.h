@@ -13,4 +13,8 @@ inline constexpr const char kCaptionConfirm[] = "確認";
 inline constexpr const char kCaptionInfo[] = "情報";
 inline constexpr const char kCaptionWarning[] = "警告";
 
+// Added to a failed save's message when the file it was to replace is still there: saves
+// replace a file only once the new one is complete.
+inline constexpr const char kOldFileKeptNote[] = "\n保存前のファイルはそのまま残っています.";
+
 }  // namespace nemra::ui

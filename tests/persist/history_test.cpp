@@ -1,8 +1,5 @@
 #include "persist/history.h"
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -11,6 +8,7 @@
 
 #include "persist/format_version.h"
 #include "persist/temp_folder.h"
+#include "support/file_size_limit.h"
 #include "workspace/path_field.h"
 
 namespace nemra {
@@ -160,42 +158,26 @@ TEST(History, SaveIntoAMissingFolderFails) {
   EXPECT_FALSE(tmp.Exists("missing"));
 }
 
-// Limits the size of files this process may write while in scope; writes beyond it fail
-// with EFBIG instead of raising SIGXFSZ.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit limited = previous_;
-    limited.rlim_cur = bytes;
-    active_ = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-  bool active() const { return active_; }
-
- private:
-  rlimit previous_{};
-  void (*previousHandler_)(int) = SIG_DFL;
-  bool active_ = false;
-};
-
-TEST(History, AShortWriteDeletesTheFile) {
+TEST(History, AShortWriteKeepsTheLastGoodFile) {
   TempFolder tmp;
   const std::string path = HistoryFilePath(tmp.Dir());
-  bool saved = true;
-  {
-    FileSizeLimit limit(100);  // room for the header, not for the record
-    if (!limit.active()) GTEST_SKIP() << "cannot limit the file size here";
-    saved = SaveHistory(UserRecord(), path);
+  for (const bool hadOne : {false, true}) {
+    SCOPED_TRACE(hadOne);
+    RemoveFile(path);
+    if (hadOne) {
+      ASSERT_TRUE(SaveHistory(DefaultsFrom(UserRecord()), path));
+    }
+    const std::optional<std::string> before = tmp.ReadFile(kHistoryFileName);
+    bool saved = true;
+    {
+      test::FileSizeLimit limit(100);  // room for the header, not for the record
+      if (!limit.active()) GTEST_SKIP() << "cannot limit the file size here";
+      saved = SaveHistory(UserRecord(), path);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(tmp.ReadFile(kHistoryFileName), before);
+    EXPECT_EQ(ListDirectory(tmp.path()).size(), hadOne ? 1u : 0u) << "no temporary is left behind";
   }
-  EXPECT_FALSE(saved);
-  EXPECT_FALSE(tmp.Exists(kHistoryFileName));
 }
 
 }  // namespace

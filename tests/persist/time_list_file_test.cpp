@@ -1,6 +1,7 @@
 #include "persist/time_list_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstring>
@@ -412,14 +413,19 @@ TEST(TimeListFile, CommandsStopWhenBusyCancelledOrThePathCannotBeUsed) {
   }
 }
 
-TEST(TimeListFile, AShortWriteIsReported) {
+// A save never puts a plain file in place of a device; the full-disk cases are in
+// full_disk_save_test.cpp.
+TEST(TimeListFile, ASaveOntoADeviceIsRefused) {
   if (!Stat("/dev/full")) GTEST_SKIP() << "no /dev/full";
   Loaded f;
   DialogHost host;
   host.Choose("/dev/full");
-  EXPECT_EQ(SaveTimeList(f.session, host), WFR::kWriteError);
+  EXPECT_EQ(SaveTimeList(f.session, host), WFR::kCannotCreate);
   ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_EQ(host.messages[0].text, "タイムリストの書き込みでエラーが発生しました.");
+  EXPECT_EQ(host.messages[0].text, "タイムリストファイルが作成できません.");
+  struct stat st {};
+  ASSERT_EQ(::stat("/dev/full", &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
 }  // namespace
