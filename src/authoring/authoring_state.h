@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "input/stream_set.h"
 #include "platform/file.h"
+#include "workspace/contents_tables.h"
 #include "workspace/time_list_block.h"
 
 namespace nemra {
@@ -37,7 +39,12 @@ struct AuthoringState {
   int32_t LastVideoVobu = 0;            // last VOBU index holding a video pack
   int32_t LastNavSector = 0;
   int32_t SeqHSize = 0, SeqVSize = 0;  // from the title's first sequence header
-  uint8_t AudioKeep[8] = {};           // thinning: keep this physical audio stream
+  StreamSet Streams;                   // the streams written into the title's VOBs
+  // The attribute image of the source's VTSI for a title whose attributes were never set
+  // (SourceAtrValid 0: none); filled by the driver before the title's VTSI is written.
+  uint8_t SourceAtrImage[kAtrImageSize] = {};
+  int32_t SourceAtrValid = 0;
+  uint8_t AudioKeep[kAudioCodings][kStreamsPerCoding] = {};  // thinning: keep this stream of a coding
   uint8_t SubpKeep[32] = {};           // thinning: keep this physical sub-picture stream
   int32_t CurTime[4] = {};             // h, m, s, ms of the last pack since its cell start
 

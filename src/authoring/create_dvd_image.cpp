@@ -12,6 +12,7 @@
 #include "authoring/vmgi_writer.h"
 #include "authoring/vobu_pointer_pass.h"
 #include "authoring/vtsi_writer.h"
+#include "contents/source_vtsi.h"
 #include "platform/fs.h"
 #include "platform/strings.h"
 #include "ui/host.h"
@@ -232,6 +233,7 @@ class ImageRun {
     }
     EndTitleVob(s_, t);
     FinishTitle(s_, t);
+    au_.SourceAtrValid = TakeSourceVtsiAttributes(s_, t, au_.SourceAtrImage) ? 1 : 0;
     if (WriteVtsi(s_, t) != kVtsiOk) return kCannotCreateVtsi;
     if (dc_.DC_VobuPointer[t] == 1) {
       host_.OpenProgress(kPointerCaption, &s_.AbortReq);

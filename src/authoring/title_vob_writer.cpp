@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "authoring/authoring_state.h"
 #include "authoring/nav_pack_fields.h"
 #include "authoring/vobu_filters.h"
 #include "input/byte_order.h"
 #include "input/nav_pack.h"
+#include "input/sequence_header.h"
 #include "input/time_code.h"
 #include "platform/fs.h"
 #include "ui/host.h"
@@ -32,7 +34,27 @@ bool HasStreamId(const uint8_t* s, uint8_t lo, uint8_t hi) {
   return s[14] == 0 && s[15] == 0 && s[16] == 1 && s[17] >= lo && s[17] <= hi;
 }
 
+// The coding of a VTS audio attribute entry (its first byte's top three bits); nullopt for a
+// coding the table does not name.
+std::optional<AudioCoding> AttributeCoding(uint8_t first) {
+  switch (first >> 5) {
+    case 0:
+      return AudioCoding::kAc3;
+    case 2:
+    case 3:
+      return AudioCoding::kMpeg;
+    case 4:
+      return AudioCoding::kLpcm;
+    case 6:
+      return AudioCoding::kDts;
+    default:
+      return std::nullopt;
+  }
+}
+
 // Audio and sub-picture keep maps from the VTSI attribute image; true when thinning is on.
+// A stream control names the stream's number within its coding, so the coding comes from the
+// stream's attribute entry.
 bool BuildKeepMaps(const ContentsTables& dc, int t, AuthoringState& au) {
   std::memset(au.AudioKeep, 0, sizeof au.AudioKeep);
   std::memset(au.SubpKeep, 0, sizeof au.SubpKeep);
@@ -41,19 +63,29 @@ bool BuildKeepMaps(const ContentsTables& dc, int t, AuthoringState& au) {
   bool thin = false;
   const int audioCount = std::min<int>(img[0x103], 8);
   for (int i = 0; i < audioCount; ++i) {
+    const uint8_t ctl = img[512 + 2 * i];
     if (dc.DC_A_Use[t][i] != 1) {
       thin = true;
-    } else if (img[512 + 2 * i] & 0x80) {
-      au.AudioKeep[img[512 + 2 * i] & 7] = 1;
+    } else if (ctl & 0x80) {
+      const std::optional<AudioCoding> coding = AttributeCoding(img[0x104 + 8 * i]);
+      if (coding) {
+        au.AudioKeep[static_cast<int>(*coding)][ctl & 7] = 1;
+      } else {  // an unnamed coding: keep the number in every private-stream coding
+        for (AudioCoding c : {AudioCoding::kAc3, AudioCoding::kDts, AudioCoding::kLpcm})
+          au.AudioKeep[static_cast<int>(c)][ctl & 7] = 1;
+      }
     }
   }
+  // A sub-picture control names the stream for 4:3 in its first byte; the wide and letterbox
+  // numbers after it mean something only for 16:9 video (for 4:3 they are 0, not stream 0).
+  const bool wide = (img[0x100] & 0x0C) == 0x0C;
   const int subpCount = std::min<int>(img[0x155], 32);
   for (int j = 0; j < subpCount; ++j) {
     const uint8_t* ctl = img + 528 + 4 * j;
     if (dc.DC_C_Use[t][j] != 1) {
       thin = true;
     } else if (ctl[0] & 0x80) {
-      for (int b = 0; b < 3; ++b) au.SubpKeep[ctl[b] & 0x1F] = 1;
+      for (int b = 0; b < (wide ? 3 : 1); ++b) au.SubpKeep[ctl[b] & 0x1F] = 1;
     }
   }
   return thin;
@@ -135,6 +167,7 @@ VobWriteResult TitleWriter::Run() {
   }
   au_.LastVideoVobu = 0;
   au_.SeqHSize = au_.SeqVSize = 0;
+  au_.Streams = StreamSet{};
 
   const int segments = dc_.DC_ListNum[t_];
   for (int seg = 0; seg < segments; ++seg) {
@@ -202,14 +235,10 @@ bool TitleWriter::Flush(size_t end) {
 }
 
 void TitleWriter::FindSequenceHeader(const uint8_t* s) {
-  if (!(IsPack(s) && GetBE32(s + 14) == 0x000001E0)) return;
-  for (size_t p = 18; p <= 511; ++p) {
-    if (GetBE32(s + p) == 0x000001B3) {
-      au_.SeqHSize = (s[p + 4] << 4) | (s[p + 5] >> 4);
-      au_.SeqVSize = ((s[p + 5] & 0x0F) << 8) | s[p + 6];
-      return;
-    }
-  }
+  SequenceHeader seq;
+  if (!IsPack(s) || !nemra::FindSequenceHeader(s, 18, 511, seq)) return;
+  au_.SeqHSize = static_cast<int32_t>(seq.hSize);
+  au_.SeqVSize = static_cast<int32_t>(seq.vSize);
 }
 
 // An open GOP after a forced cell start refers to pictures that are not there any more.
@@ -235,6 +264,7 @@ VobWriteResult TitleWriter::ProcessSector(size_t i) {
     }
     ++s_.BadPackNum;
   } else {
+    au_.Streams.Note(s);
     if (GetBE32(s + kSystemHeaderStart) == 0x000001BB) {
       const VobWriteResult r = ProcessNavPack(s);
       if (r != VobWriteResult::kOk) return r;

@@ -6,6 +6,7 @@
 #include "authoring/nav_pack_fields.h"
 #include "input/byte_order.h"
 #include "input/nav_pack.h"
+#include "input/pack_stream.h"
 
 namespace nemra {
 namespace {
@@ -35,10 +36,12 @@ void CloseVobu(ThinningFilter& f, uint8_t* buf, size_t end) {
   }
 }
 
-bool KeepPrivateStream1(const uint8_t* s, const AuthoringState& au) {
-  const uint8_t id = s[0x17 + s[0x16]];
-  if ((id >= 0x80 && id <= 0x8F) || (id >= 0xA0 && id <= 0xAF)) return au.AudioKeep[id & 7] == 1;
-  if (id >= 0x20 && id <= 0x3F) return au.SubpKeep[id & 0x1F] == 1;
+// Audio of every coding and sub-pictures are kept by the keep maps; video, padding and any
+// other stream always.
+bool KeepPack(const uint8_t* s, const AuthoringState& au) {
+  const PackStream ps = ClassifyPack(s);
+  if (ps.kind == PackStreamKind::kAudio) return au.AudioKeep[static_cast<int>(ps.coding)][ps.number] == 1;
+  if (ps.kind == PackStreamKind::kSubpicture) return au.SubpKeep[ps.number] == 1;
   return true;
 }
 
@@ -113,7 +116,7 @@ ThinningResult RunThinningFilter(ThinningFilter& f, uint8_t* buf, size_t from, s
       continue;
     }
     ++f.srcSinceNav;
-    if (IsPack(s) && GetBE32(s + kSystemHeaderStart) == 0x000001BD && !KeepPrivateStream1(s, au)) {
+    if (!KeepPack(s, au)) {
       ++f.dropsSinceNav;
       if (f.navPos >= 0) {
         for (int i = 0; i < 3; ++i) {

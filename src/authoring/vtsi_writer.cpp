@@ -8,6 +8,7 @@
 #include "authoring/vtsi.h"
 #include "input/byte_order.h"
 #include "input/nav_pack.h"
+#include "input/stream_set.h"
 #include "platform/file.h"
 #include "workspace/session.h"
 
@@ -43,7 +44,34 @@ struct StreamPriority {
   size_t subp = 0;
 };
 
-bool UsesVtsiAttributes(const ContentsTables& dc, int t) { return dc.DC_VtsiEnable[t] == 1; }
+// Where a title's stream attributes come from.
+enum class AttributeSource {
+  kManual,   // the attribute dialog's manual settings
+  kImage,    // a VTSI attribute image: the title's own, or its source's for attributes never set
+  kStreams,  // attributes never set and no source VTSI: the streams its VOBs carry
+};
+
+struct TitleAttributeSource {
+  AttributeSource kind = AttributeSource::kManual;
+  const uint8_t* image = nullptr;  // for kImage, kAtrImageSize bytes
+  bool thinned = false;            // the title's own VTSI image with streams thinned out
+  bool vtsi() const { return kind == AttributeSource::kImage; }
+};
+
+bool Thinned(const ContentsTables& dc, int t, const uint8_t* image);
+
+TitleAttributeSource AttributesOf(const ContentsTables& dc, int t, const VtsiVobTables& vob) {
+  if (dc.DC_VtsiEnable[t] == 1) return {AttributeSource::kImage, dc.DC_AtrImage[t], Thinned(dc, t, dc.DC_AtrImage[t])};
+  if (dc.DC_AttCheck[t] != 0) return {};
+  if (vob.sourceAtrImage != nullptr) return {AttributeSource::kImage, vob.sourceAtrImage};
+  if (vob.streams != nullptr) return {AttributeSource::kStreams, nullptr};
+  return {};
+}
+
+uint8_t DetectedPictureSize(const VtsiVobTables& vob) {
+  if (vob.seqHSize > 360) return kVAtrSize720x480;
+  return vob.seqVSize > 240 ? kVAtrSize352x480 : kVAtrSize352x240;
+}
 
 uint8_t PictureSizeBits(const ContentsTables& dc, int t, const VtsiVobTables& vob) {
   switch (dc.DC_Resolution[t]) {
@@ -52,60 +80,217 @@ uint8_t PictureSizeBits(const ContentsTables& dc, int t, const VtsiVobTables& vo
     case 1:
       return kVAtrSize352x480;
     default:  // detect, as the dialog shows every other value
-      if (vob.seqHSize > 360) return kVAtrSize720x480;
-      return vob.seqVSize > 240 ? kVAtrSize352x480 : kVAtrSize352x240;
+      return DetectedPictureSize(vob);
+  }
+}
+
+// One stream as the title declares it: its attribute entry and its stream control.
+struct AudioStreamDecl {
+  uint8_t attr[kAudioAttrSize] = {};
+  uint8_t control = 0;  // bit 7 available, bits 2-0 the stream's number within its coding
+};
+struct SubpStreamDecl {
+  uint8_t attr[kSubpAttrSize] = {};
+  uint8_t control[kPgcSpstCtlSize] = {};
+};
+
+// The attribute bytes of a coding, language "ja" or "en" (language type 1, code present).
+constexpr uint8_t kLanguagePresent = 0x04;  // first attribute byte, bits 3-2: language type 1
+void SetLanguage(uint8_t* entry, bool japanese) {
+  entry[kAudioAttrCoding] |= kLanguagePresent;
+  entry[kAudioAttrLanguage] = static_cast<uint8_t>(japanese ? 'j' : 'e');
+  entry[kAudioAttrLanguage + 1] = static_cast<uint8_t>(japanese ? 'a' : 'n');
+}
+
+// The manual codings (bits 6-4 of DC_AudioData) by the coding that numbers their streams.
+AudioCoding ManualCoding(int32_t data) {
+  switch ((data >> 4) & 7) {
+    case 0:
+      return AudioCoding::kLpcm;
+    case 1:
+    case 2:
+      return AudioCoding::kAc3;
+    case 3:
+      return AudioCoding::kDts;
+    default:
+      return AudioCoding::kMpeg;
   }
 }
 
 // One manual audio stream's first two attribute bytes by its coding (bits 6-4).
-void AudioAttribute(int32_t data, uint8_t* entry) {
+void ManualAudioAttribute(int32_t data, uint8_t* entry) {
   static constexpr uint8_t kByCoding[5][2] = {
-      {0x84, 0x01},  // linear PCM 48 kHz 16 bit, 2 channels, language present
-      {0x04, 0xC1},  // Dolby Digital, 2 channels, language present
-      {0x04, 0xC5},  // Dolby Digital 5.1, language present
-      {0xC4, 0xC5},  // DTS 5.1, language present
+      {0x80, 0x01},  // linear PCM 48 kHz 16 bit, 2 channels
+      {0x00, 0xC1},  // Dolby Digital, 2 channels
+      {0x00, 0xC5},  // Dolby Digital 5.1
+      {0xC0, 0xC5},  // DTS 5.1
       {0x40, 0x01},  // MPEG-1 audio, 2 channels
   };
   const size_t coding = std::min<size_t>(static_cast<size_t>((data >> 4) & 7), 4);
   entry[0] = kByCoding[coding][0];
   entry[1] = kByCoding[coding][1];
-  // The language bytes are filled for every coding, even where the first byte says none is present.
-  const bool japanese = (data & 0x0F) == 0;
-  entry[kAudioAttrLanguage] = static_cast<uint8_t>(japanese ? 'j' : 'e');
-  entry[kAudioAttrLanguage + 1] = static_cast<uint8_t>(japanese ? 'a' : 'n');
+  SetLanguage(entry, (data & 0x0F) == 0);
 }
 
-size_t EnabledAudioStreams(const ContentsTables& dc, int t) {
-  size_t n = 0;
-  for (int32_t data : dc.DC_AudioData[t]) n += (data & 0x80) ? 1 : 0;
-  return n;
-}
-
-void FillManualAttributes(uint8_t* mat, const ContentsTables& dc, int t, const VtsiVobTables& vob) {
-  const uint8_t aspect = dc.DC_Aspect[t] == 0 ? kVAtr43 : kVAtr169;
-  mat[kVtsiVtsmVAtr] = aspect;
-  PutBE16(mat + kVtsiVtsmSpstNs, 1);
-  mat[kVtsiVtsVAtr] = aspect;
-  mat[kVtsiVtsVAtr + 1] = PictureSizeBits(dc, t, vob);
-  size_t k = 0;
+// The enabled manual streams in dialog order, each numbered within its coding as the VOBs
+// number it (AC-3 + MPEG audio are AC-3 stream 0 and MPEG stream 0).
+std::vector<AudioStreamDecl> ManualAudioStreams(const ContentsTables& dc, int t) {
+  std::vector<AudioStreamDecl> streams;
+  int perCoding[kAudioCodings] = {};
   for (int32_t data : dc.DC_AudioData[t]) {
     if (!(data & 0x80)) continue;
-    AudioAttribute(data, mat + kVtsiVtsAstAtrt + k * kAudioAttrSize);
-    ++k;
+    AudioStreamDecl d;
+    ManualAudioAttribute(data, d.attr);
+    int& number = perCoding[static_cast<int>(ManualCoding(data))];
+    d.control = static_cast<uint8_t>(kAstCtlAvailable | (number++ & 7));
+    streams.push_back(d);
   }
-  if (k == 0) {
+  return streams;
+}
+
+// The streams the VOBs carry, by coding and number, in the system's default language.
+std::vector<AudioStreamDecl> SourceAudioStreams(const StreamSet& set) {
+  std::vector<AudioStreamDecl> streams;
+  for (AudioCoding c : {AudioCoding::kAc3, AudioCoding::kDts, AudioCoding::kLpcm, AudioCoding::kMpeg}) {
+    for (int n = 0; n < kStreamsPerCoding && streams.size() < kMaxAudioStreams; ++n) {
+      if (!set.audio[static_cast<int>(c)][n]) continue;
+      AudioStreamDecl d;
+      switch (c) {
+        case AudioCoding::kAc3:
+          d.attr[1] = 0xC1;  // Dolby Digital, 2 channels
+          break;
+        case AudioCoding::kDts:
+          d.attr[0] = 0xC0;  // DTS 5.1
+          d.attr[1] = 0xC5;
+          break;
+        case AudioCoding::kLpcm:
+          d.attr[0] = 0x80;
+          d.attr[1] = set.lpcmFormat[n];  // as its frame header says
+          break;
+        case AudioCoding::kMpeg:
+          d.attr[0] = 0x40;  // MPEG-1 audio, 2 channels
+          d.attr[1] = 0x01;
+          break;
+      }
+      SetLanguage(d.attr, true);
+      d.control = static_cast<uint8_t>(kAstCtlAvailable | n);
+      streams.push_back(d);
+    }
+  }
+  return streams;
+}
+
+// Sub-pictures the VOBs carry, without a language; every display mode shows the same stream.
+std::vector<SubpStreamDecl> SourceSubpStreams(const StreamSet& set) {
+  std::vector<SubpStreamDecl> streams;
+  for (int n = 0; n < kSubpStreamIds; ++n) {
+    if (!set.subp[n]) continue;
+    SubpStreamDecl d;
+    d.control[0] = static_cast<uint8_t>(kSpstCtlAvailable | n);
+    for (size_t b = 1; b < kPgcSpstCtlSize; ++b) d.control[b] = static_cast<uint8_t>(n);
+    streams.push_back(d);
+  }
+  return streams;
+}
+
+// The declared streams of a title whose attributes are not taken from an image.
+struct DeclaredStreams {
+  uint8_t videoAspect = kVAtr43;
+  uint8_t pictureSize = kVAtrSize720x480;
+  std::vector<AudioStreamDecl> audio;
+  std::vector<SubpStreamDecl> subp;
+  bool placeholderAudio = true;  // no audio stream: declare the one Dolby Digital stream anyway
+};
+
+DeclaredStreams DeclaredStreamsOf(const ContentsTables& dc, int t, const VtsiVobTables& vob,
+                                  const TitleAttributeSource& src) {
+  DeclaredStreams d;
+  if (src.kind == AttributeSource::kStreams) {
+    const StreamSet& set = *vob.streams;
+    d.videoAspect = set.haveSequence && set.sequence.aspect == kSeqAspect169 ? kVAtr169 : kVAtr43;
+    d.pictureSize = DetectedPictureSize(vob);
+    d.audio = SourceAudioStreams(set);
+    d.subp = SourceSubpStreams(set);
+    d.placeholderAudio = false;  // a title without audio declares none
+    return d;
+  }
+  d.videoAspect = dc.DC_Aspect[t] == 0 ? kVAtr43 : kVAtr169;
+  d.pictureSize = PictureSizeBits(dc, t, vob);
+  d.audio = ManualAudioStreams(dc, t);
+  return d;
+}
+
+void FillDeclaredAttributes(uint8_t* mat, const DeclaredStreams& d) {
+  mat[kVtsiVtsmVAtr] = d.videoAspect;
+  PutBE16(mat + kVtsiVtsmSpstNs, 1);
+  mat[kVtsiVtsVAtr] = d.videoAspect;
+  mat[kVtsiVtsVAtr + 1] = d.pictureSize;
+  const size_t audio = std::min(d.audio.size(), kMaxAudioStreams);
+  for (size_t k = 0; k < audio; ++k)
+    std::memcpy(mat + kVtsiVtsAstAtrt + k * kAudioAttrSize, d.audio[k].attr, kAudioAttrSize);
+  size_t audioNs = audio;
+  if (audio == 0 && d.placeholderAudio) {
     mat[kVtsiVtsAstAtrt] = 0x00;  // Dolby Digital 2 channels, no language
     mat[kVtsiVtsAstAtrt + 1] = 0xC1;
+    audioNs = 1;
   }
-  PutBE16(mat + kVtsiVtsAstNsField, static_cast<uint32_t>(std::max<size_t>(k, 1)));
-  PutBE16(mat + kVtsiVtsSpstNsField, 0);
+  PutBE16(mat + kVtsiVtsAstNsField, static_cast<uint32_t>(audioNs));
+  const size_t subp = std::min(d.subp.size(), kMaxSubpStreams);
+  for (size_t j = 0; j < subp; ++j)
+    std::memcpy(mat + kVtsiVtsSpstAtrt + j * kSubpAttrSize, d.subp[j].attr, kSubpAttrSize);
+  PutBE16(mat + kVtsiVtsSpstNsField, static_cast<uint32_t>(subp));
+}
+
+void FillDeclaredControls(uint8_t* pgc, const DeclaredStreams& d) {
+  const size_t audio = std::min(d.audio.size(), kMaxAudioStreams);
+  for (size_t k = 0; k < audio; ++k) pgc[kPgcAstCtl + kPgcAstCtlSize * k] = d.audio[k].control;
+  if (audio == 0 && d.placeholderAudio) pgc[kPgcAstCtl] = kAstCtlAvailable;
+  const size_t subp = std::min(d.subp.size(), kMaxSubpStreams);
+  for (size_t j = 0; j < subp; ++j)
+    std::memcpy(pgc + kPgcSpstCtl + kPgcSpstCtlSize * j, d.subp[j].control, kPgcSpstCtlSize);
+}
+
+// The streams the VOB writer thins out of a title taken from its VTSI (DC_A_Use, DC_C_Use not
+// 1 within the listed counts) are no longer declared: their entries leave the attribute
+// tables (`mat` true) or the stream controls, and later streams move up.
+void DropThinnedStreams(uint8_t* base, bool mat, const ContentsTables& dc, int t, const uint8_t* image) {
+  const size_t audio = std::min<size_t>(image[kVtsiVtsAstNs - kVtsiAttributesStart], kMaxAudioStreams);
+  const size_t subp = std::min<size_t>(image[kVtsiVtsSpstNs - kVtsiAttributesStart], kMaxSubpStreams);
+  const auto compact = [](uint8_t* first, size_t size, size_t slots, size_t listed, const uint8_t* use) {
+    size_t kept = 0;
+    for (size_t i = 0; i < listed; ++i) {
+      if (use[i] != 1) continue;
+      if (kept != i) std::memmove(first + kept * size, first + i * size, size);
+      ++kept;
+    }
+    std::fill(first + kept * size, first + slots * size, uint8_t{0});
+    return kept;
+  };
+  if (mat) {
+    PutBE16(base + kVtsiVtsAstNsField, static_cast<uint32_t>(compact(base + kVtsiVtsAstAtrt, kAudioAttrSize,
+                                                                      kMaxAudioStreams, audio, dc.DC_A_Use[t])));
+    PutBE16(base + kVtsiVtsSpstNsField, static_cast<uint32_t>(compact(base + kVtsiVtsSpstAtrt, kSubpAttrSize,
+                                                                       kMaxSubpStreams, subp, dc.DC_C_Use[t])));
+  } else {
+    compact(base + kPgcAstCtl, kPgcAstCtlSize, kMaxAudioStreams, audio, dc.DC_A_Use[t]);
+    compact(base + kPgcSpstCtl, kPgcSpstCtlSize, kMaxSubpStreams, subp, dc.DC_C_Use[t]);
+  }
+}
+
+bool Thinned(const ContentsTables& dc, int t, const uint8_t* image) {
+  const size_t audio = std::min<size_t>(image[kVtsiVtsAstNs - kVtsiAttributesStart], kMaxAudioStreams);
+  const size_t subp = std::min<size_t>(image[kVtsiVtsSpstNs - kVtsiAttributesStart], kMaxSubpStreams);
+  for (size_t i = 0; i < audio; ++i)
+    if (dc.DC_A_Use[t][i] != 1) return true;
+  for (size_t j = 0; j < subp; ++j)
+    if (dc.DC_C_Use[t][j] != 1) return true;
+  return false;
 }
 
 // The priority swaps and the one-stream limits on the title attributes. Counts read from a
 // copied VTSI are capped at the table sizes, so no index leaves the attribute tables.
-StreamPriority ApplyMatPriorities(uint8_t* mat, const ContentsTables& dc, int t) {
+StreamPriority ApplyMatPriorities(uint8_t* mat, const ContentsTables& dc, int t, bool vtsi) {
   StreamPriority pr;
-  const bool vtsi = UsesVtsiAttributes(dc, t);
   const size_t p =
       static_cast<size_t>(std::clamp<int32_t>(dc.DC_A_Priority[t], 0, static_cast<int32_t>(kMaxAudioStreams) - 1));
   if (p != 0) {
@@ -136,7 +321,7 @@ StreamPriority ApplyMatPriorities(uint8_t* mat, const ContentsTables& dc, int t)
 }
 
 StreamPriority FillVtsiMat(uint8_t* mat, const ProgramTable& prg, const ContentsTables& dc, int t,
-                           const VtsiVobTables& vob, const VtsiLayout& lay) {
+                           const VtsiVobTables& vob, const VtsiLayout& lay, const TitleAttributeSource& src) {
   const int cells = prg.PrgNum[t];
   std::memcpy(mat + kVtsiIdentifier, kVtsiIdentifierText, kVtsiIdentifierSize);
   const uint32_t vobSectors = static_cast<uint32_t>(prg.StartIndex[t][cells]);
@@ -154,9 +339,12 @@ StreamPriority FillVtsiMat(uint8_t* mat, const ProgramTable& prg, const Contents
   PutBE32(mat + kVtsiVtsmVobuAdmapSector, 0);
   PutBE32(mat + kVtsiVtsCAdtSector, lay.cAdt);
   PutBE32(mat + kVtsiVtsVobuAdmapSector, lay.vobuAdmap);
-  FillManualAttributes(mat, dc, t, vob);
-  if (UsesVtsiAttributes(dc, t)) std::memcpy(mat + kVtsiAttributesStart, dc.DC_AtrImage[t], kVtsiAttributesSize);
-  return ApplyMatPriorities(mat, dc, t);
+  FillDeclaredAttributes(mat, DeclaredStreamsOf(dc, t, vob, src));
+  if (src.vtsi()) {
+    std::memcpy(mat + kVtsiAttributesStart, src.image, kVtsiAttributesSize);
+    if (src.thinned) DropThinnedStreams(mat, true, dc, t, src.image);
+  }
+  return ApplyMatPriorities(mat, dc, t, src.vtsi());
 }
 
 void FillPttSrpt(uint8_t* ptt, int programs) {
@@ -184,8 +372,7 @@ uint8_t CellCategory(const ProgramTable& prg, const ContentsTables& dc, int t, i
   }
 }
 
-void ApplyChainPriorities(uint8_t* pgc, const ContentsTables& dc, int t, const StreamPriority& pr) {
-  const bool vtsi = UsesVtsiAttributes(dc, t);
+void ApplyChainPriorities(uint8_t* pgc, const ContentsTables& dc, int t, const StreamPriority& pr, bool vtsi) {
   if (pr.audio != 0) {
     SwapBytes(pgc + kPgcAstCtl, pgc + kPgcAstCtl + kPgcAstCtlSize * pr.audio, kPgcAstCtlSize);
     if (pgc[kPgcAstCtl] == 0) pgc[kPgcAstCtl] = static_cast<uint8_t>(pr.audio);
@@ -200,21 +387,21 @@ void ApplyChainPriorities(uint8_t* pgc, const ContentsTables& dc, int t, const S
   if (vtsi && dc.DC_First_C[t] == 1) std::fill(pgc + kPgcSpstCtl + kPgcSpstCtlSize, pgc + kPgcNextPgcn, uint8_t{0});
 }
 
-void FillChainAttributes(uint8_t* pgc, const ContentsTables& dc, int t, const StreamPriority& pr) {
-  const size_t enabled = EnabledAudioStreams(dc, t);
-  for (size_t k = 0; k < std::max<size_t>(enabled, 1); ++k)
-    pgc[kPgcAstCtl + kPgcAstCtlSize * k] = static_cast<uint8_t>(kAstCtlAvailable + k);
+void FillChainAttributes(uint8_t* pgc, const ContentsTables& dc, int t, const StreamPriority& pr,
+                         const VtsiVobTables& vob, const TitleAttributeSource& src) {
+  FillDeclaredControls(pgc, DeclaredStreamsOf(dc, t, vob, src));
   for (size_t i = 0; i < kPgcColourCount; ++i)
     std::memcpy(pgc + kPgcColourTable + kPgcColourSize * i, kColourEntry, kPgcColourSize);
-  if (UsesVtsiAttributes(dc, t)) {
-    std::memcpy(pgc + kPgcAttributesStart, dc.DC_AtrImage[t] + kAtrImageChain, kPgcAttributesSize);
+  if (src.vtsi()) {
+    std::memcpy(pgc + kPgcAttributesStart, src.image + kAtrImageChain, kPgcAttributesSize);
     std::fill(pgc + kPgcNextPgcn, pgc + kPgcColourTable, uint8_t{0});  // links, mode, still time
+    if (src.thinned) DropThinnedStreams(pgc, false, dc, t, src.image);
   }
-  ApplyChainPriorities(pgc, dc, t, pr);
+  ApplyChainPriorities(pgc, dc, t, pr, src.vtsi());
 }
 
 void FillPgcit(uint8_t* table, const ProgramTable& prg, const ContentsTables& dc, int t, const StreamPriority& pr,
-               const VtsiLayout& lay) {
+               const VtsiLayout& lay, const VtsiVobTables& vob, const TitleAttributeSource& src) {
   const size_t cells = static_cast<size_t>(prg.PrgNum[t]);
   const size_t programs = static_cast<size_t>(prg.ChapterNumNew[t]);
   const size_t cellPlayback = kPgcProgramMap + EvenUp(programs);
@@ -230,7 +417,7 @@ void FillPgcit(uint8_t* table, const ProgramTable& prg, const ContentsTables& dc
   pgc[kPgcNrOfCells] = static_cast<uint8_t>(cells);
   std::memcpy(pgc + kPgcPlaybackTime, prg.TotalTime[t], kDvdTimeSize);
   PutBE32(pgc + kPgcProhibitedOps, 0);
-  FillChainAttributes(pgc, dc, t, pr);
+  FillChainAttributes(pgc, dc, t, pr, vob, src);
   PutBE16(pgc + kPgcCommandTableOffset, kPgcCommandTable);
   PutBE16(pgc + kPgcProgramMapOffset, kPgcProgramMap);
   PutBE16(pgc + kPgcCellPlaybackOffset, static_cast<uint32_t>(cellPlayback));
@@ -386,9 +573,10 @@ int BuildVtsiImage(const ProgramTable& prg, const ContentsTables& dc, int t, con
       ComputeVtsiLayout(prg.PrgNum[t], prg.ChapterNumNew[t], vob.vobuAdr.size(), vob.tmapEntry.size());
   image.assign(size_t{lay.sectors} * kSectorSize, 0);
   uint8_t* d = image.data();
-  const StreamPriority pr = FillVtsiMat(d, prg, dc, t, vob, lay);
+  const TitleAttributeSource src = AttributesOf(dc, t, vob);
+  const StreamPriority pr = FillVtsiMat(d, prg, dc, t, vob, lay, src);
   FillPttSrpt(d + kSectorSize * lay.pttSrpt, prg.ChapterNumNew[t]);
-  FillPgcit(d + kSectorSize * lay.pgcit, prg, dc, t, pr, lay);
+  FillPgcit(d + kSectorSize * lay.pgcit, prg, dc, t, pr, lay, vob, src);
   FillTmapt(d + kSectorSize * lay.tmapt, vob.tmapEntry, lay);
   FillCAdt(d + kSectorSize * lay.cAdt, prg, dc, t, lay);
   FillVobuAdmap(d + kSectorSize * lay.vobuAdmap, vob.vobuAdr, lay);
@@ -412,7 +600,11 @@ VtsiVobTables VobTablesOf(Session& session) {
   const AuthoringState& au = session.au();
   const auto count = [](int32_t n, int slots) { return static_cast<size_t>(std::clamp(n, 0, slots)); };
   return {std::span<const uint32_t>(au.VobuAdr, count(au.VobuCount, kVobuSlots)),
-          std::span<const uint32_t>(au.TmapEntry, count(au.TmapCount, kTmapSlots)), au.SeqHSize, au.SeqVSize};
+          std::span<const uint32_t>(au.TmapEntry, count(au.TmapCount, kTmapSlots)),
+          au.SeqHSize,
+          au.SeqVSize,
+          &au.Streams,
+          au.SourceAtrValid == 1 ? au.SourceAtrImage : nullptr};
 }
 
 int WriteVtsi(Session& session, int t) {

@@ -15,6 +15,7 @@
 namespace nemra {
 
 class Session;
+struct StreamSet;
 
 // What the title VOB writer leaves behind for the VTSI of the title it wrote: views of its
 // per-title state (VobuAdr/VobuCount, TmapEntry/TmapCount, SeqHSize/SeqVSize), so the tables
@@ -24,6 +25,11 @@ struct VtsiVobTables {
   std::span<const uint32_t> tmapEntry;  // per 3 s: title-relative VOBU sector, bit 31 = clock jump
   int32_t seqHSize = 0;                 // first sequence header's picture width, 0 = none found
   int32_t seqVSize = 0;                 // and height, pixels
+  // For a title whose attributes were never set (DC_AttCheck 0, DC_VtsiEnable 0): the attribute
+  // image of the VTSI it was loaded by, else the streams its VOBs carry. Without either such a
+  // title is written with the values its slot holds.
+  const StreamSet* streams = nullptr;
+  const uint8_t* sourceAtrImage = nullptr;  // kAtrImageSize bytes, the DC_AtrImage layout
 };
 
 // Where the tables go: each starts on a sector boundary, in this order, and L = `sectors`.

@@ -1,5 +1,7 @@
 #include "cli/project_compose.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,9 +12,11 @@
 #include "contents/contents_messages.h"
 #include "contents/title_list.h"
 #include "contents/title_slots.h"
+#include "contents/vtsi_attributes.h"
 #include "input/marks.h"
 #include "ui/dialog.h"
 #include "ui/host.h"
+#include "workspace/path_field.h"
 #include "workspace/session.h"
 
 namespace nemra::cli {
@@ -47,13 +51,73 @@ bool ReadTimes(ui::Host& host, const std::optional<std::string>& path, std::vect
   return true;
 }
 
-void ApplyAttributes(ContentsTables& dc, int t, const TitleAttributes& own, const TitleAttributes& shared) {
-  if (!own.Any() && !shared.Any()) return;  // never confirmed: the slot keeps its start-up values
+// The VTSI choice of the attribute dialog: the chain's attribute image and the stream checks.
+// The VTSI is the one named, else the one the title was loaded by. False after a message.
+bool ApplyVtsiAttributes(Session& s, ui::Host& host, int t, const TitlePlan& title, const TitleAttributes& shared,
+                         std::FILE* err) {
+  const TitleAttributes& own = title.attributes;
+  ContentsTables& dc = s.dc();
+  const std::optional<std::string> named = own.vtsi ? own.vtsi : shared.vtsi;
+  const std::optional<std::string> given = named ? named : title.load.vtsi;
+  if (!given) {
+    std::fprintf(err,
+                 "nemra-cli: title %d: --pgc, --keep-audio, --keep-subpicture, --one-audio and --one-subpicture "
+                 "take the streams of a VTSI: give --attributes-vtsi IFO or load the title with --vtsi\n",
+                 t + 1);
+    return false;
+  }
+  const std::string path = std::filesystem::absolute(*given).lexically_normal().string();
+  if (path.size() >= kPathFieldSize) {
+    ui::ShowError(host, kPathTooLongMessage);
+    return false;
+  }
+  const int32_t chain = own.pgc ? *own.pgc : shared.pgc ? *shared.pgc : 1;
+  VtsiImage image;
+  if (const VtsiAttrRead r = ReadVtsiForChain(s, path, chain, image); r != VtsiAttrRead::kOk) {
+    ui::ShowError(host, VtsiAttrReadMessage(r, image.chainCount));
+    std::fprintf(err, "nemra-cli: title %d: VTSI %s\n", t + 1, path.c_str());
+    return false;
+  }
+  // The stream checks list the VTSI's own streams; a number beyond them names nothing.
+  const auto keep = [&](const char* option, const std::optional<std::vector<int32_t>>& list, int listed,
+                        uint8_t* use, int slots) {
+    if (!list) return true;
+    for (int32_t n : *list) {
+      if (n > listed) {
+        std::fprintf(err, "nemra-cli: title %d: %s %d: the VTSI lists %d such streams\n", t + 1, option, n, listed);
+        return false;
+      }
+    }
+    std::fill(use, use + slots, uint8_t{0});
+    for (int32_t n : *list) use[n - 1] = 1;
+    return true;
+  };
+  if (!keep("--keep-audio", own.keepAudio ? own.keepAudio : shared.keepAudio, AudioStreamsListed(image),
+            dc.DC_A_Use[t], 8) ||
+      !keep("--keep-subpicture", own.keepSubp ? own.keepSubp : shared.keepSubp, SubpStreamsListed(image),
+            dc.DC_C_Use[t], 32))
+    return false;
+  TakeAttributeImage(image, chain, dc.DC_AtrImage[t]);
+  SetFieldText(dc.DC_VtsiFName[t], path);
+  dc.DC_PrgChainNo[t] = chain;
+  dc.DC_VtsiEnable[t] = 1;
+  dc.DC_First_A[t] = own.oneAudio || shared.oneAudio ? 1 : 0;
+  dc.DC_First_C[t] = own.oneSubp || shared.oneSubp ? 1 : 0;
+  return true;
+}
+
+bool ApplyAttributes(Session& s, ui::Host& host, int t, const TitlePlan& title, const TitleAttributes& shared,
+                     std::FILE* err) {
+  const TitleAttributes& own = title.attributes;
+  if (!own.Any() && !shared.Any()) return true;  // never confirmed: the slot keeps its start-up values
+  ContentsTables& dc = s.dc();
+  if ((own.AnyVtsi() || shared.AnyVtsi()) && !ApplyVtsiAttributes(s, host, t, title, shared, err)) return false;
   dc.DC_AttCheck[t] = 1;
   if (const auto aspect = own.aspect ? own.aspect : shared.aspect) dc.DC_Aspect[t] = *aspect;
   if (const auto resolution = own.resolution ? own.resolution : shared.resolution) dc.DC_Resolution[t] = *resolution;
   if (const auto audio = own.audio ? own.audio : shared.audio)
     for (size_t i = 0; i < audio->size(); ++i) dc.DC_AudioData[t][i] = (*audio)[i];
+  return true;
 }
 
 void ApplyDisc(ContentsTables& dc, const DiscSettings& disc) {
@@ -118,7 +182,10 @@ int ComposeProject(Session& s, ui::Host& host, const ProjectPlan& plan, std::FIL
       return kExitError;
     }
     badPacks += s.BadPackNum;
-    ApplyAttributes(dc, t, plan.titles[i].attributes, plan.shared);
+    if (!ApplyAttributes(s, host, t, plan.titles[i], plan.shared, err)) {
+      std::fprintf(err, "nemra-cli: stopped at title %d\n", t + 1);
+      return kExitError;
+    }
     ownAttributes = ownAttributes || plan.titles[i].attributes.Any();
   }
   if (plan.shared.Any() && !ownAttributes) {

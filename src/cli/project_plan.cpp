@@ -79,12 +79,46 @@ std::optional<std::array<int32_t, 3>> ParseAudio(const std::string& text, std::s
   return data;
 }
 
+// "N[,N]..." of stream numbers from 1 to `most`, each once.
+std::optional<std::vector<int32_t>> ParseStreamList(const std::string& option, const std::string& text, int32_t most,
+                                                    std::string& error) {
+  std::vector<int32_t> numbers;
+  size_t at = 0;
+  for (;;) {
+    const size_t comma = text.find(',', at);
+    const auto n = ParseCount(std::string_view(text).substr(at, comma == std::string::npos ? std::string::npos : comma - at));
+    if (!n || *n < 1 || *n > most || std::find(numbers.begin(), numbers.end(), *n) != numbers.end()) {
+      error = option + " takes stream numbers from 1 to " + std::to_string(most) +
+              ", each once, separated by commas, not '" + text + "'";
+      return std::nullopt;
+    }
+    numbers.push_back(*n);
+    if (comma == std::string::npos) break;
+    at = comma + 1;
+  }
+  return numbers;
+}
+
 void ReadAttributes(ArgReader& reader, TitleAttributes& attributes, std::string& error) {
   attributes.aspect = Choice("--aspect", OnceValue(reader, "--aspect", error), std::array{"4:3", "16:9"}, error);
   attributes.resolution =
       Choice("--resolution", OnceValue(reader, "--resolution", error), std::array{"d1", "half-d1", "auto"}, error);
   if (const auto audio = OnceValue(reader, "--audio", error); audio && error.empty())
     attributes.audio = ParseAudio(*audio, error);
+  attributes.vtsi = OnceValue(reader, "--attributes-vtsi", error);
+  if (const auto pgc = OnceValue(reader, "--pgc", error); pgc && error.empty()) {
+    attributes.pgc = ParseCount(*pgc);
+    if (!attributes.pgc || *attributes.pgc < 1) {
+      attributes.pgc.reset();
+      error = "--pgc takes a program chain number from 1, not '" + *pgc + "'";
+    }
+  }
+  if (const auto keep = OnceValue(reader, "--keep-audio", error); keep && error.empty())
+    attributes.keepAudio = ParseStreamList("--keep-audio", *keep, 8, error);
+  if (const auto keep = OnceValue(reader, "--keep-subpicture", error); keep && error.empty())
+    attributes.keepSubp = ParseStreamList("--keep-subpicture", *keep, 32, error);
+  attributes.oneAudio = reader.Flag("--one-audio");
+  attributes.oneSubp = reader.Flag("--one-subpicture");
 }
 
 std::optional<VobuRange> ParseRange(const std::string& text) {

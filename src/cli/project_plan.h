@@ -18,12 +18,20 @@ namespace nemra::cli {
 
 class ArgReader;
 
-// The attribute dialog's manual settings of one title; unset fields keep the slot's values.
+// The attribute dialog's settings of one title; unset fields keep the slot's values.
 struct TitleAttributes {
   std::optional<int32_t> aspect;                // DC_Aspect: --aspect 4:3|16:9
   std::optional<int32_t> resolution;            // DC_Resolution: --resolution d1|half-d1|auto
   std::optional<std::array<int32_t, 3>> audio;  // DC_AudioData: --audio none|CODING[:LANG],...
-  bool Any() const { return aspect || resolution || audio; }
+  // The VTSI choice: attributes and stream controls of a VTSI's chain, and its stream checks.
+  std::optional<std::string> vtsi;                  // --attributes-vtsi IFO
+  std::optional<int32_t> pgc;                       // --pgc N: DC_PrgChainNo
+  std::optional<std::vector<int32_t>> keepAudio;    // --keep-audio LIST: DC_A_Use, numbers from 1
+  std::optional<std::vector<int32_t>> keepSubp;     // --keep-subpicture LIST: DC_C_Use
+  bool oneAudio = false;                            // --one-audio: DC_First_A
+  bool oneSubp = false;                             // --one-subpicture: DC_First_C
+  bool AnyVtsi() const { return vtsi || pgc || keepAudio || keepSubp || oneAudio || oneSubp; }
+  bool Any() const { return aspect || resolution || audio || AnyVtsi(); }
 };
 
 // VOBU numbers as the time list shows them, from 1, both ends included.

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "contents/contents_messages.h"
 #include "contents/contents_view.h"
+#include "contents/source_vtsi.h"
 #include "contents/title_layout.h"
 #include "contents/title_slots.h"
 #include "input/marks.h"
 #include "ui/dialog.h"
 #include "ui/host.h"
+#include "workspace/path_field.h"
 #include "workspace/session.h"
 
 namespace nemra {
@@ -108,7 +111,14 @@ EditResult AppendRange(Session& s, ui::Host& host, ui::Control& contentsList, in
     dc.DC_ListNum[t] += 1;
   }
   dc.DC_VobuNum[t] += b - a + 1;
-  if (t >= dc.DC_TitleNum) dc.DC_TitleNum += 1;
+  if (t >= dc.DC_TitleNum) {
+    // A new title remembers the VTSI it was loaded by, so attributes never set come from it.
+    if (dc.DC_AttCheck[t] == 0 && dc.DC_VtsiEnable[t] == 0) {
+      const std::string vtsi = TimeListVtsi(tl, fa);
+      if (!vtsi.empty()) SetFieldText(dc.DC_VtsiFName[t], vtsi);
+    }
+    dc.DC_TitleNum += 1;
+  }
   RefreshContentsView(s, contentsList);
   return EditResult::kDone;
 }

@@ -137,7 +137,7 @@ TEST_F(TitleVobWriterTest, ThinningDropsUnwantedStreamsAndKeepsTheVobuAddressesC
     EXPECT_EQ(au.PackDone, au.PackTotal);
     EXPECT_EQ(au.OutSector, vobus * 5);
     EXPECT_EQ(s.prg().TotalSize[0], static_cast<double>(out.size()));
-    EXPECT_EQ(au.AudioKeep[0] + au.AudioKeep[1], 1);
+    EXPECT_EQ(au.AudioKeep[0][0] + au.AudioKeep[0][1], 1);
     EXPECT_EQ(au.SubpKeep[0] + au.SubpKeep[1], 1);
   }
 }

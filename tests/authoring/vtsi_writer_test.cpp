@@ -162,16 +162,22 @@ TEST_F(VtsiWriterTest, WrittenTitleReadsBackWithLibdvdread) {
 }
 
 TEST_F(VtsiWriterTest, AudioStreamsFromTheDialogFillAttributesAndStreamControls) {
+  // Each coding numbers its streams on its own, as the VOBs carry them: AC-3 substreams 0x80..,
+  // DTS 0x88.., LPCM 0xA0.., MPEG audio streams 0xC0..; a language sets the language type.
   struct Case {
     int32_t data[3];
-    std::vector<Bytes> entries;  // first four bytes of each entry; bytes 4-7 are 0
+    std::vector<Bytes> entries;     // first four bytes of each entry; bytes 4-7 are 0
+    std::vector<uint8_t> controls;  // first byte of each stream control
   };
   const Case cases[] = {
-      {{0x90, 0x10, 0x10}, {{0x04, 0xC1, 'j', 'a'}}},
-      {{0x80, 0x91, 0xC1}, {{0x84, 0x01, 'j', 'a'}, {0x04, 0xC1, 'e', 'n'}, {0x40, 0x01, 'e', 'n'}}},
-      {{0x10, 0xA0, 0xB1}, {{0x04, 0xC5, 'j', 'a'}, {0xC4, 0xC5, 'e', 'n'}}},
-      {{0xF0, 0x00, 0x00}, {{0x40, 0x01, 'j', 'a'}}},    // codings above 4 are MPEG-1
-      {{0x10, 0x20, 0x01}, {{0x00, 0xC1, 0x00, 0x00}}},  // none enabled
+      {{0x90, 0x10, 0x10}, {{0x04, 0xC1, 'j', 'a'}}, {0x80}},
+      {{0x80, 0x91, 0xC1}, {{0x84, 0x01, 'j', 'a'}, {0x04, 0xC1, 'e', 'n'}, {0x44, 0x01, 'e', 'n'}}, {0x80, 0x80, 0x80}},
+      {{0x90, 0xA1, 0xC0}, {{0x04, 0xC1, 'j', 'a'}, {0x04, 0xC5, 'e', 'n'}, {0x44, 0x01, 'j', 'a'}}, {0x80, 0x81, 0x80}},
+      {{0xC0, 0x90, 0x91}, {{0x44, 0x01, 'j', 'a'}, {0x04, 0xC1, 'j', 'a'}, {0x04, 0xC1, 'e', 'n'}}, {0x80, 0x80, 0x81}},
+      {{0x10, 0xA0, 0xB1}, {{0x04, 0xC5, 'j', 'a'}, {0xC4, 0xC5, 'e', 'n'}}, {0x80, 0x80}},
+      {{0xB0, 0xB0, 0x80}, {{0xC4, 0xC5, 'j', 'a'}, {0xC4, 0xC5, 'j', 'a'}, {0x84, 0x01, 'j', 'a'}}, {0x80, 0x81, 0x80}},
+      {{0xF0, 0x00, 0x00}, {{0x44, 0x01, 'j', 'a'}}, {0x80}},  // codings above 4 are MPEG-1
+      {{0x10, 0x20, 0x01}, {{0x00, 0xC1, 0x00, 0x00}}, {0x80}},  // none enabled
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.data[0] << " " << c.data[1] << " " << c.data[2]);
@@ -183,8 +189,7 @@ TEST_F(VtsiWriterTest, AudioStreamsFromTheDialogFillAttributesAndStreamControls)
       if (k < c.entries.size()) std::copy(c.entries[k].begin(), c.entries[k].end(), want.begin());
       EXPECT_EQ(Slice(image, 0x204 + 8 * k, 8), want) << "entry " << k;
       const size_t control = Chain(image) + kPgcAstCtl + 2 * k;
-      const uint8_t wantControl = k < c.entries.size() ? static_cast<uint8_t>(0x80 + k) : 0;
-      EXPECT_EQ(image[control], wantControl) << "control " << k;
+      EXPECT_EQ(image[control], k < c.controls.size() ? c.controls[k] : 0) << "control " << k;
       EXPECT_EQ(image[control + 1], 0);
     }
   }
@@ -200,11 +205,12 @@ TEST_F(VtsiWriterTest, AudioStreamsFromTheDialogFillAttributesAndStreamControls)
   for (int k = 0; k < 3; ++k) {
     EXPECT_EQ(mat->vts_audio_attr[k].audio_format, formats[k]) << k;
     EXPECT_EQ(mat->vts_audio_attr[k].channels, 1) << k;
+    EXPECT_EQ(mat->vts_audio_attr[k].lang_type, 1) << k;
+    EXPECT_EQ(r.ifo()->vts_pgcit->pgci_srp[0].pgc->audio_control[k], 0x8000) << k;
   }
   EXPECT_EQ(mat->vts_audio_attr[0].sample_frequency, 0);  // 48 kHz
   EXPECT_EQ(mat->vts_audio_attr[0].quantization, 0);      // 16 bit
   EXPECT_EQ(mat->vts_audio_attr[1].lang_code, ('e' << 8) | 'n');
-  EXPECT_EQ(r.ifo()->vts_pgcit->pgci_srp[0].pgc->audio_control[2], 0x8200);
 }
 
 TEST_F(VtsiWriterTest, AspectAndPictureSizeBytesAreWrittenRaw) {
@@ -498,7 +504,7 @@ TEST_F(VtsiWriterTest, TheSessionCallWritesFromTheAuthoringState) {
   au.SeqVSize = 240;
   ASSERT_EQ(WriteVtsi(s, 0), kVtsiOk);
   Bytes expected;
-  ASSERT_EQ(BuildVtsiImage(s.prg(), s.dc(), 0, {vobus, tmap, 352, 240}, expected), kVtsiOk);
+  ASSERT_EQ(BuildVtsiImage(s.prg(), s.dc(), 0, {vobus, tmap, 352, 240, &au.Streams, nullptr}, expected), kVtsiOk);
   EXPECT_EQ(ReadBytes(OutDir() + "VTS_01_0.IFO"), expected);
   EXPECT_EQ(expected[0x201], 0x18);
   for (int32_t bad : {-1, kVobuSlots + 1}) {
