@@ -8,8 +8,10 @@
 
 #include "contents/pgc_inf_dialog.h"
 #include "contents/select_ac_dialog.h"
+#include "contents/source_vtsi.h"
 #include "contents/title_slots.h"
 #include "contents/vtsi_attributes.h"
+#include "input/stream_set.h"
 #include "platform/strings.h"
 #include "workspace/path_field.h"
 #include "workspace/session.h"
@@ -230,6 +232,31 @@ void AttSetDialog::Load() {
              : series == 1 ? kIdSeriesEndless
              : series == 2 ? kIdSeriesStop
                            : kIdSeriesRepeat);
+  if (dc.DC_AttCheck[t] == 0 && dc.DC_VtsiEnable[t] != 1) LoadSourceAttributes();
+}
+
+// A title never set starts from what its source says, as the disc would be written: the VTSI
+// it was loaded by, else the aspect and the first three audio streams of its first VOBUs.
+void AttSetDialog::LoadSourceAttributes() {
+  const ContentsTables& dc = session_.dc();
+  if (!SourceVtsiOf(dc, title_).empty()) {
+    Get(kIdVtsiEnable).checked = 1;
+    return;
+  }
+  StreamSet streams;
+  if (!ScanTitleStart(dc, title_, streams)) return;
+  if (streams.haveSequence) CheckRadio(streams.sequence.aspect == kSeqAspect169 ? kIdAspect169 : kIdAspect43);
+  // The dialog's codings for AC-3, DTS, LPCM and MPEG audio, in the order the writer lists them.
+  static constexpr int kDialogCoding[kAudioCodings] = {1, 3, 0, 4};
+  int i = 0;
+  for (int c = 0; c < kAudioCodings; ++c)
+    for (int n = 0; n < kStreamsPerCoding && i < 3; ++n)
+      if (streams.audio[c][n]) {
+        const AudioIds ids = StreamIds(i++);
+        Get(ids.enable).checked = 1;
+        CheckRadio(ids.coding[kDialogCoding[c]]);
+      }
+  for (; i < 3; ++i) Get(StreamIds(i).enable).checked = 0;
 }
 
 void AttSetDialog::ApplyEnabling() {

@@ -59,7 +59,8 @@ class AttSetDialog : public ui::Dialog {
                        kIdTextIfo = 1005, kIdTextChain = 1006, kIdTextDisc = 1007;
 
   // Loads the fields of DC_CurTitle and the disc into the controls and applies the enabling
-  // rule. "設定(&S)" (kIdOk) stores and ends with kIdOk; "ｷｬﾝｾﾙ(&C)" ends with kIdCancel.
+  // rule. A title never set starts from its source: the VTSI it was loaded by is checked, or
+  // the aspect and audio streams of its first VOBUs are shown. "設定(&S)" (kIdOk) stores and ends with kIdOk; "ｷｬﾝｾﾙ(&C)" ends with kIdCancel.
   AttSetDialog(Session& session, ui::Host& host, ui::PathChooser& chooser);
   AttSetDialog(const AttSetDialog&) = delete;
   AttSetDialog& operator=(const AttSetDialog&) = delete;
@@ -70,6 +71,7 @@ class AttSetDialog : public ui::Dialog {
  private:
   void Layout();
   void Load();
+  void LoadSourceAttributes();
   void Browse();
   void ShowChainInfo();
   void SelectStreams();

@@ -1,9 +1,15 @@
 #include "contents/source_vtsi.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string_view>
+#include <vector>
 
 #include "contents/title_layout.h"
 #include "contents/vtsi_attributes.h"
+#include "input/nav_pack.h"
+#include "input/stream_set.h"
+#include "platform/file.h"
 #include "platform/fs.h"
 #include "platform/strings.h"
 #include "workspace/path_field.h"
@@ -62,6 +68,22 @@ bool TakeSourceVtsiAttributes(Session& session, int t, uint8_t (&image)[kAtrImag
   if (ReadVtsiForChain(session, path, chain, vtsi) != VtsiAttrRead::kOk) return false;
   TakeAttributeImage(vtsi, chain, image);
   return true;
+}
+
+bool ScanTitleStart(const ContentsTables& dc, int t, StreamSet& streams) {
+  if (t < 0 || t >= kTitleSlots || dc.DC_ListNum[t] <= 0) return false;
+  const int k = FirstEntryOfTitle(dc, t);
+  if (k < 0 || k >= kListSlots) return false;
+  File f = File::Open(FieldText(dc.DC_SrcFName[k]), FileMode::Read);
+  if (!f) return false;
+  if (dc.DC_StartVobu[k] > 0 && !f.Seek(int64_t{dc.DC_StartVobu[k]} * static_cast<int64_t>(kSectorSize), 0))
+    return false;
+  const double entry = dc.DC_TotalSize[k] > 0 ? dc.DC_TotalSize[k] : 0;
+  const size_t want = static_cast<size_t>(std::min(entry, static_cast<double>(kTitleStartScanBytes)));
+  std::vector<uint8_t> data(want);
+  const size_t got = f.Read(data.data(), want);
+  for (size_t at = 0; at + kSectorSize <= got; at += kSectorSize) streams.Note(data.data() + at);
+  return got >= kSectorSize;
 }
 
 }  // namespace nemra
