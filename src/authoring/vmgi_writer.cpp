@@ -28,18 +28,20 @@ constexpr size_t kPgciUtSequencer = 0x20;        // its one chain, the title seq
 constexpr uint32_t kVtsAtrtRecordLastByte = kVtsAttrSize - 1;
 
 struct VmgiLayout {
-  uint32_t pgciUtSector = 0;   // 0 = none
+  uint32_t pgciUtSector = 0;
   uint32_t vtsAtrtSector = 0;  // 0 = none
   uint32_t sectors = 0;        // M
 };
 
-bool HasSequencer(const ContentsTables& dc) { return dc.DC_TitleSeries != 3; }
 size_t VtsAtrtBytes(int n) { return kVtsAtrtHeaderSize + static_cast<size_t>(n) * (kVtsAtrtOffsetSize + kVtsAttrSize); }
 
 VmgiLayout LayoutFor(const ContentsTables& dc) {
   VmgiLayout l;
-  l.sectors = 2;  // VMGI_MAT, TT_SRPT
-  if (HasSequencer(dc)) l.pgciUtSector = l.sectors++;
+  // VMGI_MAT, TT_SRPT, and the menu chain table with the title sequencer in every play mode:
+  // a disc without first play starts in VMGM chain 1, and players fail on a disc that lacks it
+  // (libdvdnav crashes), even where no title calls the sequencer ("repeat").
+  l.sectors = 2;
+  l.pgciUtSector = l.sectors++;
   if (dc.DC_VtsAtr == 1) {
     l.vtsAtrtSector = l.sectors;
     const int n = std::clamp(dc.DC_TitleNum, 0, kMaxTitleSets);
@@ -182,7 +184,7 @@ bool BuildVmgiImage(const ContentsTables& dc, const ProgramTable& prg, std::vect
   image.assign(size_t{l.sectors} * kSectorSize, 0);
   PutVmgiMat(image.data(), dc, l, n);
   PutTtSrpt(image.data(), prg, l, n);
-  if (l.pgciUtSector != 0) PutSequencer(image.data(), l, n);
+  PutSequencer(image.data(), l, n);
   if (l.vtsAtrtSector != 0) PutVtsAtrtHeaders(image.data(), l, n);
   return true;
 }

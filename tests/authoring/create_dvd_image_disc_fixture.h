@@ -87,8 +87,9 @@ inline void ExpectCellsStartAtNavPacks(Disc& disc, int vts) {
   DVDCloseFile(vob);
 }
 
-// Plays from the start of title 1 (or from the disc's own start) and returns the titles met in
-// order, ending at a stop or after maxBlocks blocks.
+// Plays from the start of title 1 (or from the disc's own start, or from chapter 1 of title 1
+// by dvdnav_part_play) and returns the titles met in order, ending at a stop or after
+// maxBlocks blocks.
 struct Playback {
   std::vector<int> titles;
   std::vector<int> lastPart;               // per entry of titles
@@ -96,14 +97,15 @@ struct Playback {
   bool stopped = false;
   std::string error;
 };
-inline Playback Play(const std::string& root, int maxBlocks, bool startTitle1 = true) {
+inline Playback Play(const std::string& root, int maxBlocks, bool startTitle1 = true, bool byPart = false) {
   Playback p;
   dvdnav_t* nav = nullptr;
   if (dvdnav_open(&nav, root.c_str()) != DVDNAV_STATUS_OK) {
     p.error = "cannot open";
     return p;
   }
-  if (startTitle1 && dvdnav_title_play(nav, 1) != DVDNAV_STATUS_OK) p.error = dvdnav_err_to_string(nav);
+  if (startTitle1 && !byPart && dvdnav_title_play(nav, 1) != DVDNAV_STATUS_OK) p.error = dvdnav_err_to_string(nav);
+  if (startTitle1 && byPart && dvdnav_part_play(nav, 1, 1) != DVDNAV_STATUS_OK) p.error = dvdnav_err_to_string(nav);
   std::vector<uint8_t> block(2048);
   for (int n = 0; n < maxBlocks && p.error.empty() && !p.stopped; ++n) {
     int32_t event = 0, len = 0;

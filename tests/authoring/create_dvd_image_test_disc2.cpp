@@ -13,6 +13,7 @@
 #include "authoring/create_dvd_image_disc_fixture.h"
 #include "authoring/vtsi_input.h"
 #include "input/loader.h"
+#include "support/child_process.h"
 #include "support/stream_builder.h"
 #include "workspace/time_list_block.h"
 
@@ -223,7 +224,7 @@ TEST_F(CreateDvdImageDisc2Test, ChapterListChaptersAreProgramsAtTheirCells) {
 }
 
 // Under "endless" every title calls the sequencer, which runs on from the last title to the
-// first; under "repeat" each title starts itself again and the disc has no sequencer.
+// first; under "repeat" each title starts itself again and no title calls the sequencer.
 TEST_F(CreateDvdImageDisc2Test, EndlessLoopsTheDiscAndRepeatLoopsTheTitle) {
   struct Case {
     const char* afterTitle;
@@ -262,12 +263,8 @@ TEST_F(CreateDvdImageDisc2Test, EndlessLoopsTheDiscAndRepeatLoopsTheTitle) {
         EXPECT_EQ(cmd[5], 1);
       }
     }
-    if (c.titleSeries == 1) {
-      ASSERT_NE(vmg->pgci_ut, nullptr);
-      ASSERT_GE(vmg->pgci_ut->nr_of_lus, 1);
-    } else {
-      EXPECT_EQ(vmg->pgci_ut, nullptr) << "no sequencer";
-    }
+    ASSERT_NE(vmg->pgci_ut, nullptr);
+    ASSERT_GE(vmg->pgci_ut->nr_of_lus, 1);
 
     const Playback p = Play(root, 4000);
     EXPECT_EQ(p.error, "");
@@ -285,49 +282,83 @@ TEST_F(CreateDvdImageDisc2Test, EndlessLoopsTheDiscAndRepeatLoopsTheTitle) {
   }
 }
 
-// Without a first-play chain libdvdnav starts in VMGM chain 1, the title sequencer when there is
-// one, and so still reaches title 1. With the first play off and no sequencer ("repeat") the
-// disc has nothing to start from; libdvdnav 6.1 crashes on such a disc (it dereferences the
-// missing menu table), so that case is checked by libdvdread only.
-TEST_F(CreateDvdImageDisc2Test, FirstPlayStartsTitleOneOnlyWhenOn) {
-  struct Case {
-    bool autoplay;
+// The playback a child process saw, as "1.1 1.2 2.1 stop" (title.chapter at every change),
+// with " error: ..." when libdvdnav reported one.
+std::string PlaybackText(const Playback& p) {
+  std::string text;
+  for (const Part& part : p.parts) text += std::to_string(part.first) + "." + std::to_string(part.second) + " ";
+  if (p.stopped) text += "stop";
+  if (!p.error.empty()) text += " error: " + p.error;
+  return text;
+}
+
+// Every play mode with the first play on and off: the first-play chain only when on, the
+// menu chain table with the sequencer always (a disc without first play starts in VMGM chain
+// 1; without that table libdvdnav crashed). Each disc is played in a child process from its
+// own start and from chapter 1 of title 1, so that a crash fails the case.
+TEST_F(CreateDvdImageDisc2Test, EveryPlayModeWithAndWithoutFirstPlayPlaysInLibdvdnav) {
+  struct Mode {
     const char* afterTitle;
-    bool playsTitle1;
+    const char* fromPart1;  // what playing from chapter 1 of title 1 shows first
   };
-  for (const Case& c : {Case{true, "next", true}, Case{true, "repeat", true}, Case{false, "repeat", false},
-                        Case{false, "next", true}}) {
-    SCOPED_TRACE(testing::Message() << c.autoplay << " " << c.afterTitle);
-    UseRoot(std::string(c.autoplay ? "autoplay-" : "noautoplay-") + c.afterTitle);
-    std::vector<std::string> args = {"--after-title", c.afterTitle, "--title", TestData("dvd43/VIDEO_TS/VTS_01_1.VOB"),
-                                     "--aspect",      "4:3"};
-    if (!c.autoplay) args.insert(args.begin(), "--no-autoplay");
-    Compose(args);
-    ASSERT_EQ(s.dc().DC_FirstPlayPgc, c.autoplay ? 1 : 0);
-    ASSERT_EQ(Author(), CreateImageResult::kCompleted);
-    Disc disc(root);
-    ifo_handle_t* vmg = disc.Ifo(0);
-    ASSERT_NE(vmg, nullptr);
-    if (c.autoplay) {
-      ASSERT_NE(vmg->first_play_pgc, nullptr);
-      ASSERT_NE(vmg->first_play_pgc->command_tbl, nullptr);
-      ASSERT_EQ(vmg->first_play_pgc->command_tbl->nr_of_pre, 1);
-      const uint8_t* cmd = vmg->first_play_pgc->command_tbl->pre_cmds[0].bytes;
-      EXPECT_EQ(cmd[0], 0x30);
-      EXPECT_EQ(cmd[1] & 0x0F, 0x02) << "JumpTT";
-      EXPECT_EQ(cmd[5], 1) << "title 1";
-      EXPECT_EQ(vmg->first_play_pgc->nr_of_cells, 0);
-    } else {
-      EXPECT_EQ(vmg->vmgi_mat->first_play_pgc, 0u);
-      EXPECT_EQ(vmg->first_play_pgc, nullptr);
-    }
-    EXPECT_EQ(vmg->pgci_ut != nullptr, std::string(c.afterTitle) != "repeat") << "the sequencer";
-    if (c.playsTitle1) {
-      const Playback p = Play(root, 2000, /*startTitle1=*/false);
-      EXPECT_EQ(p.error, "");
-      ASSERT_FALSE(p.parts.empty());
-      EXPECT_EQ(p.parts[0], std::make_pair(1, 1));
-      EXPECT_EQ(p.stopped, std::string(c.afterTitle) == "next") << "repeat plays title 1 again";
+  const Mode modes[] = {{"next", "1.1 1.2 1.3 1.4 2.1 2.2 stop"},
+                        {"endless", "1.1 1.2 1.3 1.4 2.1 2.2 1.1"},
+                        {"stop", "1.1 1.2 1.3 1.4 stop"},
+                        {"repeat", "1.1 1.2 1.3 1.4 1.1"}};
+  for (const Mode& m : modes) {
+    for (const bool autoplay : {true, false}) {
+      SCOPED_TRACE(testing::Message() << m.afterTitle << (autoplay ? ", first play on" : ", first play off"));
+      UseRoot(std::string(autoplay ? "autoplay-" : "noautoplay-") + m.afterTitle);
+      std::vector<std::string> args = {"--after-title", m.afterTitle, "--title",
+                                       TestData("dvd43/VIDEO_TS/VTS_01_1.VOB"), "--aspect", "4:3", "--title",
+                                       TestData("dvd169/VIDEO_TS/VTS_01_1.VOB"), "--aspect", "16:9"};
+      if (!autoplay) args.insert(args.begin(), "--no-autoplay");
+      Compose(args);
+      ASSERT_EQ(s.dc().DC_FirstPlayPgc, autoplay ? 1 : 0);
+      ASSERT_EQ(Author(), CreateImageResult::kCompleted);
+      {
+        Disc disc(root);
+        ifo_handle_t* vmg = disc.Ifo(0);
+        ASSERT_NE(vmg, nullptr);
+        if (autoplay) {
+          ASSERT_NE(vmg->first_play_pgc, nullptr);
+          ASSERT_NE(vmg->first_play_pgc->command_tbl, nullptr);
+          ASSERT_EQ(vmg->first_play_pgc->command_tbl->nr_of_pre, 1);
+          const uint8_t* cmd = vmg->first_play_pgc->command_tbl->pre_cmds[0].bytes;
+          EXPECT_EQ(cmd[0], 0x30);
+          EXPECT_EQ(cmd[1] & 0x0F, 0x02) << "JumpTT";
+          EXPECT_EQ(cmd[5], 1) << "title 1";
+          EXPECT_EQ(vmg->first_play_pgc->nr_of_cells, 0);
+        } else {
+          EXPECT_EQ(vmg->vmgi_mat->first_play_pgc, 0u);
+          EXPECT_EQ(vmg->first_play_pgc, nullptr);
+        }
+        EXPECT_NE(vmg->pgci_ut, nullptr) << "the sequencer";
+        if (vmg->pgci_ut != nullptr) {
+          ASSERT_EQ(vmg->pgci_ut->nr_of_lus, 1);
+          ASSERT_EQ(vmg->pgci_ut->lu[0].pgcit->nr_of_pgci_srp, 1);
+          const pgc_t* sequencer = vmg->pgci_ut->lu[0].pgcit->pgci_srp[0].pgc;
+          ASSERT_NE(sequencer->command_tbl, nullptr);
+          EXPECT_EQ(sequencer->command_tbl->nr_of_pre, 4);
+        }
+      }
+
+      for (const bool fromPart1 : {false, true}) {
+        SCOPED_TRACE(fromPart1 ? "from chapter 1 of title 1" : "from the disc's own start");
+        const ChildOutcome run = RunInChild([&] { return PlaybackText(Play(root, 4000, fromPart1, true)); });
+        ASSERT_TRUE(run.exited) << "libdvdnav died with signal " << run.signal;
+        ASSERT_EQ(run.exitCode, 0) << run.report;
+        EXPECT_EQ(run.report.find("error"), std::string::npos) << run.report;
+        if (fromPart1) {
+          EXPECT_EQ(run.report.rfind(m.fromPart1, 0), 0u) << run.report;
+        } else if (autoplay) {
+          EXPECT_EQ(run.report.rfind("1.1 1.2", 0), 0u) << "the first-play chain starts title 1: " << run.report;
+        } else {
+          // Without first play libdvdnav starts in the sequencer, which goes on from title 1
+          // (SPRM4 starts at 1) to title 2.
+          EXPECT_EQ(run.report.rfind("2.1 2.2", 0), 0u) << run.report;
+        }
+      }
     }
   }
 }

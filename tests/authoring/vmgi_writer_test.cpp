@@ -215,9 +215,12 @@ TEST_F(VmgiWriter, LayoutFollowsTheDiscSettings) {
     size_t sequencerCommands;
   };
   const std::vector<Case> cases = {
-      {1, 1, 3, 1, 1, 3, 0, 2, 0x400, 0x4FB, 0},  // repeat within the title: no sequencer
       {1, 1, 0, 1, 0, 4, 2, 3, 0x400, 0x4FB, 2},  // GPRM0 = SPRM4, JumpTT 1
       {2, 0, 1, 0, 0, 3, 2, 0, 0, 0x3FF, 4},      // no first play, no attribute table
+      // Repeat within the title calls no sequencer, but the table is there as in every mode:
+      // without first play a player starts in VMGM chain 1.
+      {1, 1, 3, 1, 1, 4, 2, 3, 0x400, 0x4FB, 2},
+      {2, 0, 3, 1, 0, 4, 2, 3, 0, 0x3FF, 4},
       {99, 1, 2, 1, 0, 41, 2, 3, 0x400, 0x4FB, 198},
   };
   for (const Case& c : cases) {
@@ -243,7 +246,7 @@ TEST_F(VmgiWriter, LayoutFollowsTheDiscSettings) {
     EXPECT_EQ(GetBE32(img.data() + kTtSrpt + kTtSrptLastByte), 12u * static_cast<uint32_t>(c.titles) + 7);
     // Title set 1 starts right after VIDEO_TS.IFO and .BUP.
     EXPECT_EQ(GetBE32(img.data() + kTtSrpt + kTtSrptHeaderSize + kTitleSetStartSector), 2 * c.sectors);
-    if (c.pgciUt != 0) {
+    {
       const uint8_t* pgc = img.data() + c.pgciUt * 2048 + 0x20;
       EXPECT_EQ(GetBE16(pgc + 0xEC), c.sequencerCommands);
       EXPECT_EQ(GetBE32(img.data() + c.pgciUt * 2048 + kPgciUtLastByte), 275 + 16u * static_cast<uint32_t>(c.titles));
@@ -281,15 +284,11 @@ TEST_F(VmgiWriter, LibdvdreadReadsTheSingleTitleForms) {
     ASSERT_NE(vmg, nullptr);
     EXPECT_EQ(vmg->tt_srpt->nr_of_srpts, 1);
     EXPECT_EQ(vmg->vts_atrt->nr_of_vtss, 1);
-    if (series == 3) {
-      EXPECT_EQ(vmg->pgci_ut, nullptr);
-      EXPECT_EQ(vmg->first_play_pgc, nullptr);
-      EXPECT_EQ(vmg->vmgi_mat->vmgi_last_sector, 2u);
-    } else {
-      ASSERT_NE(vmg->pgci_ut, nullptr);
-      EXPECT_EQ(PreCommands(vmg->pgci_ut->lu[0].pgcit->pgci_srp[0].pgc),
-                (std::vector<Command>{kGprm0FromSprm4, kJumpTitle1}));
-    }
+    EXPECT_EQ(vmg->first_play_pgc == nullptr, series == 3);
+    EXPECT_EQ(vmg->vmgi_mat->vmgi_last_sector, 3u);
+    ASSERT_NE(vmg->pgci_ut, nullptr);
+    EXPECT_EQ(PreCommands(vmg->pgci_ut->lu[0].pgcit->pgci_srp[0].pgc),
+              (std::vector<Command>{kGprm0FromSprm4, kJumpTitle1}));
     ifoClose(vmg);
     DVDClose(dvd);
   }
