@@ -60,8 +60,12 @@ TitleListRead ReadTitleList(Session& session, const std::string& ifoPath, std::v
   if (size < kVmgiMinBytes) return TitleListRead::kNoTitleInfo;
   if (std::memcmp(d + kVmgiIdentifier, kVmgiIdentifierText, kVmgiIdentifierSize) != 0)
     return TitleListRead::kNoTitleInfo;
+  // No title, or more titles than the table's own length holds (the rest would be read from
+  // whatever follows it), is no title information.
   const size_t count = GetBE16(d + kTtSrpt + kTtSrptNrOfSrpts);
-  if (kTtSrpt + kTtSrptHeaderSize + count * kTitleInfoSize > size) return TitleListRead::kNoTitleInfo;
+  const size_t tableBytes = size_t{GetBE32(d + kTtSrpt + kTtSrptLastByte)} + 1;
+  const size_t entriesEnd = kTtSrptHeaderSize + count * kTitleInfoSize;
+  if (count == 0 || entriesEnd > tableBytes || kTtSrpt + entriesEnd > size) return TitleListRead::kNoTitleInfo;
   titles.clear();
   for (size_t i = 0; i < count; ++i) {
     const uint8_t* e = d + kTtSrpt + kTtSrptHeaderSize + i * kTitleInfoSize;

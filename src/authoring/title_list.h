@@ -17,7 +17,7 @@ class Host;
 enum class TitleListRead {
   kOk,
   kCannotOpen,
-  kNoTitleInfo,  // too short, not a VMGI, or a title count beyond the bytes read
+  kNoTitleInfo,  // too short, not a VMGI, no title, or more titles than the table or the bytes read hold
 };
 
 // The open failure keeps the text the program has always shown.

@@ -5,6 +5,7 @@
 
 #include "cli/cli.h"
 #include "../cli/cli_run.h"
+#include "platform/text_file.h"
 #include "support/stream_builder.h"
 #include "vtsi_builder.h"
 
@@ -108,6 +109,19 @@ TEST(CliTitles, PrintsTheTitleListOfTheFolderOrItsVideoTsFolder) {
   const CliRun missing = RunWith({"titles", TestData("golden")});
   EXPECT_EQ(missing.status, kExitError);
   EXPECT_EQ(missing.err, "[エラー] VIDEO_TS.VOBが見つかりません.\n");
+  // A title count of 0, or one past the table's end (its second entry would read as zeros).
+  TempDir dir("cli_titles");
+  std::string ifo = ReadWholeFile(TestData("dvd43/VIDEO_TS/VIDEO_TS.IFO"), 1 << 20).value_or("");
+  ASSERT_GT(ifo.size(), 0x801u);
+  for (const char count : {char{0}, char{2}}) {
+    SCOPED_TRACE(static_cast<int>(count));
+    ifo[0x801] = count;
+    ASSERT_TRUE(WriteWholeFile(dir.File("VIDEO_TS.IFO"), ifo));
+    const CliRun bad = RunWith({"titles", dir.path()});
+    EXPECT_EQ(bad.status, kExitError);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_EQ(bad.err, "[エラー] タイトル情報が見つかりません.\n");
+  }
   const CliRun two = RunWith({"titles", TestData("dvd43"), TestData("dvd169")});
   EXPECT_EQ(two.status, kExitError);
   EXPECT_EQ(two.err, "nemra-cli titles: give exactly one path\n");

@@ -36,13 +36,17 @@ std::vector<TitleSearchEntry> LibdvdreadTitles(const std::string& disc) {
   return titles;
 }
 
-// A VMGI image of `size` bytes whose TT_SRPT lists the given entries.
-std::string CraftedVmgi(const std::vector<TitleSearchEntry>& titles, size_t size = 6144, size_t count = SIZE_MAX) {
+// A VMGI image of `size` bytes whose TT_SRPT lists the given entries; its title count and its
+// end address (in entries) are those of the list unless given.
+std::string CraftedVmgi(const std::vector<TitleSearchEntry>& titles, size_t size = 6144, size_t count = SIZE_MAX,
+                        size_t tableEntries = SIZE_MAX) {
   std::string d(size, '\0');
   auto* p = reinterpret_cast<uint8_t*>(d.data());
   std::memcpy(p, kVmgiIdentifierText, kVmgiIdentifierSize);
   PutBE16(p + kTtSrpt, static_cast<uint32_t>(count == SIZE_MAX ? titles.size() : count));
-  for (size_t i = 0; i < titles.size(); ++i) {
+  const size_t entries = tableEntries == SIZE_MAX ? titles.size() : tableEntries;
+  PutBE32(p + kTtSrpt + kTtSrptLastByte, static_cast<uint32_t>(kTtSrptHeaderSize + entries * kTitleInfoSize - 1));
+  for (size_t i = 0; i < titles.size() && kTtSrpt + kTtSrptHeaderSize + (i + 1) * kTitleInfoSize <= size; ++i) {
     uint8_t* e = p + kTtSrpt + kTtSrptHeaderSize + i * kTitleInfoSize;
     e[kTitleNrOfAngles] = static_cast<uint8_t>(titles[i].angles);
     PutBE16(e + kTitleNrOfPtts, static_cast<uint32_t>(titles[i].chapters));
@@ -90,6 +94,7 @@ TEST(VmgiTitleList, ShortMissingAndForeignFilesGiveTheirResults) {
     std::string bytes;
     TitleListRead expected;
   };
+  auto many = [](size_t n) { return std::vector<TitleSearchEntry>(n, {1, 1, 1, 1}); };
   std::string foreign = CraftedVmgi(three);
   foreign[3] = 'X';
   const std::vector<Case> cases = {
@@ -98,8 +103,11 @@ TEST(VmgiTitleList, ShortMissingAndForeignFilesGiveTheirResults) {
       {"one byte short of 4096", CraftedVmgi(three, 4095), TitleListRead::kNoTitleInfo},
       {"not a VMGI", foreign, TitleListRead::kNoTitleInfo},
       // 171 entries reach past 4096 bytes; 170 just fit.
-      {"title count past the bytes read", CraftedVmgi(three, 4096, 171), TitleListRead::kNoTitleInfo},
-      {"title count up to the bytes read", CraftedVmgi(three, 4096, 170), TitleListRead::kOk},
+      {"titles past the bytes read", CraftedVmgi(many(171), 4096), TitleListRead::kNoTitleInfo},
+      {"titles up to the bytes read", CraftedVmgi(many(170), 4096), TitleListRead::kOk},
+      {"no title", CraftedVmgi({}), TitleListRead::kNoTitleInfo},
+      {"more titles than the table holds", CraftedVmgi(three, 6144, 4), TitleListRead::kNoTitleInfo},
+      {"table longer than its titles", CraftedVmgi(three, 6144, 3, 5), TitleListRead::kOk},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
