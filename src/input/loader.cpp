@@ -117,6 +117,7 @@ ScanResult ScanFast(Scan& scan, const std::string& path) {
   }
   scan.Advance(p);
   bool positioned = false;  // the hops read at p without moving the file position
+  bool hopped = false;      // p was reached by a hop, not found by reading
 
   for (int iteration = 0;; ++iteration) {
     if (iteration % kFastPumpEvery == 0) scan.host.Pump();
@@ -132,11 +133,18 @@ ScanResult ScanFast(Scan& scan, const std::string& path) {
       if (p + hop > fileSectors) return ScanResult::kSeekError;
       p += hop;
       scan.Advance(hop);
+      hopped = true;
     } else {
       if (!positioned && !f.Seek(p * kSector, 0)) return ScanResult::kSeekError;
-      positioned = true;
       const size_t got = f.Read(scan.buf, kIoBufferSize);
       if (f.Failed()) return ScanResult::kSeekError;
+      // A hop into the tail must land on a NAV pack as every other hop must; read on from a
+      // wrong landing, the VOBUs before the next NAV pack would vanish without a word.
+      if (!positioned && hopped && got >= kSectorSize) {
+        if (!IsPack(scan.buf)) return ScanResult::kNoPackHeader;
+        if (!IsNavPack(scan.buf)) return ScanResult::kNoNavPack;
+      }
+      positioned = true;
       for (size_t i = 0; i < got / kSectorSize; ++i) {
         const uint8_t* sector = scan.buf + i * kSectorSize;
         if (!IsPack(sector)) return ScanResult::kNoPackHeader;

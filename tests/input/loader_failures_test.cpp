@@ -97,6 +97,17 @@ const FailureCase kFailures[] = {
        return Write(dir, b);
      },
      "%s の内容が異常です（VOBUヘッダ検出不能）.", true},
+    // 1500 VOBUs of 3 sectors: the last 2048 sectors, read whole, start at sector 2452. A hop
+    // from VOBU 817 (sector 2451) lands in them; read on from there, VOBUs would vanish.
+    {"fast: a hop lands inside the last 2048 sectors, not on a NAV pack", true,
+     [](TempDir& dir) {
+       StreamBuilder b;
+       b.AppendVobus(1500, {.packsPerVobu = 2, .adjust = [](int i, NavFields& nav) {
+                              if (i == 817) nav.vobuEa = 6;  // into the middle of VOBU 819
+                            }});
+       return Write(dir, b);
+     },
+     "%s の内容が異常です（VOBUヘッダ検出不能）.", true},
     {"fast: VOBU end address beyond the file", true,
      [](TempDir& dir) {
        StreamBuilder b;
