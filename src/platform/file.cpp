@@ -25,6 +25,13 @@ int OpenFlags(FileMode mode) {
   return O_RDONLY;
 }
 
+// Input must be a regular file: a FIFO may never deliver, a device (/dev/zero) never ends. The
+// other modes refuse what can block or is no file (a directory opens for reading on Linux).
+bool Acceptable(mode_t type, FileMode mode) {
+  if (mode == FileMode::Read) return S_ISREG(type);
+  return !S_ISDIR(type) && !S_ISFIFO(type) && !S_ISSOCK(type);
+}
+
 void CloseFd(int fd) {
   // Never retried on EINTR: on Linux the descriptor is released either way.
   if (fd >= 0) ::close(fd);
@@ -48,14 +55,20 @@ File& File::operator=(File&& other) noexcept {
 
 File File::Open(const std::string& path, FileMode mode) {
   if (path.empty() || path.find('\0') != std::string::npos) return File();
+  // Opened non-blocking, so that a FIFO without a writer (or reader) cannot stop the program
+  // in open(); what it is gets checked before any byte moves.
   int fd;
   do {
-    fd = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC, 0666);
+    fd = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC | O_NONBLOCK, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return File();
-  // A directory opens for reading on Linux, but it is never a file for us.
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !Acceptable(st.st_mode, mode)) {
+    CloseFd(fd);
+    return File();
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     CloseFd(fd);
     return File();
   }

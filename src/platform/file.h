@@ -28,7 +28,8 @@ class File {
   File(const File&) = delete;
   File& operator=(const File&) = delete;
 
-  // An invalid File (IsOpen() false) when the file cannot be opened or is a directory.
+  // An invalid File (IsOpen() false) when the file cannot be opened, is a directory, FIFO or
+  // socket, or, for Read, is anything but a regular file. Never blocks in the open itself.
   static File Open(const std::string& path, FileMode mode);
 
   bool IsOpen() const { return fd_ >= 0; }
