@@ -348,7 +348,7 @@ void DialogView::ApplyControl(Binding& binding, const ui::Control& control, bool
         const QString text = ToQt(control.text);
         if (edit->text() != text) {
           edit->setText(text);
-          edit->setCursorPosition(0);  // the start of a long path shows, as on the original
+          edit->setCursorPosition(0);  // the start of a long path shows, not its end
         }
         shadow.text = control.text;
       }

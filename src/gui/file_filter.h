@@ -7,7 +7,7 @@
 namespace nemra::gui {
 
 // Each pattern also matches its upper- and lower-case forms, since names on mounted discs
-// may come in either case; "*.*" matches every file as it does on the original platform.
+// may come in either case; "*.*" matches every file, extension or not.
 // A description without a pattern, and empty pairs, are dropped.
 QString QtFileFilter(std::string_view filter);
 

@@ -1,4 +1,4 @@
-// A group box drawn as the original platform draws it: an etched frame whose top line runs
+// A classic etched group box: a frame whose top line runs
 // through the middle of the caption. Fusion's own box puts the caption above the frame and
 // measures it by ink, which cuts the full-width brackets of captions such as "《編集》".
 #pragma once

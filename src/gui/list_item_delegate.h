@@ -1,7 +1,7 @@
 // Draws list box rows; their width is the model's horizontal extent when it has one, so the
 // horizontal scroll bar spans exactly that many pixels. Rows are as tall as the font's pixel
 // size plus a little, not its full line height: the CJK font's line is much taller than its
-// glyphs, and a list shows as many lines as the original's.
+// glyphs, and a list should show as many lines as its dialog layout plans.
 #pragma once
 
 #include <QStyledItemDelegate>

@@ -62,7 +62,7 @@ ui::MsgAnswer QtHost::MessageBox(const std::string& text, const std::string& cap
 void QtHost::Pump() { QCoreApplication::processEvents(); }
 
 void QtHost::SetWaitCursor(bool on) {
-  // Like the original's SetCursor: a state, not a counter, so every override is undone once.
+  // A state, not a counter, so every override is undone once.
   if (on == waitCursor_) return;
   waitCursor_ = on;
   if (on)
