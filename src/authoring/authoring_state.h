@@ -51,6 +51,8 @@ struct AuthoringState {
   // Whole-disc progress in sectors and the list entry being copied; not reset per title.
   int32_t PackTotal = 0, PackDone = 0;
   int32_t CurEntry = 0;
+  // VOBUs whose source data ended inside them, written with their end addresses cut to fit.
+  int32_t CutShortVobus = 0;
 };
 
 }  // namespace nemra

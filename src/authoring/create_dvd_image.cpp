@@ -203,6 +203,7 @@ class ImageRun {
     au_.PackDone = 0;
     s_.BadPackNum = 0;
     s_.AskBadPack = 1;
+    au_.CutShortVobus = 0;
     au_.VobSectorLimit = kVobSectorLimitSmall;
     int64_t total = 0;
     int k = 0;

@@ -23,6 +23,9 @@ namespace {
 constexpr uint32_t kNoScr = 0x7FFFFFFF;  // previous SCR at the start of a title or segment
 constexpr int64_t kTmapStep = 270000;    // 3 s of 90 kHz ticks between time map entries
 constexpr size_t kBufferSectors = kIoBufferSize / kSectorSize;
+// VOBU_EA and the three reference end addresses behind it.
+constexpr size_t kNavEndFieldsLen = 16;
+static_assert(kDsiVobu1stRefEa == kDsiVobuEa + 4 && kDsiVobu3rdRefEa + 4 == kDsiVobuEa + kNavEndFieldsLen);
 
 // Sectors a list entry covers: its byte size rounded to whole sectors.
 int64_t EntrySectors(double bytes) { return std::llround(bytes / static_cast<double>(kSectorSize)); }
@@ -91,6 +94,10 @@ bool BuildKeepMaps(const ContentsTables& dc, int t, AuthoringState& au) {
   return thin;
 }
 
+std::string CutShortVobuWarning(const std::string& srcName) {
+  return srcName + " の最後のVOBUが途中で切れています.\nVOBUの終了アドレスを書き込んだデータに合わせて補正しました.";
+}
+
 std::string BadPackQuestion(int32_t packNo) {
   char text[320];
   std::snprintf(text, sizeof text,
@@ -116,6 +123,17 @@ class TitleWriter {
   void FindSequenceHeader(const uint8_t* s);
   void MarkBrokenLink(uint8_t* s);
   bool Flush(size_t end);
+
+  // The NAV pack written last: where it lies and the end addresses it carries.
+  struct WrittenNav {
+    int32_t sector = 0;      // title-relative
+    int32_t vobFileNo = 1;   // the VOB file holding it
+    int64_t fileSector = 0;  // its sector in that file
+    uint32_t ea = 0;
+    uint32_t refEa[3] = {};
+  };
+  VobWriteResult EndGroup(int k);
+  bool PatchNavPack(const WrittenNav& nav, const uint8_t* fields);
 
   Session& s_;
   ui::Host& host_;
@@ -143,6 +161,7 @@ class TitleWriter {
   uint32_t cellBaseScr_ = 0, cellBaseExt_ = 0;
   int32_t cellBaseCelt_ = 0;
   uint32_t autoVobId_ = 0, autoCellId_ = 0;
+  std::optional<WrittenNav> lastNav_;
 };
 
 bool TitleWriter::OpenSegment(int k) {
@@ -170,13 +189,17 @@ VobWriteResult TitleWriter::Run() {
   au_.Streams = StreamSet{};
 
   const int segments = dc_.DC_ListNum[t_];
+  bool continued = false;  // the segment before goes on into this one
   for (int seg = 0; seg < segments; ++seg) {
     const int k = au_.CurEntry;
     if (k < 0 || k >= kListSlots || !OpenSegment(k)) {
       src_.Close();
       return VobWriteResult::kCannotOpenSource;
     }
-    thin_ = ThinningFilter{};
+    // An entry that starts at its file's start carries on the data of the one before (a group
+    // over several files), so a VOBU may run from one into the other.
+    const bool continues = seg + 1 < segments && k + 1 < kListSlots && dc_.DC_StartVobu[k + 1] == -1;
+    if (!continued) thin_ = ThinningFilter{};
     double remaining = dc_.DC_TotalSize[k];
     bool segmentDone = false;
     while (remaining > 0 && !segmentDone) {
@@ -189,16 +212,59 @@ VobWriteResult TitleWriter::Run() {
       // starts in a buffer of its own, so its forced cell lands on its own first NAV pack.
       if (got < want || want == 0) segmentDone = true;
       const size_t sectors = held_ + got / kSectorSize;
-      const VobWriteResult r = ProcessBuffer(sectors, remaining > 0 && !segmentDone);
+      const VobWriteResult r = ProcessBuffer(sectors, (remaining > 0 && !segmentDone) || continues);
       if (r != VobWriteResult::kOk) {
         src_.Close();
         return r;
       }
     }
     src_.Close();
+    if (!continues) {
+      // A VOBU held back for a continuation that brought nothing more.
+      VobWriteResult r = held_ > 0 ? ProcessBuffer(held_, false) : VobWriteResult::kOk;
+      if (r == VobWriteResult::kOk) r = EndGroup(k);
+      if (r != VobWriteResult::kOk) return r;
+    }
+    continued = continues;
     ++au_.CurEntry;
   }
   return VobWriteResult::kOk;
+}
+
+// The data of a group has ended: its last VOBU must not claim sectors beyond it. When the source
+// ends inside that VOBU (its file is the last, or the file that continues it is missing), the
+// VOBU is kept as far as it goes, its end addresses are cut to what was written, and the user
+// is told which file ended early.
+VobWriteResult TitleWriter::EndGroup(int k) {
+  const bool filterCutShort = thin_.cutShort;
+  thin_.cutShort = false;
+  if (!lastNav_) return VobWriteResult::kOk;
+  const WrittenNav nav = *lastNav_;
+  lastNav_.reset();
+  const auto written = static_cast<uint32_t>(au_.OutSector - nav.sector - 1);
+  if (!filterCutShort && nav.ea <= written) return VobWriteResult::kOk;
+
+  uint8_t fields[kNavEndFieldsLen];
+  PutBE32(fields, std::min(nav.ea, written));
+  for (int r = 0; r < 3; ++r) PutBE32(fields + 4 + 4 * r, std::min(nav.refEa[r], written));
+  if (!PatchNavPack(nav, fields)) return VobWriteResult::kCannotWriteVob;
+  ++au_.CutShortVobus;
+  host_.MessageBox(CutShortVobuWarning(FieldText(dc_.DC_SrcFName[k])), ui::kCaptionWarning, ui::MsgIcon::Exclamation,
+                   ui::MsgButtons::Ok);
+  return VobWriteResult::kOk;
+}
+
+// Rewrites VOBU_EA and the three reference end addresses of a NAV pack already written, in the
+// open VOB file or in an earlier one of the title.
+bool TitleWriter::PatchNavPack(const WrittenNav& nav, const uint8_t* fields) {
+  const int64_t at = nav.fileSector * static_cast<int64_t>(kSectorSize) + static_cast<int64_t>(kDsiVobuEa);
+  if (nav.vobFileNo == au_.VobFileNo) {
+    File& f = au_.VobFile;
+    const int64_t end = f.Tell();
+    return end >= 0 && f.Seek(at, 0) && f.Write(fields, kNavEndFieldsLen) && f.Seek(end, 0);
+  }
+  File f = File::Open(TitleVobPath(au_, t_, nav.vobFileNo), FileMode::ReadWrite);
+  return f.IsOpen() && f.Seek(at, 0) && f.Write(fields, kNavEndFieldsLen);
 }
 
 VobWriteResult TitleWriter::ProcessBuffer(size_t sectors, bool moreToRead) {
@@ -398,6 +464,13 @@ VobWriteResult TitleWriter::ProcessNavPack(uint8_t* s) {
   std::memset(s + kPciNsmlAgli, 0, kPciNsmlAgliLen);
   std::memset(s + kDsiSmlPbi, 0, kDsiSmlPbiHeadLen);
   std::memset(s + kDsiSmlAgli, 0, kDsiSmlAgliLen);
+
+  WrittenNav& nav = lastNav_.emplace();
+  nav.sector = au_.OutSector;
+  nav.vobFileNo = au_.VobFileNo;
+  nav.fileSector = au_.VobFileSectors;
+  nav.ea = GetBE32(s + kDsiVobuEa);
+  for (int r = 0; r < 3; ++r) nav.refEa[r] = GetBE32(s + kDsiVobu1stRefEa + 4 * r);
 
   host_.DrawProgress(au_.PackDone, au_.PackTotal);
   return VobWriteResult::kOk;

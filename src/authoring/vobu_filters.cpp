@@ -106,6 +106,7 @@ ThinningResult RunThinningFilter(ThinningFilter& f, uint8_t* buf, size_t from, s
       std::memset(nav + kDsiSynci, 0, kDsiSynciLen);
       f.navPos = static_cast<long>(w);
       f.srcSinceNav = 0;
+      f.srcEa = GetBE32(nav + kDsiVobuEa);
       for (int i = 0; i < 3; ++i) {
         f.refEa[i] = GetBE32(nav + kRefEa[i]);
         f.refDrops[i] = 0;
@@ -137,7 +138,10 @@ ThinningResult RunThinningFilter(ThinningFilter& f, uint8_t* buf, size_t from, s
     f.navPos = 0;  // where the caller moves it
     return result;
   }
-  if (f.navPos >= 0 && !moreToRead) CloseVobu(f, buf, w);
+  if (f.navPos >= 0 && !moreToRead) {
+    f.cutShort = f.srcSinceNav < f.srcEa;
+    CloseVobu(f, buf, w);
+  }
   result.processed = w;
   au.PackTotal -= f.dropsBeforeNav + f.dropsSinceNav;
   f.dropsBeforeNav = f.dropsSinceNav = 0;

@@ -27,6 +27,8 @@ struct ThinningFilter {
   uint32_t refDrops[3] = {};   // dropped packs inside each reference
   int32_t dropsBeforeNav = 0;  // dropped in this buffer before that NAV pack
   int32_t dropsSinceNav = 0;
+  uint32_t srcEa = 0;          // its VOBU_EA as read
+  bool cutShort = false;       // the data ended before the last VOBU closed did, by its VOBU_EA
 };
 
 struct ThinningResult {
@@ -37,6 +39,8 @@ struct ThinningResult {
 // Thins sectors [from, count) (sectors before `from` are a held-back VOBU already thinned).
 // With moreToRead the last VOBU is held back so its VOBU_EA can be set once its end is known;
 // the caller moves it to the buffer's start. Reduces au.PackTotal by the dropped packs.
+// Without moreToRead the last VOBU is closed at the end of the data, and f.cutShort tells
+// whether that data ended before the VOBU did.
 ThinningResult RunThinningFilter(ThinningFilter& f, uint8_t* buf, size_t from, size_t count, bool moreToRead,
                                  AuthoringState& au);
 

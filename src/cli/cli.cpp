@@ -36,7 +36,9 @@ constexpr char kProjectHelp[] =
     "               as for the load command\n"
     "  --range A-B  append VOBUs A to B, numbered from 1 as the time list shows them; may be\n"
     "               given again for further segments. Without it the whole time list is\n"
-    "               appended. A range over several files gives one entry per file.\n"
+    "               appended. A range over several files gives one entry per file; a\n"
+    "               last VOBU that goes on into the next file (a VOB set split inside a\n"
+    "               VOBU) is taken whole, its rest as one more entry.\n"
     "  CHAPTERS, applied to the time list before the appends (the first VOBU of every\n"
     "  range is a chapter start in any case); without them the load's chapters stay:\n"
     "  --chapters-every SECONDS\n"
@@ -127,7 +129,10 @@ constexpr char kAuthorHelp[] =
     "  --out FOLDER  the output folder\n"
     "  --yes, --no   answer every question (titles without attributes, deleting old output,\n"
     "                a disc over 4.3 GB, a damaged pack); without them a terminal is asked\n"
-    "                and anything else answers no\n";
+    "                and anything else answers no\n"
+    "\n"
+    "A source that ends inside a VOBU (a VOB set's next file missing) is written as far as it\n"
+    "goes, with a warning naming the file; the exit status is then 1.\n";
 
 constexpr char kPreviewHelp[] =
     "usage: nemra-cli preview FILE... [--sector N | --vobu N] -o OUT.bmp [--mode 4:3|16:9|raw]\n"

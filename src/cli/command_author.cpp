@@ -58,7 +58,7 @@ int AuthorCommand(const std::vector<std::string>& args, const Console& console) 
   if (!folder.empty()) folder = std::filesystem::absolute(folder).lexically_normal().string();
   switch (CreateDvdImage(session, host, folder)) {
     case CreateImageResult::kCompleted:
-      return session.BadPackNum != 0 ? kExitWarnings : kExitOk;
+      return session.BadPackNum != 0 || session.au().CutShortVobus != 0 ? kExitWarnings : kExitOk;
     case CreateImageResult::kNotStarted:
     case CreateImageResult::kFailed:
       break;

@@ -212,8 +212,9 @@ std::string ProjectText(const ProjectBlock& prj) {
              (dc.DC_StartVobu[k] == -1 ? std::string("the file's start")
                                        : "sector " + std::to_string(dc.DC_StartVobu[k])) +
              " to " +
-             (dc.DC_EndVobu[k] == -1 ? std::string("the file's end")
-                                     : "the VOBU at sector " + std::to_string(dc.DC_EndVobu[k])) +
+             (dc.DC_EndVobu[k] != -1 ? "the VOBU at sector " + std::to_string(dc.DC_EndVobu[k])
+              : dc.DC_EndMarkNo[k] >= 0 ? std::string("the end of the VOBU begun in the file before")
+                                        : std::string("the file's end")) +
              ", " + Number(dc.DC_TotalSize[k]) + " bytes\n";
     }
     std::vector<int64_t> chapters;

@@ -1,8 +1,11 @@
 #include "contents/title_list.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "contents/contents_messages.h"
 #include "contents/contents_view.h"
@@ -10,6 +13,7 @@
 #include "contents/title_layout.h"
 #include "contents/title_slots.h"
 #include "input/marks.h"
+#include "input/vobu_end.h"
 #include "ui/dialog.h"
 #include "ui/host.h"
 #include "workspace/path_field.h"
@@ -27,6 +31,29 @@ void FlagRun(const Session& s, int c, uint8_t flag, int& a, int& b) {
   while (a > 0 && (flg[a] & flag) == 0) --a;
   b = a;
   while (b + 1 < n && (flg[b + 1] & flag) == 0) ++b;
+}
+
+// The sectors of the files after VOBU b's file that belong to VOBU b. A VOB set split inside a
+// VOBU has the rest of that VOBU at the start of the next file, before its first NAV pack; the
+// VOBU's own end address says how far it goes, never beyond the next VOBU. Empty when b ends in
+// its file, and when its NAV pack cannot be read (the entry then ends with the file, as always).
+std::vector<int64_t> VobuOverhang(const TimeListBlock& tl, int b, int vobus, int loaded) {
+  std::vector<int64_t> tail;
+  const int fb = tl.TL_VobuFileNo[b];
+  const bool nextExists = b + 1 < vobus;
+  const int nextFile = nextExists ? tl.TL_VobuFileNo[b + 1] : loaded;
+  if (nextFile <= fb || fb + 1 >= loaded) return tail;
+  const std::optional<uint32_t> ea = ReadVobuEnd(FieldText(tl.TL_FName[fb]), tl.TL_VobuSector[b]);
+  if (!ea) return tail;
+  int64_t need = int64_t{tl.TL_VobuSector[b]} + *ea + 1 - std::llround(tl.TL_FSize[fb] / 2048.0);
+  for (int f = fb + 1; need > 0 && f < loaded && f <= nextFile; ++f) {
+    const int64_t room = f == nextFile ? int64_t{tl.TL_VobuSector[b + 1]} : std::llround(tl.TL_FSize[f] / 2048.0);
+    const int64_t take = std::min(need, room);
+    if (take <= 0) break;
+    tail.push_back(take);
+    need -= take;
+  }
+  return tail;
 }
 
 void CopyPath(PathField& to, const PathField& from) {
@@ -60,13 +87,16 @@ EditResult AppendRange(Session& s, ui::Host& host, ui::Control& contentsList, in
   if (!ContentsCountsValid(dc) || a < 0 || b < a || b >= vobus) return EditResult::kNothing;
   const int fa = tl.TL_VobuFileNo[a];
   const int fb = tl.TL_VobuFileNo[b];
-  if (fb < fa || fb >= std::min(tl.TL_FileNum, kMaxInputFiles)) return EditResult::kNothing;
+  const int loaded = std::min(tl.TL_FileNum, kMaxInputFiles);
+  if (fb < fa || fb >= loaded) return EditResult::kNothing;
+  const std::vector<int64_t> tail = VobuOverhang(tl, b, vobus, loaded);
+  const int fe = fb + static_cast<int>(tail.size());
   const int t = dc.DC_CurTitle;
 
   int newChapters = 1;
   for (int j = a + 1; j <= b; ++j)
     if (tl.TL_VobuFlg[j] & kVobuChapterStart) ++newChapters;
-  const int files = fb - fa + 1;
+  const int files = fe - fa + 1;
   if (dc.DC_ChapterNum[t] + newChapters > kMaxChaptersPerTitle) {
     ui::ShowError(host, kMsgTooManyChaptersPerTitle);
     return EditResult::kRefused;
@@ -87,10 +117,10 @@ EditResult AppendRange(Session& s, ui::Host& host, ui::Control& contentsList, in
 
   const int k0 = FirstEntryOfTitle(dc, t + 1);
   ShiftEntriesUp(dc, k0, files);
-  for (int f = fa; f <= fb; ++f) {
+  for (int f = fa; f <= fe; ++f) {
     const int k = k0 + (f - fa);
     CopyPath(dc.DC_SrcFName[k], tl.TL_FName[f]);
-    dc.DC_TotalSize[k] = tl.TL_FSize[f];
+    dc.DC_TotalSize[k] = f > fb ? static_cast<double>(tail[static_cast<size_t>(f - fb - 1)]) * 2048.0 : tl.TL_FSize[f];
     if (f == fa) {
       dc.DC_StartMarkNo[k] = a;
       dc.DC_StartVobu[k] = tl.TL_VobuSector[a];
@@ -99,11 +129,12 @@ EditResult AppendRange(Session& s, ui::Host& host, ui::Control& contentsList, in
       dc.DC_StartMarkNo[k] = -1;
       dc.DC_StartVobu[k] = -1;
     }
-    if (f == fb) {
+    if (f == fe) {
       dc.DC_EndMarkNo[k] = b;
-      dc.DC_EndVobu[k] = tl.TL_VobuSector[b];
+      // An entry after b's file holds only the rest of VOBU b, not its NAV pack.
+      dc.DC_EndVobu[k] = f == fb ? tl.TL_VobuSector[b] : -1;
       // A segment whose last VOBU is the last of its file runs to the file's end.
-      if (tl.TL_VobuFileNo[b + 1] == fb) dc.DC_TotalSize[k] -= tl.TL_FSize[f] - tl.TL_VobuSector[b + 1] * 2048.0;
+      if (f == fb && tl.TL_VobuFileNo[b + 1] == fb) dc.DC_TotalSize[k] -= tl.TL_FSize[f] - tl.TL_VobuSector[b + 1] * 2048.0;
     } else {
       dc.DC_EndMarkNo[k] = -1;
       dc.DC_EndVobu[k] = -1;

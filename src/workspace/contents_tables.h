@@ -26,7 +26,9 @@ struct ContentsTables {
   int32_t DC_StartMarkNo[kListSlots];   // VOBU index, -1 = from the start of the file
   int32_t DC_EndMarkNo[kListSlots];     // VOBU index, -1 = to the end of the file
   int32_t DC_StartVobu[kListSlots];     // NAV pack sector, -1 = start of file
-  int32_t DC_EndVobu[kListSlots];       // NAV pack sector, -1 = end of file
+  // NAV pack sector, -1 = end of file; -1 on a group's last entry: the rest of the group's
+  // last VOBU, which begins in the file before (a VOB set split inside a VOBU)
+  int32_t DC_EndVobu[kListSlots];
   double DC_TotalSize[kListSlots];      // bytes
   int32_t DC_VobuNum[kTitleSlots];
   int32_t DC_ChapterNum[kTitleSlots];
