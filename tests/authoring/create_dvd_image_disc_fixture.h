@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,6 +86,63 @@ inline void ExpectCellsStartAtNavPacks(Disc& disc, int vts) {
     }
   }
   DVDCloseFile(vob);
+}
+
+constexpr size_t kDiscSector = 2048;
+
+// Every sector of title set vts's VOB files, read through libdvdread.
+inline std::vector<uint8_t> ReadTitleVobs(Disc& disc, int vts) {
+  std::vector<uint8_t> bytes;
+  dvd_file_t* vob = DVDOpenFile(disc.dvd(), vts, DVD_READ_TITLE_VOBS);
+  if (!vob) return bytes;
+  const ssize_t blocks = DVDFileSize(vob);
+  if (blocks > 0) {
+    bytes.resize(static_cast<size_t>(blocks) * kDiscSector);
+    if (DVDReadBlocks(vob, 0, static_cast<size_t>(blocks), bytes.data()) != blocks) bytes.clear();
+  }
+  DVDCloseFile(vob);
+  return bytes;
+}
+
+// The NAV packs of the title set, its VOBU address map and its time map agree: the map lists
+// exactly the NAV packs, each NAV pack carries its own sector, VOBU_EA leads from each NAV pack
+// to the next one (the last to the end of the VOB), and every time map entry is a NAV pack.
+// A title shorter than the 3 s between time map entries has none (timeMapEntries false).
+inline void ExpectNavStructure(Disc& disc, int vts, bool timeMapEntries = true) {
+  SCOPED_TRACE(testing::Message() << "VTS " << vts);
+  ExpectCellsStartAtNavPacks(disc, vts);
+  const std::vector<uint8_t> vob = ReadTitleVobs(disc, vts);
+  ASSERT_FALSE(vob.empty());
+  const uint32_t sectors = static_cast<uint32_t>(vob.size() / kDiscSector);
+  std::vector<uint32_t> navs;
+  for (uint32_t s = 0; s < sectors; ++s)
+    if (IsNavPack(vob.data() + size_t{s} * kDiscSector)) navs.push_back(s);
+  ASSERT_FALSE(navs.empty());
+  EXPECT_EQ(navs[0], 0u);
+  for (size_t i = 0; i < navs.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "NAV pack at " << navs[i]);
+    dsi_t dsi{};
+    navRead_DSI(&dsi, const_cast<uint8_t*>(vob.data()) + size_t{navs[i]} * kDiscSector + 0x407);
+    EXPECT_EQ(dsi.dsi_gi.nv_pck_lbn, navs[i]);
+    const uint32_t next = i + 1 < navs.size() ? navs[i + 1] : sectors;
+    EXPECT_EQ(navs[i] + dsi.dsi_gi.vobu_ea + 1, next);
+  }
+  ifo_handle_t* ifo = disc.Ifo(vts);
+  ASSERT_NE(ifo, nullptr);
+  ASSERT_NE(ifo->vts_vobu_admap, nullptr);
+  const size_t entries = (ifo->vts_vobu_admap->last_byte + 1 - VOBU_ADMAP_SIZE) / 4;
+  EXPECT_EQ(
+      std::vector<uint32_t>(ifo->vts_vobu_admap->vobu_start_sectors, ifo->vts_vobu_admap->vobu_start_sectors + entries),
+      navs);
+  ASSERT_NE(ifo->vts_tmapt, nullptr);
+  ASSERT_GE(ifo->vts_tmapt->nr_of_tmaps, 1);
+  const std::set<uint32_t> navSet(navs.begin(), navs.end());
+  const vts_tmap_t& tmap = ifo->vts_tmapt->tmap[0];
+  if (timeMapEntries) {
+    EXPECT_GT(tmap.nr_of_entries, 0) << "a title of several seconds has time map entries";
+  }
+  for (int e = 0; e < tmap.nr_of_entries; ++e)
+    EXPECT_EQ(navSet.count(tmap.map_ent[e] & 0x7FFFFFFFu), 1u) << "time map entry " << e;
 }
 
 // Plays from the start of title 1 (or from the disc's own start, or from chapter 1 of title 1

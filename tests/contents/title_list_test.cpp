@@ -5,6 +5,8 @@
 
 #include "contents/contents_fixture.h"
 #include "contents/contents_view.h"
+#include "contents/title_layout.h"
+#include "input/loader.h"
 
 namespace nemra {
 namespace {
@@ -69,6 +71,64 @@ TEST_F(AppendTest, SegmentSizeEndsAtTheNextNavPackOrTheFileEnd) {
     EXPECT_EQ(g.session.dc().DC_ListNum[0], 1);
     EXPECT_EQ(g.session.dc().DC_TotalSize[0], c.bytes) << c.a << "-" << c.b;
     EXPECT_EQ(g.session.dc().DC_EndMarkNo[0], c.b);
+  }
+}
+
+// The split fixture: VTS_01_1.VOB (100 sectors) holds VOBUs 0-2 at sectors 0, 28, 57 and the
+// first 14 sectors of VOBU 3 (from sector 86, VOBU_EA 28); VTS_01_2.VOB (33 sectors) holds the
+// other 15 sectors of VOBU 3 and then VOBU 4 at sector 15. A range ending with VOBU 3 takes its
+// rest from the second file as one more entry of its group; without the second file the entry
+// ends with the first.
+TEST(AppendOverSplit, LastVobuThatRunsOnIntoTheNextFileIsTakenWhole) {
+  const std::string first = TestData("split/VIDEO_TS/VTS_01_1.VOB");
+  const std::string second = TestData("split/VIDEO_TS/VTS_01_2.VOB");
+  struct Entry {
+    std::string file;
+    int32_t startMark, endMark, startVobu, endVobu;
+    double sectors;
+  };
+  struct Case {
+    std::vector<std::string> files;
+    int a, b;
+    std::vector<Entry> entries;
+  } cases[] = {
+      {{first, second}, 2, 3, {{first, 2, -1, 57, -1, 43}, {second, -1, 3, -1, -1, 15}}},
+      {{first, second}, 3, 3, {{first, 3, -1, 86, -1, 14}, {second, -1, 3, -1, -1, 15}}},
+      {{first, second}, 1, 2, {{first, 1, 2, 28, 57, 58}}},
+      {{first, second}, 2, 4, {{first, 2, -1, 57, -1, 43}, {second, -1, 4, -1, 15, 33}}},
+      {{first, second}, 4, 4, {{second, 4, 4, 15, 15, 18}}},
+      {{first}, 2, 3, {{first, 2, 3, 57, 86, 43}}},  // the rest is missing: to the file's end
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.files.size() << " files, VOBUs " << c.a << "-" << c.b);
+    ContentsFixture f;
+    TimeListBlock& tl = f.session.tl();
+    tl.TL_FileNum = static_cast<int32_t>(c.files.size());
+    for (size_t j = 0; j < c.files.size(); ++j) SetFieldText(tl.TL_FName[j], c.files[j]);
+    tl.TL_FastRead = 1;
+    ASSERT_TRUE(LoadInput(f.session, f.host));
+    ASSERT_EQ(tl.TL_VobuNum, c.files.size() == 2 ? 5 : 4);
+    ASSERT_EQ(AppendRange(f.session, f.host, f.contents, c.a, c.b), EditResult::kDone);
+    const ContentsTables& dc = f.session.dc();
+    ASSERT_EQ(dc.DC_ListNum[0], static_cast<int32_t>(c.entries.size()));
+    EXPECT_EQ(dc.DC_VobuNum[0], c.b - c.a + 1);
+    double bytes = 0;
+    for (size_t k = 0; k < c.entries.size(); ++k) {
+      const Entry& e = c.entries[k];
+      SCOPED_TRACE(k);
+      EXPECT_EQ(FieldText(dc.DC_SrcFName[k]), e.file);
+      EXPECT_EQ(dc.DC_StartMarkNo[k], e.startMark);
+      EXPECT_EQ(dc.DC_EndMarkNo[k], e.endMark);
+      EXPECT_EQ(dc.DC_StartVobu[k], e.startVobu);
+      EXPECT_EQ(dc.DC_EndVobu[k], e.endVobu);
+      EXPECT_EQ(dc.DC_TotalSize[k], e.sectors * 2048.0);
+      bytes += e.sectors * 2048.0;
+    }
+    EXPECT_EQ(f.session.labels.contentsSize, FormatGbSize(bytes));
+    // The group is one group: selected from any of its lines it is all of its entries.
+    const EntryRange group = SelectedGroup(dc, 0, static_cast<int>(c.entries.size()) - 1);
+    EXPECT_EQ(group.first, 0);
+    EXPECT_EQ(group.last, static_cast<int>(c.entries.size()) - 1);
   }
 }
 
