@@ -7,6 +7,7 @@
 
 #include "cli/project_plan.h"
 #include "contents/contents_view.h"
+#include "contents/source_vtsi.h"
 #include "workspace/display_text.h"
 #include "workspace/project_block.h"
 #include "workspace/time_list_lines.h"
@@ -142,6 +143,23 @@ std::string JsonMark(int32_t value, int32_t offset) {
   return value == -1 ? "null" : std::to_string(int64_t{value} + offset);
 }
 
+// The VTSI's streams of title t kept by the stream checks, numbered from 1 (all of them when
+// none is thinned out).
+std::vector<int64_t> KeptStreams(const uint8_t* use, int listed) {
+  std::vector<int64_t> kept;
+  for (int i = 0; i < listed; ++i)
+    if (use[i] == 1) kept.push_back(i + 1);
+  return kept;
+}
+int ListedAudio(const ContentsTables& dc, int t) { return std::min<int>(dc.DC_AtrImage[t][0x103], 8); }
+int ListedSubp(const ContentsTables& dc, int t) { return std::min<int>(dc.DC_AtrImage[t][0x155], 32); }
+
+std::string CommaList(const std::vector<int64_t>& numbers) {
+  std::string text;
+  for (int64_t n : numbers) text += (text.empty() ? "" : ",") + std::to_string(n);
+  return text.empty() ? "none" : text;
+}
+
 std::string JsonAttributes(const ContentsTables& dc, int t) {
   std::vector<std::string> audio;
   for (int i = 0; i < 3; ++i) {
@@ -149,13 +167,20 @@ std::string JsonAttributes(const ContentsTables& dc, int t) {
     audio.push_back("{\"enabled\": " + JsonBool((data & 0x80) != 0) + ", \"coding\": " +
                     JsonString(AudioCodingName(data)) + ", \"language\": " + JsonString(AudioLanguageName(data)) + "}");
   }
-  const std::string vtsi = dc.DC_VtsiEnable[t] == 1 ? "{\"file\": " + JsonString(FieldText(dc.DC_VtsiFName[t])) +
-                                                          ", \"pgc\": " + std::to_string(dc.DC_PrgChainNo[t]) + "}"
-                                                    : "null";
+  const std::string vtsi =
+      dc.DC_VtsiEnable[t] == 1
+          ? "{\"file\": " + JsonString(FieldText(dc.DC_VtsiFName[t])) + ", \"pgc\": " +
+                std::to_string(dc.DC_PrgChainNo[t]) +
+                ", \"keepAudio\": " + JsonNumbers(KeptStreams(dc.DC_A_Use[t], ListedAudio(dc, t))) +
+                ", \"keepSubpicture\": " + JsonNumbers(KeptStreams(dc.DC_C_Use[t], ListedSubp(dc, t))) +
+                ", \"oneAudio\": " + JsonBool(dc.DC_First_A[t] == 1) +
+                ", \"oneSubpicture\": " + JsonBool(dc.DC_First_C[t] == 1) + "}"
+          : "null";
+  const std::string source = SourceVtsiOf(dc, t);
   return "{\"confirmed\": " + JsonBool(dc.DC_AttCheck[t] == 1) +
          ", \"aspect\": " + JsonString(AspectName(dc.DC_Aspect[t])) +
          ", \"resolution\": " + JsonString(ResolutionName(dc.DC_Resolution[t])) + ", \"audio\": " + JsonArray(audio) +
-         ", \"vtsi\": " + vtsi + "}";
+         ", \"vtsi\": " + vtsi + ", \"sourceVtsi\": " + (source.empty() ? "null" : JsonString(source)) + "}";
 }
 
 std::string JsonTimeList(const TimeListBlock& tl, const TimeListLines* lines) {
@@ -203,8 +228,18 @@ std::string ProjectText(const ProjectBlock& prj) {
              ((data & 0x80) ? AudioCodingName(data) + ":" + AudioLanguageName(data) : std::string("off"));
     }
     out += "\n";
-    if (dc.DC_VtsiEnable[t] == 1)
-      out += "  VTSI: PGC " + std::to_string(dc.DC_PrgChainNo[t]) + " of " + FieldText(dc.DC_VtsiFName[t]) + "\n";
+    if (dc.DC_VtsiEnable[t] == 1) {
+      out += "  VTSI: PGC " + std::to_string(dc.DC_PrgChainNo[t]) + " of " + FieldText(dc.DC_VtsiFName[t]);
+      const std::vector<int64_t> audio = KeptStreams(dc.DC_A_Use[t], ListedAudio(dc, t));
+      const std::vector<int64_t> subp = KeptStreams(dc.DC_C_Use[t], ListedSubp(dc, t));
+      if (static_cast<int>(audio.size()) != ListedAudio(dc, t)) out += "; keep audio " + CommaList(audio);
+      if (static_cast<int>(subp.size()) != ListedSubp(dc, t)) out += "; keep sub-pictures " + CommaList(subp);
+      if (dc.DC_First_A[t] == 1) out += "; first audio only";
+      if (dc.DC_First_C[t] == 1) out += "; first sub-picture only";
+      out += "\n";
+    } else if (const std::string source = SourceVtsiOf(dc, t); !source.empty()) {
+      out += "  Source VTSI: " + source + "\n";
+    }
     for (int e = 0; e < span.entries; ++e) {
       const int k = span.first + e;
       out += "  " + ContentsEntryLine(dc, k, e + 1) + "\n";

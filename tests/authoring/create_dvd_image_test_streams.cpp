@@ -218,6 +218,25 @@ TEST_F(CreateDvdImageStreamsTest, StreamsNotKeptAreThinnedOutAndNoLongerDeclared
   }
 }
 
+TEST(CliStreamOptions, TheProjectShowsTheKeptStreamsAndTheSourceVtsi) {
+  TempDir dir("stream_report");
+  const std::string prj = dir.File("p.prj");
+  const std::string subs = TestData("subs2/VIDEO_TS/VTS_01_0.IFO");
+  cli::test::CliRun run = cli::test::RunWith(
+      {"project", "new", prj, "--title", "--vtsi", subs, "--keep-subpicture", "2", "--one-audio", "--title", "--vtsi", subs});
+  ASSERT_EQ(run.status, cli::kExitOk) << run.err;
+  EXPECT_NE(run.out.find("  VTSI: PGC 1 of " + subs + "; keep sub-pictures 2; first audio only\n"), std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("  Source VTSI: " + subs + "\n"), std::string::npos) << run.out;
+  run = cli::test::RunWith({"project", "show", "--json", prj});
+  ASSERT_EQ(run.status, cli::kExitOk) << run.err;
+  EXPECT_NE(run.out.find("\"pgc\": 1, \"keepAudio\": [1], \"keepSubpicture\": [2], \"oneAudio\": true, "
+                         "\"oneSubpicture\": false}, \"sourceVtsi\": null}"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("\"vtsi\": null, \"sourceVtsi\": \"" + subs + "\"}"), std::string::npos) << run.out;
+}
+
 TEST(CliStreamOptions, RefusalsNameTheProblemAndWriteNothing) {
   TempDir dir("stream_options");
   const std::string prj = dir.File("p.prj");
