@@ -1,10 +1,12 @@
-// Program streams loaded as input, with both scans; damaged packs are answered Yes.
+// Program streams loaded as input, with both scans; damaged packs are answered Yes. The same
+// sectors are named stream by stream as the title writer notes them.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
 #include "fuzz_input.h"
 #include "input/loader.h"
+#include "input/stream_set.h"
 #include "ui/headless_host.h"
 #include "workspace/defaults.h"
 #include "workspace/session.h"
@@ -23,5 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     nemra::ui::HeadlessHost host;
     nemra::LoadInput(s, host);
   }
+  nemra::StreamSet streams;
+  for (size_t at = 0; at + 2048 <= size; at += 2048) streams.Note(data + at);
   return 0;
 }
