@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "authoring/authoring_state.h"
 #include "authoring/debug_dump.h"
+#include "authoring/run_output.h"
 #include "authoring/title_vob_writer.h"
 #include "authoring/vmgi_writer.h"
 #include "authoring/vobu_pointer_pass.h"
@@ -106,6 +108,8 @@ class ImageRun {
     s_.Busy = 1;
     s_.AbortReq = 0;
     au_.CurEntry = 0;
+    runStart_ = ListRunOutput(au_.OutDir, titles);
+    writing_ = true;
     for (int t = 0; t < titles; ++t) {
       const std::string error = WriteTitle(t);
       if (!error.empty()) return Fail(error);
@@ -132,11 +136,18 @@ class ImageRun {
     return CreateImageResult::kNotStarted;
   }
 
+  // A run that wrote files and then failed or was cancelled takes them away again, so that no
+  // half-written disc is left that looks like a whole one.
   CreateImageResult Fail(const std::string& message) {
+    std::string text = message;
+    if (writing_) {
+      au_.VobFile.Close();
+      text += RunOutputCleanupNote(RemoveRunOutput(au_.OutDir, dc_.DC_TitleNum, runStart_));
+    }
     s_.Busy = 0;
     host_.CloseProgress();
     host_.SetWaitCursor(false);
-    host_.MessageBox(message, ui::kCaptionInfo, ui::MsgIcon::Exclamation, ui::MsgButtons::Ok);
+    host_.MessageBox(text, ui::kCaptionInfo, ui::MsgIcon::Exclamation, ui::MsgButtons::Ok);
     return CreateImageResult::kFailed;
   }
 
@@ -254,6 +265,8 @@ class ImageRun {
   ContentsTables& dc_;
   AuthoringState& au_;
   ui::Host& host_;
+  bool writing_ = false;                // the writers have started
+  std::vector<std::string> runStart_;  // the run's names the folder held before that
 };
 
 }  // namespace

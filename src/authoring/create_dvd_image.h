@@ -14,7 +14,7 @@ class Host;
 enum class CreateImageResult {
   kCompleted,   // every file written and "正常終了しました" shown (BadPackNum tells of damaged packs)
   kNotStarted,  // busy, a check refused or a question was answered No: nothing was written
-  kFailed,      // a limit or a writer failed, or the user cancelled; files written so far stay
+  kFailed,      // a limit or a writer failed, or the user cancelled; the files this run wrote are removed
 };
 
 // Runs the command with the text of the main window's output folder box. Every message goes

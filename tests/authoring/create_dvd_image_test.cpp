@@ -27,6 +27,7 @@ using ui::MsgAnswer;
 
 constexpr char kSource[] = "dvd43/VIDEO_TS/VTS_01_1.VOB";
 constexpr int64_t kSourceSectors = 510;
+constexpr char kCleaned[] = "\n出力先フォルダから今回作成したファイルを削除しました.";
 
 // Sets or clears the immutable flag that keeps even root from deleting a file; false when the
 // file system or the process's capabilities do not allow it.
@@ -288,7 +289,7 @@ TEST_F(CreateDvdImageCheckTest, SingleLayerQuestionAndTheLargeVobFiles) {
     } else {
       EXPECT_EQ(result, CreateImageResult::kFailed);
       ASSERT_FALSE(host.messages.empty());
-      EXPECT_EQ(host.messages.back().text, "DVD-Video Volumeの作成を中止しました.");
+      EXPECT_EQ(host.messages.back().text, std::string("DVD-Video Volumeの作成を中止しました.") + kCleaned);
     }
   }
 }
@@ -297,12 +298,12 @@ TEST_F(CreateDvdImageCheckTest, ACancelEndsTheRunWithItsMessage) {
   host.onPump = [this] { host.CancelProgress(); };
   EXPECT_EQ(Run(), CreateImageResult::kFailed);
   ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_EQ(host.messages[0].text, "DVD-Video Volumeの作成を中止しました.");
+  EXPECT_EQ(host.messages[0].text, std::string("DVD-Video Volumeの作成を中止しました.") + kCleaned);
   EXPECT_EQ(host.messages[0].caption, ui::kCaptionInfo);
   EXPECT_EQ(host.messages[0].icon, ui::MsgIcon::Exclamation);
   EXPECT_EQ(s.Busy, 0);
   EXPECT_EQ(host.progressClosed, 1);
-  EXPECT_FALSE(FileExists(out + "/VIDEO_TS.IFO"));
+  EXPECT_TRUE(OutNames().empty());
 }
 
 TEST_F(CreateDvdImageCheckTest, AMissingSourceFailsWithItsName) {
@@ -311,7 +312,7 @@ TEST_F(CreateDvdImageCheckTest, AMissingSourceFailsWithItsName) {
   ASSERT_TRUE(WriteWholeFile(s.programDir + "NEMRA.OBJ", ""));
   EXPECT_EQ(Run(), CreateImageResult::kFailed);
   ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_EQ(host.messages[0].text, dir.File("gone.vob") + " が開けません.");
+  EXPECT_EQ(host.messages[0].text, dir.File("gone.vob") + " が開けません." + kCleaned);
   EXPECT_EQ(host.messages[0].caption, ui::kCaptionInfo);
   EXPECT_FALSE(FileExists(out + "/VTS_01_0.IFO"));
   EXPECT_FALSE(FileExists(s.programDir + "DEBUG.TXT")) << "a failed run writes no dump";
@@ -335,7 +336,7 @@ TEST_F(CreateDvdImageCheckTest, DamagedPacksShowInTheFinalMessage) {
   int run = 0;
   for (const Case& c :
        {Case{MsgAnswer::Yes, CreateImageResult::kCompleted, "正常終了しました（NG PACK数=2）."},
-        Case{MsgAnswer::No, CreateImageResult::kFailed, "処理を中止しました（" + src + " の内容が異常です）."}}) {
+        Case{MsgAnswer::No, CreateImageResult::kFailed, "処理を中止しました（" + src + " の内容が異常です）." + kCleaned}}) {
     SCOPED_TRACE(c.message);
     out = dir.path() + "/out" + std::to_string(++run);
     s.dc() = {};
