@@ -17,6 +17,9 @@ struct Console {
   std::FILE* err = stderr;
   bool stdinIsTerminal = false;
   bool stderrIsTerminal = false;
+  // SIGINT and SIGTERM cancel the work under a progress display (see ConsoleHost); only the
+  // real process sets it, so tests that run commands in process keep their signals.
+  bool catchInterrupts = false;
 };
 
 int RunCli(const std::vector<std::string>& args, const Console& console);

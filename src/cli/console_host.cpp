@@ -9,8 +9,18 @@
 
 namespace nemra::cli {
 
-ConsoleHost::ConsoleHost(std::FILE* err, std::optional<bool> presetAnswer, bool interactive, bool showProgress)
-    : err_(err), preset_(presetAnswer), interactive_(interactive), showProgress_(showProgress) {}
+ConsoleHost::ConsoleHost(std::FILE* err, std::optional<bool> presetAnswer, bool interactive, bool showProgress,
+                         bool catchInterrupts)
+    : err_(err),
+      preset_(presetAnswer),
+      interactive_(interactive),
+      showProgress_(showProgress),
+      catchInterrupts_(catchInterrupts) {}
+
+void ConsoleHost::Pump() {
+  if (catcher_ && catcher_->Requested()) interrupted_ = true;
+  if (interrupted_ && abortFlag_ != nullptr) *abortFlag_ = 1;
+}
 
 ui::MsgAnswer ConsoleHost::MessageBox(const std::string& text, const std::string& caption, ui::MsgIcon icon,
                                       ui::MsgButtons buttons) {
@@ -38,7 +48,10 @@ ui::MsgAnswer ConsoleHost::MessageBox(const std::string& text, const std::string
   return yes ? ui::MsgAnswer::Yes : ui::MsgAnswer::No;
 }
 
-void ConsoleHost::OpenProgress(const std::string& caption, int32_t*) {
+void ConsoleHost::OpenProgress(const std::string& caption, int32_t* abortFlag) {
+  abortFlag_ = abortFlag;
+  // A display opened while one is open (a caption change) keeps the catcher and what it saw.
+  if (catchInterrupts_ && !catcher_) catcher_.emplace();
   progressOpen_ = true;
   progressCaption_ = caption;
   lastPercent_ = -1;
@@ -61,6 +74,9 @@ void ConsoleHost::DrawProgress(int64_t done, int64_t total, ui::ProgressColor) {
 void ConsoleHost::CloseProgress() {
   if (progressOpen_ && showProgress_ && lastPercent_ >= 0) std::fputs("\r\033[K", err_);
   progressOpen_ = false;
+  if (catcher_ && catcher_->Requested()) interrupted_ = true;
+  catcher_.reset();
+  abortFlag_ = nullptr;
 }
 
 int ConsoleHost::RunModal(ui::Dialog&) { return ui::kIdCancel; }

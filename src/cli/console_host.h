@@ -2,10 +2,13 @@
 // at the terminal, a progress bar on stderr when it is a terminal.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <string>
 
 #include "cli/cli.h"
+#include "platform/interrupt.h"
 #include "ui/host.h"
 
 namespace nemra::cli {
@@ -13,15 +16,19 @@ namespace nemra::cli {
 class ConsoleHost : public ui::Host {
  public:
   // `presetAnswer` answers every Yes/No question (--yes/--no); without one a terminal is
-  // asked and a non-terminal gets No.
-  ConsoleHost(std::FILE* err, std::optional<bool> presetAnswer, bool interactive, bool showProgress);
+  // asked and a non-terminal gets No. With `catchInterrupts`, SIGINT and SIGTERM while a
+  // progress display is open cancel it as the progress window's cancel does: Pump() sets its
+  // abort flag, and it stays set for every later progress display of the command.
+  ConsoleHost(std::FILE* err, std::optional<bool> presetAnswer, bool interactive, bool showProgress,
+              bool catchInterrupts = false);
   // On the console's stderr, asking at its terminal and drawing progress there when it is one.
   ConsoleHost(const Console& console, std::optional<bool> presetAnswer)
-      : ConsoleHost(console.err, presetAnswer, console.stdinIsTerminal, console.stderrIsTerminal) {}
+      : ConsoleHost(console.err, presetAnswer, console.stdinIsTerminal, console.stderrIsTerminal,
+                    console.catchInterrupts) {}
 
   ui::MsgAnswer MessageBox(const std::string& text, const std::string& caption, ui::MsgIcon icon,
                            ui::MsgButtons buttons) override;
-  void Pump() override {}
+  void Pump() override;
   void SetWaitCursor(bool) override {}
   void OpenProgress(const std::string& caption, int32_t* abortFlag) override;
   void DrawProgress(int64_t done, int64_t total, ui::ProgressColor color) override;
@@ -39,6 +46,10 @@ class ConsoleHost : public ui::Host {
   std::optional<bool> preset_;
   bool interactive_;
   bool showProgress_;
+  bool catchInterrupts_;
+  std::optional<InterruptCatcher> catcher_;  // while a progress display is open
+  bool interrupted_ = false;
+  int32_t* abortFlag_ = nullptr;
   bool progressOpen_ = false;
   int lastPercent_ = -1;
   std::string progressCaption_;
