@@ -91,8 +91,8 @@ TEST_F(NonRegularInputs, LoadRefusesThemWithTheCannotOpenMessage) {
       EXPECT_EQ(f.session.tl().TL_VobuNum, 0);
     }
   }
-  // What made `nemra-cli load --seq /dev/zero` read for ever.
-  const cli::test::CliRun run = cli::test::RunWith({"load", "--seq", kCharDevice});
+  // What made `nemra-cli load --yes --seq /dev/zero` read for ever, skipping damaged packs.
+  const cli::test::CliRun run = cli::test::RunWith({"load", "--yes", "--seq", kCharDevice});
   EXPECT_EQ(run.status, cli::kExitError);
   EXPECT_NE(run.err.find(std::string(kCharDevice) + " が開けません."), std::string::npos) << run.err;
   ExpectFifoUntouched();
