@@ -31,6 +31,8 @@ struct AuthoringState {
   uint32_t VobuAdr[kVobuSlots] = {};    // title-relative sector of each written VOBU's NAV pack
   uint8_t VobuVobNo[kVobuSlots] = {};   // VobFileNo holding that NAV pack
   uint8_t VobuCellNo[kVobuSlots] = {};  // 1-based cell number of the VOBU
+  uint32_t VobuSPtm[kVobuSlots] = {};   // the VOBU's VOBU_S_PTM as its NAV pack carries it
+  uint32_t VobuEPtm[kVobuSlots] = {};   // the VOBU's VOBU_E_PTM as its NAV pack carries it
   // Per source VOBU of the title: bit 0 = a chapter starts, bit 1 = first VOBU kept after
   // dropped interleaved units.
   uint8_t ChapterMap[kVobuSlots] = {};

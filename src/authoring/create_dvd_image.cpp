@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <span>
 #include <string_view>
 #include <vector>
 
@@ -247,14 +246,14 @@ class ImageRun {
     FinishTitle(s_, t);
     au_.SourceAtrValid = TakeSourceVtsiAttributes(s_, t, au_.SourceAtrImage) ? 1 : 0;
     if (WriteVtsi(s_, t) != kVtsiOk) return kCannotCreateVtsi;
-    if (dc_.DC_VobuPointer[t] == 1) {
-      host_.OpenProgress(kPointerCaption, &s_.AbortReq);
-      host_.DrawProgress(0, 1, ui::ProgressColor::Cyan);
-      const size_t n = static_cast<size_t>(std::clamp(au_.VobuCount, 0, kVobuSlots));
-      const VobuTables tables{std::span<const uint32_t>(au_.VobuAdr, n), std::span<const uint8_t>(au_.VobuVobNo, n),
-                              std::span<const uint8_t>(au_.VobuCellNo, n), au_.LastVideoVobu, au_.VobSectorLimit};
-      const VobuPointerResult pointers = UpdateVobuPointers(s_, tables, au_.OutDir, t, host_);
-      host_.OpenProgress(kWritingCaption, &s_.AbortReq);
+    const NavPassFields nav = NavPassFieldsFor(dc_, t);
+    if (nav.searchPointers || nav.vobVideoTimes) {
+      if (nav.searchPointers) {
+        host_.OpenProgress(kPointerCaption, &s_.AbortReq);
+        host_.DrawProgress(0, 1, ui::ProgressColor::Cyan);
+      }
+      const VobuPointerResult pointers = UpdateVobuPointers(s_, t, host_);
+      if (nav.searchPointers) host_.OpenProgress(kWritingCaption, &s_.AbortReq);
       host_.DrawProgress(au_.PackDone, au_.PackTotal);
       if (pointers != VobuPointerResult::kOk) return kPointerPassFailed;
     }

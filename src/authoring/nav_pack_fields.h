@@ -11,6 +11,8 @@ namespace nemra {
 // PCI_GI and the non-seamless angle table.
 constexpr size_t kPciNvPckLbn = 0x2D;    // 4: sector of this pack in the title
 constexpr size_t kPciVobuUopCtl = 0x35;  // 4: prohibited user operations
+constexpr size_t kPciVobuSPtm = 0x39;    // 4: VOBU_S_PTM, first video presentation time (90 kHz)
+constexpr size_t kPciVobuEPtm = 0x3D;    // 4: VOBU_E_PTM, end of the VOBU's presentation (90 kHz)
 constexpr size_t kPciCEltm = 0x45;       // 4: C_ELTM, cell elapsed time code
 constexpr size_t kPciNsmlAgli = 0x69;    // NSML_AGLI: 9 angle cell addresses
 constexpr size_t kPciNsmlAgliLen = 36;
@@ -27,6 +29,8 @@ constexpr size_t kDsiCEltm = 0x423;         // 4: C_ELTM, as in the PCI
 // SML_PBI: category (2), ILVU end address (4), next ILVU start (4) and size (2).
 constexpr size_t kDsiSmlPbi = 0x427;
 constexpr size_t kDsiSmlPbiHeadLen = 12;
+constexpr size_t kDsiVobVSPtm = 0x433;  // 4: VOB_V_S_PTM, first video presentation time of the VOB
+constexpr size_t kDsiVobVEPtm = 0x437;  // 4: VOB_V_E_PTM, end of the VOB's video presentation
 constexpr size_t kDsiSmlAgli = 0x4BB;  // SML_AGLI: 9 angle ILVU addresses and sizes
 constexpr size_t kDsiSmlAgliLen = 54;
 constexpr size_t kDsiVobuSri = 0x4F1;  // VOBU_SRI: 42 search pointers

@@ -432,6 +432,8 @@ VobWriteResult TitleWriter::ProcessNavPack(uint8_t* s) {
   au_.VobuAdr[v] = static_cast<uint32_t>(au_.OutSector);
   au_.VobuVobNo[v] = static_cast<uint8_t>(au_.VobFileNo);
   au_.VobuCellNo[v] = static_cast<uint8_t>(cell);
+  au_.VobuSPtm[v] = GetBE32(s + kPciVobuSPtm);
+  au_.VobuEPtm[v] = GetBE32(s + kPciVobuEPtm);
   ++au_.VobuCount;
   au_.LastNavSector = au_.OutSector;
 

@@ -5,11 +5,14 @@
 #include <cstdio>
 
 #include "authoring/authoring_state.h"
+#include "authoring/nav_pack_fields.h"
+#include "authoring/vobu_search.h"
 #include "authoring/vobu_sri.h"
 #include "input/byte_order.h"
 #include "input/nav_pack.h"
 #include "platform/file.h"
 #include "ui/host.h"
+#include "workspace/contents_tables.h"
 #include "workspace/session.h"
 
 namespace nemra {
@@ -21,7 +24,9 @@ static_assert(size_t{kRingSlots} * kSectorSize <= kIoBufferSize);
 
 bool TablesUsable(const VobuTables& tables) {
   const size_t size = tables.vobuAdr.size();
-  if (size > size_t{kVobuSlots} || tables.vobuVobNo.size() != size || tables.vobuCellNo.size() != size) return false;
+  if (size > size_t{kVobuSlots} || tables.vobuVobNo.size() != size || tables.vobuCellNo.size() != size ||
+      tables.vobuSPtm.size() != size || tables.vobuEPtm.size() != size)
+    return false;
   const int32_t n = static_cast<int32_t>(size);
   if (n == 0) return true;
   if (tables.vobSectorLimit <= 0) return false;
@@ -74,8 +79,13 @@ class VobFiles {
 // The VOBUs [stored, loaded) are in the ring, VOBU s in slot s mod 960.
 class PointerPass {
  public:
-  PointerPass(const VobuTables& tables, uint8_t* ring, VobFiles& files)
-      : tb_(tables), count_(static_cast<int32_t>(tables.vobuAdr.size())), ring_(ring), files_(files) {}
+  PointerPass(const VobuTables& tables, NavPassFields fields, uint8_t* ring, VobFiles& files)
+      : tb_(tables),
+        fields_(fields),
+        count_(static_cast<int32_t>(tables.vobuAdr.size())),
+        ring_(ring),
+        files_(files),
+        search_(tables) {}
 
   int32_t count() const { return count_; }
 
@@ -84,103 +94,68 @@ class PointerPass {
 
   bool LoadNext() {
     const int32_t s = loaded_++;
-    return files_.Load(tb_.vobuVobNo[s], FileOffset(s), Slot(s));
+    return files_.Load(tb_.vobuVobNo[Index(s)], FileOffset(s), Slot(s));
   }
 
   bool StoreNext() {
     const int32_t s = stored_++;
-    return files_.Store(tb_.vobuVobNo[s], FileOffset(s), Slot(s));
+    return files_.Store(tb_.vobuVobNo[Index(s)], FileOffset(s), Slot(s));
   }
 
+  // Called for s = 0, 1, 2 ... in turn, as the search needs.
   void Compute(int32_t s) {
     uint8_t* pack = Slot(s);
     if (!IsNavPack(pack)) return;
-    const uint32_t c0 = PackScr(pack);
-    ScanIntervals(s, c0, +1, pack);
-    ScanIntervals(s, c0, -1, pack);
-    PutNeighbours(s, pack);
+    if (fields_.searchPointers) {
+      const SriEntries entries = search_.Entries(s);
+      for (size_t k = 0; k < kSriEntries; ++k) PutBE32(pack + kSriFwdiVideo + 4 * k, entries[k]);
+    }
+    if (fields_.vobVideoTimes) {
+      const CellSpan cell = search_.CellOf(s);
+      const int32_t lastVideo = tb_.lastVideoVobu >= cell.first ? std::min(cell.last, tb_.lastVideoVobu) : cell.last;
+      PutBE32(pack + kDsiVobVSPtm, tb_.vobuSPtm[Index(cell.first)]);
+      PutBE32(pack + kDsiVobVEPtm, tb_.vobuEPtm[Index(lastVideo)]);
+    }
   }
 
  private:
+  static size_t Index(int32_t s) { return static_cast<size_t>(s); }
   uint8_t* Slot(int32_t s) const { return ring_ + static_cast<size_t>(s % kRingSlots) * kSectorSize; }
 
   int64_t FileOffset(int32_t s) const {
-    const int64_t fileStart = int64_t{tb_.vobuVobNo[s] - 1} * tb_.vobSectorLimit;
-    return (int64_t{tb_.vobuAdr[s]} - fileStart) * int64_t{kSectorSize};
-  }
-
-  // Sectors from the NAV pack of VOBU `earlier` to that of `later`.
-  uint32_t Distance(int32_t earlier, int32_t later) const {
-    return (tb_.vobuAdr[later] - tb_.vobuAdr[earlier]) & kSriDistanceMask;
-  }
-
-  bool SameCell(int32_t j, int32_t s) const { return tb_.vobuCellNo[j] == tb_.vobuCellNo[s]; }
-
-  // The 19 timed intervals in one direction: for each, the last VOBU of the cell still within
-  // it. The scan stays inside the ring: forward up to the last VOBU loaded, backward down to
-  // the oldest one not yet stored.
-  void ScanIntervals(int32_t s, uint32_t c0, int dir, uint8_t* pack) const {
-    auto entry = [&](int i) { return pack + (dir > 0 ? SriForwardInterval(i) : SriBackwardInterval(i)); };
-    int i = 0;
-    int32_t count = 0;
-    for (int32_t j = s + dir; i < kSriIntervals; j += dir) {
-      if (dir > 0 ? j >= loaded_ : j < stored_) break;
-      if (!SameCell(j, s)) break;
-      const uint32_t g = PackScr(Slot(j));
-      const int32_t ticks = static_cast<int32_t>(dir > 0 ? g - c0 : c0 - g);
-      if (ticks <= kSriIntervalTicks[i]) {
-        ++count;
-        continue;
-      }
-      // This VOBU is beyond interval i (maybe several): the one before it is the target.
-      while (i < kSriIntervals && ticks > kSriIntervalTicks[i]) {
-        if (i == 0) --count;  // the target itself was counted
-        uint32_t value = (dir > 0 ? Distance(s, j - 1) : Distance(j + 1, s)) | kSriTargetExists;
-        if (count > 0) value |= kSriVobusBetween;
-        PutBE32(entry(i), value);
-        ++i;
-        count = 0;
-      }
-    }
-    for (int k = i; k < kSriIntervals; ++k) PutBE32(entry(k), k == i && count > 0 ? kSriNoTargetBeyond : kSriNoTarget);
-  }
-
-  void PutNeighbours(int32_t s, uint8_t* pack) const {
-    uint32_t next = kSriNoTarget, nextVideo = kSriNoVideo;
-    if (s < count_ - 1 && SameCell(s + 1, s)) {
-      next = Distance(s, s + 1) | kSriTargetExists;
-      if (s + 1 <= tb_.lastVideoVobu) nextVideo = next;
-    }
-    uint32_t prev = kSriNoTarget, prevVideo = kSriNoVideo;
-    if (s > 0 && SameCell(s - 1, s)) {
-      prev = Distance(s - 1, s) | kSriTargetExists;
-      prevVideo = s - 1 <= tb_.lastVideoVobu ? prev : Distance(tb_.lastVideoVobu, s) | kSriTargetExists;
-    }
-    PutBE32(pack + kSriFwdiNext, next);
-    PutBE32(pack + kSriFwdiVideo, nextVideo);
-    PutBE32(pack + kSriBwdiPrev, prev);
-    PutBE32(pack + kSriBwdiVideo, prevVideo);
+    const int64_t fileStart = int64_t{tb_.vobuVobNo[Index(s)] - 1} * tb_.vobSectorLimit;
+    return (int64_t{tb_.vobuAdr[Index(s)]} - fileStart) * int64_t{kSectorSize};
   }
 
   const VobuTables& tb_;
+  NavPassFields fields_;
   int32_t count_;
   uint8_t* ring_;
   VobFiles& files_;
+  VobuSearch search_;
   int32_t loaded_ = 0;
   int32_t stored_ = 0;
 };
 
 }  // namespace
 
+NavPassFields NavPassFieldsFor(const ContentsTables& dc, int t) {
+  NavPassFields fields;
+  if (t < 0 || t >= kTitleSlots) return {false, false};
+  fields.searchPointers = dc.DC_VobuPointer[t] == 1;
+  fields.vobVideoTimes = (dc.DC_VobCellId[t] & 7) == 4;  // renumbered, mode 0: a VOB per cell
+  return fields;
+}
+
 VobuPointerResult UpdateVobuPointers(Session& session, const VobuTables& tables, const std::string& outDir, int t,
-                                     ui::Host& host) {
+                                     ui::Host& host, NavPassFields fields) {
   if (!TablesUsable(tables)) return VobuPointerResult::kFileError;
   VobFiles files(outDir, t + 1);
-  PointerPass pass(tables, session.ioBuffer(), files);
+  PointerPass pass(tables, fields, session.ioBuffer(), files);
   const int32_t n = pass.count();
   auto load = [&] {
     if (!pass.LoadNext()) return false;
-    host.DrawProgress(pass.loaded(), n, ui::ProgressColor::Cyan);
+    if (fields.searchPointers) host.DrawProgress(pass.loaded(), n, ui::ProgressColor::Cyan);
     return true;
   };
 
@@ -203,14 +178,17 @@ VobuPointerResult UpdateVobuPointers(Session& session, const VobuTables& tables,
 VobuTables VobuTablesOf(Session& session) {
   const AuthoringState& au = session.au();
   const size_t n = static_cast<size_t>(std::clamp(au.VobuCount, 0, kVobuSlots));
-  return {std::span<const uint32_t>(au.VobuAdr, n), std::span<const uint8_t>(au.VobuVobNo, n),
-          std::span<const uint8_t>(au.VobuCellNo, n), au.LastVideoVobu, au.VobSectorLimit};
+  return {std::span<const uint32_t>(au.VobuAdr, n),  std::span<const uint8_t>(au.VobuVobNo, n),
+          std::span<const uint8_t>(au.VobuCellNo, n), std::span<const uint32_t>(au.VobuSPtm, n),
+          std::span<const uint32_t>(au.VobuEPtm, n),  au.LastVideoVobu,
+          au.VobSectorLimit};
 }
 
 VobuPointerResult UpdateVobuPointers(Session& session, int t, ui::Host& host) {
   const AuthoringState& au = session.au();
   if (au.VobuCount < 0 || au.VobuCount > kVobuSlots) return VobuPointerResult::kFileError;
-  return UpdateVobuPointers(session, VobuTablesOf(session), au.OutDir, t, host);
+  if (t < 0 || t >= kTitleSlots) return VobuPointerResult::kFileError;
+  return UpdateVobuPointers(session, VobuTablesOf(session), au.OutDir, t, host, NavPassFieldsFor(session.dc(), t));
 }
 
 }  // namespace nemra

@@ -91,6 +91,8 @@ TEST_F(TitleVobWriterTest, Dvd43IsCopiedWithEveryNavPackFittedToItsPlace) {
     EXPECT_EQ(s.au().VobuAdr[v], sec);
     EXPECT_EQ(s.au().VobuCellNo[v], cell);
     EXPECT_EQ(s.au().VobuVobNo[v], 1);
+    EXPECT_EQ(s.au().VobuSPtm[v], n.pci.pci_gi.vobu_s_ptm);
+    EXPECT_EQ(s.au().VobuEPtm[v], n.pci.pci_gi.vobu_e_ptm);
   }
   for (size_t i = 0; i < kDvd43Sectors; ++i) {
     if (!IsNavPack(At(in, i))) {

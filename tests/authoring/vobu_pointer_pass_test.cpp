@@ -1,5 +1,5 @@
-// The VOBU pointer pass on synthetic title VOB files, read back with libdvdread's DSI parser
-// and compared with pointers worked out by hand.
+// The pass over a title's NAV packs on synthetic title VOB files, read back with libdvdread's
+// DSI parser and compared with pointers and times worked out by hand.
 #include "authoring/vobu_pointer_pass.h"
 
 #include <dvdread/nav_read.h>
@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "authoring/authoring_state.h"
+#include "authoring/nav_pack_fields.h"
 #include "authoring/vobu_sri.h"
 #include "platform/file.h"
 #include "platform/fs.h"
+#include "search_pointer_check.h"
 #include "support/stream_builder.h"
 #include "title_vob_writer_test_fixture.h"
 #include "ui/headless_host.h"
@@ -25,6 +27,7 @@ namespace {
 
 constexpr size_t kDsiData = 0x407;  // where libdvdread's DSI parser starts
 constexpr uint32_t N = kSriNoTarget;
+constexpr uint32_t NB = kSriNoTargetBeyond;
 constexpr uint32_t T = kSriTargetExists;
 constexpr uint32_t TB = kSriTargetExists | kSriVobusBetween;
 
@@ -41,7 +44,9 @@ class RecordingHost : public ui::HeadlessHost {
   std::vector<Draw> draws;
 };
 
-// A title written as VTS_01_n.VOB files of `limit` sectors, with the VOB writer's tables.
+// A title written as VTS_01_n.VOB files of `limit` sectors, with the VOB writer's tables. VOBU
+// v is presented from clocks[v] to the next VOBU's clock (the last one for 0.5 s); its packs
+// carry the same clock.
 class VobuPointerPass : public ::testing::Test {
  public:
   void Write(const std::vector<uint32_t>& clocks, const std::vector<uint8_t>& cells, uint32_t packsPerVobu,
@@ -49,7 +54,13 @@ class VobuPointerPass : public ::testing::Test {
     StreamBuilder b;
     VobuPlan plan;
     plan.packsPerVobu = packsPerVobu;
-    plan.adjust = [&](int v, NavFields& nav) { nav.scr = clocks[static_cast<size_t>(v)]; };
+    sPtm_ = clocks;
+    ePtm_.clear();
+    for (size_t v = 0; v < clocks.size(); ++v) ePtm_.push_back(v + 1 < clocks.size() ? clocks[v + 1] : clocks[v] + 45000);
+    plan.adjust = [&](int v, NavFields& nav) {
+      nav.scr = nav.vobuSPtm = clocks[static_cast<size_t>(v)];
+      nav.vobuEPtm = ePtm_[static_cast<size_t>(v)];
+    };
     adr_.clear();
     vobNo_.clear();
     for (size_t nav : b.AppendVobus(static_cast<int>(clocks.size()), plan)) {
@@ -63,10 +74,12 @@ class VobuPointerPass : public ::testing::Test {
       File f = File::Open(VobPath(static_cast<int>(no)), FileMode::Write);
       ASSERT_TRUE(f.Write(original_.data() + start, std::min(fileBytes, original_.size() - start)));
     }
-    tables_ = VobuTables{adr_, vobNo_, cells_, lastVideo, limit};
+    tables_ = VobuTables{adr_, vobNo_, cells_, sPtm_, ePtm_, lastVideo, limit};
   }
 
-  VobuPointerResult Run() { return UpdateVobuPointers(session_, tables_, dir_.path() + "/", 0, host_); }
+  VobuPointerResult Run(NavPassFields fields = {}) {
+    return UpdateVobuPointers(session_, tables_, dir_.path() + "/", 0, host_, fields);
+  }
 
   std::string VobPath(int no) const {
     char name[32];
@@ -87,17 +100,18 @@ class VobuPointerPass : public ::testing::Test {
     return bytes;
   }
 
-  static vobu_sri_t Sri(const std::vector<uint8_t>& title, uint32_t sector) {
+  static dsi_t Dsi(const std::vector<uint8_t>& title, uint32_t sector) {
     dsi_t dsi{};
     std::vector<uint8_t> pack(title.begin() + sector * kSectorSize, title.begin() + (sector + 1) * kSectorSize);
     navRead_DSI(&dsi, pack.data() + kDsiData);
-    return dsi.vobu_sri;
+    return dsi;
   }
+  static vobu_sri_t Sri(const std::vector<uint8_t>& title, uint32_t sector) { return Dsi(title, sector).vobu_sri; }
 
   TempDir dir_{"vobuptr"};
   Session session_;
   RecordingHost host_;
-  std::vector<uint32_t> adr_;
+  std::vector<uint32_t> adr_, sPtm_, ePtm_;
   std::vector<uint8_t> vobNo_, cells_;
   std::vector<uint8_t> original_;
   VobuTables tables_;
@@ -123,7 +137,7 @@ void ExpectSri(const vobu_sri_t& sri, const Expected& e) {
 }
 
 // 30 VOBUs of 4 sectors (VOBU k at sector 4k) in three files of 40 sectors: cell 1 = VOBUs
-// 0-19, cell 2 = 20-29; 0.5 s apart except 6 comes 100,000 ticks after 5; video up to VOBU 26.
+// 0-19, cell 2 = 20-29; 0.5 s apart except that VOBU 5 lasts 100,000 ticks; video up to VOBU 26.
 TEST_F(VobuPointerPass, ShortTitleMatchesHandComputedPointers) {
   std::vector<uint32_t> clocks;
   std::vector<uint8_t> cells;
@@ -136,54 +150,56 @@ TEST_F(VobuPointerPass, ShortTitleMatchesHandComputedPointers) {
   ASSERT_EQ(Run(), VobuPointerResult::kOk);
 
   const std::vector<Expected> table = {
-      // First VOBU of the title and of cell 1; it sees to the end of the cell, so the whole
-      // title was loaded before it was computed. VOBU 6 passes intervals 4, 5 and 6 at once;
-      // interval 15 passes VOBUs 15-17 on the way to 18.
+      // First VOBU of the title and of cell 1. 2.5 s to 3.5 s ahead lie in the long VOBU 5;
+      // 10 s passes VOBUs 14-17 on the way to 18; 30 s lies beyond the cell, past VOBU 19.
       {0,
        T | 4,
        T | 4,
        N,
        kSriNoVideo,
        {T | 4, T | 8, T | 12, T | 16, T | 20, T | 20, T | 20, T | 24, T | 28, T | 32, T | 36, T | 40, T | 44, T | 48,
-        T | 52, TB | 72},
+        T | 52, TB | 72, NB},
        {}},
-      // The next VOBU is already beyond 0.5 s and 1 s: those intervals point at VOBU 5 itself.
+      // Up to 1.5 s ahead is still within VOBU 5 or in 6: the next VOBU. 2.5 s back is VOBU 0.
       {5,
        T | 4,
        T | 4,
        T | 4,
        T | 4,
-       {T | 0, T | 0, T | 4, T | 8, T | 12, T | 16, T | 20, T | 24, T | 28, T | 32, T | 36, T | 40, T | 44, T | 48,
-        T | 52},
-       {T | 4, T | 8, T | 12, T | 16}},
-      // Last VOBU of cell 1.
+       {T | 4, T | 4, T | 4, T | 8, T | 12, T | 16, T | 20, T | 24, T | 28, T | 32, T | 36, T | 40, T | 44, T | 48,
+        T | 52, NB},
+       {T | 4, T | 8, T | 12, T | 16, T | 20}},
+      // Last VOBU of cell 1: 6.5 s and 7 s back lie in VOBU 5, 10 s back in VOBU 0.
       {19,
        N,
        kSriNoVideo,
        T | 4,
        T | 4,
        {},
-       {T | 4, T | 8, T | 12, T | 16, T | 20, T | 24, T | 28, T | 32, T | 36, T | 40, T | 44, T | 48, T | 52, T | 52,
-        T | 52, TB | 72}},
-      // First VOBU of cell 2: nothing behind it.
-      {20, T | 4, T | 4, N, kSriNoVideo, {T | 4, T | 8, T | 12, T | 16, T | 20, T | 24, T | 28, T | 32}, {}},
+       {T | 4, T | 8, T | 12, T | 16, T | 20, T | 24, T | 28, T | 32, T | 36, T | 40, T | 44, T | 48, T | 52, T | 56,
+        T | 56, TB | 76}},
+      // First VOBU of cell 2: nothing behind it; 4.5 s ahead is the cell's last VOBU.
+      {20, T | 4, T | 4, N, kSriNoVideo, {T | 4, T | 8, T | 12, T | 16, T | 20, T | 24, T | 28, T | 32, T | 36}, {}},
       // The VOBU before the last video VOBU, that one, and the ones after it.
-      {25, T | 4, T | 4, T | 4, T | 4, {T | 4, T | 8, T | 12}, {T | 4, T | 8, T | 12, T | 16}},
-      {26, T | 4, kSriNoVideo, T | 4, T | 4, {T | 4, T | 8}, {T | 4, T | 8, T | 12, T | 16, T | 20}},
-      {27, T | 4, kSriNoVideo, T | 4, T | 4, {T | 4}, {T | 4, T | 8, T | 12, T | 16, T | 20, T | 24}},
-      // One VOBU within 0.5 s, then the title ends: interval 0 has no target but passed one.
+      {25, T | 4, T | 4, T | 4, T | 4, {T | 4, T | 8, T | 12, T | 16}, {T | 4, T | 8, T | 12, T | 16, T | 20}},
+      {26, T | 4, kSriNoVideo, T | 4, T | 4, {T | 4, T | 8, T | 12}, {T | 4, T | 8, T | 12, T | 16, T | 20, T | 24}},
+      {27, T | 4, kSriNoVideo, T | 4, T | 4, {T | 4, T | 8}, {T | 4, T | 8, T | 12, T | 16, T | 20, T | 24, T | 28}},
+      // 0.5 s ahead is the title's last VOBU, 1 s ahead its end.
       {28,
        T | 4,
        kSriNoVideo,
        T | 4,
        T | 8,
-       {kSriNoTargetBeyond},
-       {T | 4, T | 8, T | 12, T | 16, T | 20, T | 24, T | 28}},
-      {29, N, kSriNoVideo, T | 4, T | 12, {}, {T | 4, T | 8, T | 12, T | 16, T | 20, T | 24, T | 28, T | 32}},
+       {T | 4},
+       {T | 4, T | 8, T | 12, T | 16, T | 20, T | 24, T | 28, T | 32}},
+      {29, N, kSriNoVideo, T | 4, T | 12, {}, {T | 4, T | 8, T | 12, T | 16, T | 20, T | 24, T | 28, T | 32, T | 36}},
   };
   const std::vector<uint8_t> title = Title();
   ASSERT_EQ(title.size(), original_.size());
   for (const Expected& e : table) ExpectSri(Sri(title, adr_[static_cast<size_t>(e.vobu)]), e);
+  std::vector<test::WrittenVobu> written;
+  for (size_t v = 0; v < adr_.size(); ++v) written.push_back({adr_[v], sPtm_[v], ePtm_[v], cells_[v], Sri(title, adr_[v])});
+  EXPECT_GT(test::ExpectSearchPointersFollowTimes(written), 30 * 8);
 
   // Only the VOBU_SRI of the NAV packs changed.
   std::vector<uint8_t> masked = title;
@@ -201,57 +217,73 @@ TEST_F(VobuPointerPass, ShortTitleMatchesHandComputedPointers) {
   EXPECT_EQ(host_.pumps, 30);
 }
 
-// 1,500 one-sector VOBUs in one cell, in files of 1,000 sectors: the ring of 960 packs limits
-// how far the scans reach.
-struct RingCase {
-  uint32_t step;  // ticks between VOBUs
-  int vobu;
-  bool forward;
-  int interval;
-  uint32_t expected;
-};
-
-TEST_F(VobuPointerPass, LongTitleScansStopAtTheRingsEnds) {
-  const std::vector<RingCase> cases = {
-      // 0.1 s per VOBU. Before anything is stored the ring holds VOBUs 0-959.
-      {9000, 0, true, 0, TB | 5},
-      {9000, 0, true, 15, TB | 100},
-      {9000, 0, true, 16, TB | 300},
-      {9000, 0, true, 17, TB | 600},
-      {9000, 0, true, 18, kSriNoTargetBeyond},
-      // Later a VOBU sees 479 ahead and 480 behind.
-      {9000, 700, true, 16, TB | 300},
-      {9000, 700, true, 17, kSriNoTargetBeyond},
-      {9000, 700, true, 18, N},
-      {9000, 700, false, 16, TB | 300},
-      {9000, 700, false, 17, kSriNoTargetBeyond},
-      {9000, 1499, true, 0, N},
-      {9000, 1499, false, 16, TB | 300},
-      {9000, 1499, false, 17, kSriNoTargetBeyond},
-      // VOBU 220, the oldest one not yet stored, is the first beyond 60 s behind VOBU 700.
-      {11260, 700, false, 16, TB | 239},
-      {11260, 700, false, 17, TB | 479},
-      // VOBU 1179, the last one loaded, is the first beyond 60 s ahead of VOBU 700.
-      {11290, 700, true, 16, TB | 239},
-      {11290, 700, true, 17, TB | 478},
+// 1,500 one-sector VOBUs of 0.1 s in one cell, in files of 1,000 sectors: the searches reach
+// 60 s and 120 s away, far beyond the 480 VOBUs held in the ring on either side.
+TEST_F(VobuPointerPass, LongTitleOfShortVobusIsSearchedBeyondTheRing) {
+  std::vector<uint32_t> clocks;
+  for (uint32_t k = 0; k < 1500; ++k) clocks.push_back(9000 * k);
+  Write(clocks, std::vector<uint8_t>(1500, 1), 0, 1000, 1499);
+  ASSERT_EQ(Run(), VobuPointerResult::kOk);
+  const std::vector<uint8_t> title = Title();
+  struct Case {
+    int vobu;
+    bool forward;
+    int interval;
+    uint32_t expected;
   };
-  uint32_t written = 0;
-  std::vector<uint8_t> title;
-  for (const RingCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << "step " << c.step << " VOBU " << c.vobu << " interval " << c.interval);
-    if (c.step != written) {
-      std::vector<uint32_t> clocks;
-      for (uint32_t k = 0; k < 1500; ++k) clocks.push_back(c.step * k);
-      Write(clocks, std::vector<uint8_t>(1500, 1), 0, 1000, 1499);
-      ASSERT_EQ(Run(), VobuPointerResult::kOk);
-      title = Title();
-      written = c.step;
-    }
+  const Case cases[] = {
+      {0, true, 0, TB | 5},          {0, true, 15, TB | 100},     {0, true, 16, TB | 300},
+      {0, true, 17, TB | 600},      {0, true, 18, TB | 1200},    {700, true, 17, TB | 600},
+      {700, true, 18, NB},          {700, false, 16, TB | 300},  {700, false, 17, TB | 600},
+      {700, false, 18, NB},          {1499, true, 0, N},          {1499, false, 17, TB | 600},
+      {1499, false, 18, TB | 1200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "VOBU " << c.vobu << " interval " << c.interval);
     const vobu_sri_t sri = Sri(title, adr_[static_cast<size_t>(c.vobu)]);
     EXPECT_EQ(c.forward ? sri.fwda[18 - c.interval] : sri.bwda[c.interval], c.expected);
   }
   EXPECT_EQ(host_.lastDone, 1500);
   EXPECT_EQ(host_.lastTotal, 1500);
+}
+
+// The VOB video times alone: each NAV pack gets the first presentation time of its cell and
+// the end of its cell's last VOBU with video; the search pointers stay as they were, and no
+// progress is drawn for it. The pointers alone leave the times as they were.
+TEST_F(VobuPointerPass, VobVideoTimesAreTheirCellsAndWrittenOnlyWhenAsked) {
+  std::vector<uint32_t> clocks;
+  std::vector<uint8_t> cells;
+  for (uint32_t k = 0; k < 30; ++k) {
+    clocks.push_back(48003 + 45045 * k);
+    cells.push_back(k < 12 ? 1 : k < 20 ? 2 : 3);
+  }
+  // Video up to VOBU 15: cell 2 ends its video early, cell 3 has none.
+  Write(clocks, cells, 3, 40, 15);
+  ASSERT_EQ(Run({false, true}), VobuPointerResult::kOk);
+  EXPECT_TRUE(host_.draws.empty());
+  EXPECT_EQ(host_.pumps, 30);
+  std::vector<uint8_t> title = Title();
+  for (size_t v = 0; v < 30; ++v) {
+    SCOPED_TRACE(testing::Message() << "VOBU " << v);
+    const size_t first = v < 12 ? 0 : v < 20 ? 12 : 20;
+    const size_t lastVideo = v < 12 ? 11 : v < 20 ? 15 : 29;
+    const dsi_t dsi = Dsi(title, adr_[v]);
+    EXPECT_EQ(dsi.sml_pbi.vob_v_s_s_ptm, sPtm_[first]);
+    EXPECT_EQ(dsi.sml_pbi.vob_v_e_e_ptm, ePtm_[lastVideo]);
+  }
+  std::vector<uint8_t> masked = title;
+  for (uint32_t sector : adr_)
+    for (size_t b = kDsiVobVSPtm; b < kDsiVobVEPtm + 4; ++b)
+      masked[sector * kSectorSize + b] = original_[sector * kSectorSize + b];
+  EXPECT_EQ(masked, original_);
+
+  Write(clocks, cells, 3, 40, 15);
+  ASSERT_EQ(Run({true, false}), VobuPointerResult::kOk);
+  title = Title();
+  for (uint32_t sector : adr_)
+    EXPECT_TRUE(std::equal(title.begin() + sector * kSectorSize + kDsiVobVSPtm,
+                           title.begin() + sector * kSectorSize + kDsiVobVEPtm + 4,
+                           original_.begin() + sector * kSectorSize + kDsiVobVSPtm));
 }
 
 TEST_F(VobuPointerPass, CancelLeavesUnstoredPacksAsTheyWere) {
@@ -287,6 +319,7 @@ TEST_F(VobuPointerPass, UnusableTablesOrFilesFailAndChangeNothing) {
       {"last video VOBU past the end", [](VobuPointerPass& p) { p.tables_.lastVideoVobu = 30; }},
       {"negative last video VOBU", [](VobuPointerPass& p) { p.tables_.lastVideoVobu = -1; }},
       {"cell table too short", [](VobuPointerPass& p) { p.tables_.vobuCellNo = p.tables_.vobuCellNo.first(29); }},
+      {"time table too short", [](VobuPointerPass& p) { p.tables_.vobuEPtm = p.tables_.vobuEPtm.first(29); }},
       {"no file size", [](VobuPointerPass& p) { p.tables_.vobSectorLimit = 0; }},
   };
   for (const Case& c : cases) {
@@ -326,7 +359,8 @@ TEST_F(VobuPointerPass, EmptyTitleTouchesNoFile) {
 }
 
 // After the title VOB writer: every pointer the pass sets lands on a NAV pack of the same cell
-// whose own sector fields name that sector, within its interval's time.
+// whose own sector fields name that sector, and every timed entry names the VOBU that holds
+// its time by the presentation times the NAV packs carry.
 class VobuPointerPassAfterVobWriter : public test::TitleVobWriterTest {};
 
 TEST_F(VobuPointerPassAfterVobWriter, PointersLandOnNavPacksOfTheirCell) {
@@ -341,12 +375,14 @@ TEST_F(VobuPointerPassAfterVobWriter, PointersLandOnNavPacksOfTheirCell) {
   for (int v = 0; v < au.VobuCount; ++v) cellOf[au.VobuAdr[v]] = au.VobuCellNo[v];
 
   int pointers = 0;
+  std::vector<test::WrittenVobu> written;
   for (int v = 0; v < au.VobuCount; ++v) {
     SCOPED_TRACE(testing::Message() << "VOBU " << v);
     const uint32_t here = au.VobuAdr[v];
-    const vobu_sri_t sri = test::ReadNav(At(out, here)).dsi.vobu_sri;
-    const uint32_t clock = PackScr(At(out, here));
-    auto check = [&](uint32_t entry, int dir, int32_t maxTicks) {
+    const test::NavRead nav = test::ReadNav(At(out, here));
+    const vobu_sri_t& sri = nav.dsi.vobu_sri;
+    written.push_back({here, nav.pci.pci_gi.vobu_s_ptm, nav.pci.pci_gi.vobu_e_ptm, au.VobuCellNo[v], sri});
+    auto check = [&](uint32_t entry, int dir) {
       if (!(entry & kSriTargetExists)) return;
       ++pointers;
       const int64_t target = int64_t{here} + dir * int64_t{entry & kSriDistanceMask};
@@ -355,17 +391,17 @@ TEST_F(VobuPointerPassAfterVobWriter, PointersLandOnNavPacksOfTheirCell) {
       ASSERT_TRUE(IsNavPack(pack));
       EXPECT_EQ(test::ReadNav(pack).dsi.dsi_gi.nv_pck_lbn, static_cast<uint32_t>(target));
       EXPECT_EQ(cellOf[static_cast<size_t>(target)], au.VobuCellNo[v]);
-      const uint32_t there = PackScr(pack);
-      EXPECT_LE(static_cast<int32_t>(dir > 0 ? there - clock : clock - there), maxTicks);
+      EXPECT_NE(target, int64_t{here});
     };
-    check(sri.next_vobu, +1, INT32_MAX);
-    check(sri.prev_vobu, -1, INT32_MAX);
+    check(sri.next_vobu, +1);
+    check(sri.prev_vobu, -1);
     for (int i = 0; i < kSriIntervals; ++i) {
-      check(sri.fwda[18 - i], +1, kSriIntervalTicks[i]);
-      check(sri.bwda[i], -1, kSriIntervalTicks[i]);
+      check(sri.fwda[18 - i], +1);
+      check(sri.bwda[i], -1);
     }
   }
   EXPECT_GT(pointers, 21 * 4);
+  EXPECT_GT(test::ExpectSearchPointersFollowTimes(written), 21 * 2);
   EXPECT_EQ(test::ReadNav(At(out, au.VobuAdr[20])).dsi.vobu_sri.next_vobu, kSriNoTarget);
 
   s.au().VobuCount = kVobuSlots + 1;

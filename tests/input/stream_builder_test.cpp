@@ -102,6 +102,8 @@ TEST(StreamBuilderTest, NavPackFieldsReadBackThroughLibdvdread) {
   const uint8_t fullElapsed[4] = {0x01, 0x23, 0x45, 0xC9};
   std::copy(fullElapsed, fullElapsed + 4, full.cellElapsed);
   full.vobuEa = 25;
+  full.vobuSPtm = 0x01020304;
+  full.vobuEPtm = 0xF1F2F3F4;
   full.smlCategoryHigh = kSmlIlvuStart;
   full.marker = kMarkerChapterStart;
   full.writerMarker = kMarkerWrittenHere;
@@ -138,6 +140,8 @@ TEST(StreamBuilderTest, NavPackFieldsReadBackThroughLibdvdread) {
     navRead_PCI(&pci, s + 45);
     navRead_DSI(&dsi, s + DSI_START_BYTE);
     EXPECT_EQ(pci.pci_gi.nv_pck_lbn, index);
+    EXPECT_EQ(pci.pci_gi.vobu_s_ptm, c.nav.vobuSPtm);
+    EXPECT_EQ(pci.pci_gi.vobu_e_ptm, c.nav.vobuEPtm);
     EXPECT_EQ(pci.pci_gi.e_eltm.hour, c.nav.cellElapsed[0]);
     EXPECT_EQ(pci.pci_gi.e_eltm.minute, c.nav.cellElapsed[1]);
     EXPECT_EQ(pci.pci_gi.e_eltm.second, c.nav.cellElapsed[2]);

@@ -20,6 +20,8 @@ struct NavFields {
   uint32_t scr = 0;                          // low 32 bits of the SCR base, 90 kHz ticks
   bool scrBit32 = false;                     // bit 32 of the 33-bit SCR base
   uint8_t cellElapsed[4] = {0, 0, 0, 0xC0};  // C_ELTM: BCD h, m, s, frames + rate bits
+  uint32_t vobuSPtm = 0;                     // PCI VOBU_S_PTM, 90 kHz
+  uint32_t vobuEPtm = 0;                     // PCI VOBU_E_PTM, 90 kHz
   uint32_t vobuEa = 0;                       // VOBU_EA: sectors to the VOBU's last pack
   uint8_t smlCategoryHigh = 0;               // high byte of the seamless category
   uint16_t marker = 0;                       // bytes 2032-2033, e.g. kMarkerChapterStart
@@ -58,7 +60,8 @@ class StreamBuilder {
   // count VOBUs as laid out by plan; returns the sector index of each NAV pack. C_ELTM is
   // 00:00:00 (frames 0, rate bits 0xC0) at cell starts; elsewhere it is the time since the
   // last cell start at 30 frames/s (at least one frame), counted from one step before the run
-  // when the run does not begin with a cell start. Packs inside a VOBU are video packs, the
+  // when the run does not begin with a cell start. VOBU_S_PTM is the NAV pack's SCR and
+  // VOBU_E_PTM the next NAV pack's, so the VOBUs' presentation times join. Packs inside a VOBU are video packs, the
   // second one an AC-3 audio pack, with SCRs spread evenly up to the next NAV pack.
   std::vector<size_t> AppendVobus(int count, const VobuPlan& plan);
 
