@@ -99,6 +99,9 @@ struct DecoderContext {
   int32_t pictureCount = 0;
   int32_t macroblockAddress = 0;
   int32_t sliceCount = 0;              // slices of the current picture, for error positions
+  // The current picture's last macroblock was decoded from the data there is, not from the
+  // reader's zero bits behind it.
+  bool pictureFilled = false;
   char errorWhere[96] = {};            // where the error code was set, for the report
   int32_t forwardIndex = 0;
   int32_t targetIndex = 1;

@@ -30,8 +30,10 @@ int32_t FindStartCode(const uint8_t* es, int32_t from, int32_t write) {
 // Fills the pack buffer with one refill; the continuation file supplies the rest of the refill
 // in which the file ends, once.
 // The packs are read behind the first `already` bytes of the pack buffer, up to one refill.
+// dataEnded is set when the read that ends the input is short in the last file there is (the
+// continuation, or the file itself without one): the stream really ends there.
 size_t Refill(DecoderContext& ctx, LfHandle file, const std::string& continuation, bool& continuationUsed,
-              size_t already) {
+              bool& dataEnded, size_t already) {
   const size_t refill = static_cast<size_t>(ctx.refillSize);
   if (already >= refill) return 0;
   const size_t want = refill - already;
@@ -39,13 +41,27 @@ size_t Refill(DecoderContext& ctx, LfHandle file, const std::string& continuatio
   size_t got = LfRead(at, 1, want, file);
   if (got < want) {
     ctx.inputState = kInputExhausted;
-    if (!continuation.empty() && !continuationUsed) {
+    if (continuation.empty()) {
+      dataEnded = true;
+    } else if (!continuationUsed) {
       continuationUsed = true;
       LfOwner next(LfOpen(continuation, "rb"));
       if (next) got += LfRead(at + got, 1, want - got, next.get());
+      if (got < want) dataEnded = true;
     }
   }
   return got;
+}
+
+// At the end of the stream's data the picture under way is complete when its last macroblock
+// was decoded from that data: the end stands for the next picture's start code. Not for a
+// B-picture, which is never shown.
+bool CompleteAtDataEnd(DecoderContext& ctx, const DecodeStream& stream, uint8_t* bitmapBits) {
+  if (!stream.dataEnded || ctx.inputState != kInputExhausted || ctx.errorCode != 0) return false;
+  if (ctx.pictureCount != 1 || !ctx.pictureFilled || ctx.pic.pictureCodingType == kPictureB) return false;
+  ConvertFrameToBitmap(ctx, bitmapBits);
+  ctx.inputState = kInputPictureComplete;
+  return true;
 }
 
 }  // namespace
@@ -79,6 +95,7 @@ bool ParserStep(DecoderContext& ctx, uint8_t* bitmapBits) {
       }
       ctx.macroblockAddress = 0;
       ctx.sliceCount = 0;
+      ctx.pictureFilled = false;
       ParsePictureHeader(ctx, br);
     } else if (code >= kSliceFirst && code <= kSliceLast) {
       DecodeSlice(ctx, br, code);
@@ -140,12 +157,17 @@ int32_t DecodeNextPicture(DecoderContext& ctx, DecodeStream& stream, uint8_t* bi
     // The packs handed over by the caller count toward the first refill.
     const size_t handover = stream.handoverBytes;
     stream.handoverBytes = 0;
-    const size_t got = handover + Refill(ctx, stream.file.get(), stream.continuation, stream.continuationUsed, handover);
+    const size_t got = handover + Refill(ctx, stream.file.get(), stream.continuation, stream.continuationUsed,
+                                         stream.dataEnded, handover);
     // The video packs' payload, gathered without compacting the pack buffer first.
     GatherVideoPayload(ctx, ctx.packs.get(), got, stream.rebuildSystemHeaderPacks);
+    // Behind the stream's last byte the reader sees zero bits, not what an earlier refill left
+    // there, so that the last slice ends where its data does.
+    if (stream.dataEnded) std::memset(ctx.es.get() + ctx.writePosition, 0, kBitReaderPadding);
   }
   // The file stays open behind a completed picture, for the one after it.
-  if (ctx.inputState != kInputPictureComplete || ctx.errorCode != 0) stream.file.reset();
+  if (CompleteAtDataEnd(ctx, stream, bitmapBits) || ctx.inputState != kInputPictureComplete || ctx.errorCode != 0)
+    stream.file.reset();
   return ctx.errorCode != 0 ? kDecodeError : kDecodeFinished;
 }
 

@@ -36,6 +36,7 @@ struct DecodeStream {
   LfOwner file;
   std::string continuation;
   bool continuationUsed = false;
+  bool dataEnded = false;  // the last file of the stream (the continuation, if any) has ended
   bool rebuildSystemHeaderPacks = false;
   size_t handoverBytes = 0;
 };
@@ -47,7 +48,8 @@ int32_t StartDecode(DecoderContext& ctx, const DecodeInput& in, DecodeStream& st
 
 // Runs the driver loop until the next picture is complete (ctx.inputState is then
 // kInputPictureComplete and the picture, unless a B-picture, is in bitmapBits) or the input
-// ends. After a completed picture it continues with the one behind it, keeping the frame
+// ends. A picture complete to its last macroblock when the data of the stream's last file ends
+// is completed by that end; one cut short is not. After a completed picture it continues with the one behind it, keeping the frame
 // indices, so a P-picture is predicted from the picture decoded before it. Closes the file
 // when the input ends or an error stops the decode.
 int32_t DecodeNextPicture(DecoderContext& ctx, DecodeStream& stream, uint8_t* bitmapBits);

@@ -233,8 +233,10 @@ void DecodeSlice(DecoderContext& ctx, BitReader& br, int sliceCode) {
   }
   const int32_t type = ctx.pic.pictureCodingType;
   if (type != kPictureI && type != kPictureP && type != kPictureB) return;  // D-pictures and reserved types
+  const int32_t mbCount = ctx.MbWidth() * ctx.MbHeight();
   while (ctx.errorCode == 0 && br.Peek(23) != 0 && !br.Overrun()) {
     if (!DecodeMacroblock(ctx, br)) break;
+    if (ctx.macroblockAddress == mbCount && !br.Overrun()) ctx.pictureFilled = true;
   }
 }
 

@@ -23,11 +23,12 @@ class CliPreview : public ::testing::Test {
  protected:
   std::string Bytes(const std::string& path) { return ReadWholeFile(path, 1 << 20).value_or(""); }
   // The picture at a sector of the fixture, decoded and exported without the CLI.
-  std::string Direct(int64_t sector, PreviewImageMode mode) {
+  std::string Direct(int64_t sector, PreviewImageMode mode) { return Direct(vob, sector, mode); }
+  std::string Direct(const std::string& path, int64_t sector, PreviewImageMode mode) {
     Session session;
     ui::HeadlessHost host;
     ui::Bitmap bitmap;
-    DecodePictureAt(session, host, vob, "", sector, bitmap);
+    DecodePictureAt(session, host, path, "", sector, bitmap);
     const std::vector<uint8_t> file = PreviewImageFile(bitmap, mode);
     return std::string(file.begin(), file.end());
   }
@@ -68,6 +69,20 @@ TEST_F(CliPreview, VobusCountThroughEveryFileOfTheLoad) {
   const CliRun past = RunWith({"preview", vob, second, "--vobu", "43", "-o", dir.File("o.bmp")});
   EXPECT_EQ(past.status, kExitError);
   EXPECT_NE(past.err.find("VOBU 43 is past the end of the time list (42 VOBUs)"), std::string::npos) << past.err;
+}
+
+// The split fixture's last VOBU, one I-picture ending with the last file, has its picture; the
+// VOBU before it, without the file that holds the rest of its picture, has none.
+TEST_F(CliPreview, TheLastVobuHasItsPictureOneCutShortHasNone) {
+  const std::string first = TestData("split/VIDEO_TS/VTS_01_1.VOB");
+  const std::string second = TestData("split/VIDEO_TS/VTS_01_2.VOB");
+  const CliRun last = RunWith({"preview", first, second, "--vobu", "5", "-o", dir.File("last.bmp")});
+  ASSERT_EQ(last.status, kExitOk) << last.err;
+  EXPECT_EQ(last.out, dir.File("last.bmp") + ": 320 x 240, sector 15 of " + second + "\n");
+  EXPECT_EQ(Bytes(dir.File("last.bmp")), Direct(second, 15, PreviewImageMode::Aspect43));
+  const CliRun cut = RunWith({"preview", first, "--vobu", "4", "-o", dir.File("cut.bmp")});
+  EXPECT_EQ(cut.status, kExitError);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("cut.bmp")));
 }
 
 TEST_F(CliPreview, RefusesWithAMessageAndStatusTwo) {

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/text_file.h"
+#include "preview/frame_compare.h"
 #include "preview/picture_decode.h"
 #include "support/test_paths.h"
 #include "ui/headless_host.h"
@@ -32,6 +34,46 @@ TEST(DecodePictureAtTest, DecodesIntoThePreviewBitmapAndKeepsTheDecoder) {
   ASSERT_EQ(DecodePictureAt(session, host, TestData("dvd43/VIDEO_TS/VTS_01_1.VOB"), "", 0, bitmap), kDecodeFinished);
   EXPECT_EQ(session.previewDecoder.get(), decoder);
   EXPECT_EQ(bitmap.pixels, first);  // the same picture again, bit for bit
+}
+
+// The split fixture's last VOBU is one I-picture whose last slice ends with the last file: that
+// end completes it, and it is ffmpeg's picture. VOBU 4 without the file that holds the rest of
+// its I-picture is cut short and shows nothing.
+TEST(DecodePictureAtTest, PictureEndingWithTheLastFileIsShownOneCutShortIsNot) {
+  const std::string first = TestData("split/VIDEO_TS/VTS_01_1.VOB");
+  const std::string second = TestData("split/VIDEO_TS/VTS_01_2.VOB");
+  Session session;
+  ui::HeadlessHost host;
+  ui::Bitmap bitmap;
+  bitmap.Resize(360, 240);
+  std::fill(bitmap.pixels.begin(), bitmap.pixels.end(), uint8_t{0x5A});
+  const std::vector<uint8_t> untouched = bitmap.pixels;
+
+  ASSERT_EQ(DecodePictureAt(session, host, second, "", 15, bitmap), kDecodeFinished);
+  EXPECT_TRUE(host.messages.empty());
+  DecoderContext& ctx = *session.previewDecoder;
+  EXPECT_EQ(ctx.inputState, kInputPictureComplete);
+  EXPECT_EQ(ctx.pictureCount, 1);
+  EXPECT_EQ(ctx.pic.pictureCodingType, kPictureI);
+  EXPECT_NE(bitmap.pixels, untouched);
+  TempDir dir("last_vobu");
+  const std::string alone = dir.File("last_vobu.vob");
+  const std::string bytes = ReadWholeFile(second, size_t{1} << 20).value_or("");
+  ASSERT_EQ(bytes.size(), 33u * 2048u);
+  ASSERT_TRUE(WriteWholeFile(alone, bytes.substr(15 * 2048)));
+  const std::vector<uint8_t> ref = testing::FfmpegYuv(alone, 720, 480, 1);
+  if (!ref.empty()) {  // without ffmpeg only the picture's presence is checked
+    EXPECT_GE(testing::Psnr(testing::FrameLuma(ctx), testing::LumaPlane(ref, 720, 480, 0)), 45.0);
+  }
+
+  std::fill(bitmap.pixels.begin(), bitmap.pixels.end(), uint8_t{0x5A});
+  DecodePictureAt(session, host, first, "", 86, bitmap);
+  EXPECT_NE(ctx.inputState, kInputPictureComplete);
+  EXPECT_EQ(bitmap.pixels, untouched);
+  // With the second file the rest is there and the next picture's start completes it.
+  ASSERT_EQ(DecodePictureAt(session, host, first, second, 86, bitmap), kDecodeFinished);
+  EXPECT_EQ(ctx.inputState, kInputPictureComplete);
+  EXPECT_NE(bitmap.pixels, untouched);
 }
 
 TEST(DecodePictureAtTest, ReportsWhatWentWrong) {

@@ -13,6 +13,7 @@
 #include "preview/decoder_context.h"
 #include "preview/picture_decode.h"
 #include "preview/rgb_conversion.h"
+#include "support/test_paths.h"
 
 namespace nemra {
 namespace {
@@ -145,7 +146,9 @@ std::vector<uint8_t> Packetize(const std::vector<uint8_t>& es) {
 }
 
 std::string WriteTemp(const std::string& name, const std::vector<uint8_t>& bytes) {
-  const std::string path = (std::filesystem::temp_directory_path() / ("nemra_preview_" + name)).string();
+  // A folder of this run's own: test runs of other builds on the machine use the same names.
+  static const TempDir folder("synthetic_stream");
+  const std::string path = folder.File(name);
   std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "wb"), std::fclose);
   std::fwrite(bytes.data(), 1, bytes.size(), f.get());
   return path;
@@ -210,15 +213,24 @@ TEST(SyntheticStreamTest, ConcealmentVectorsAreReadAndNotUsed) {
   }
 }
 
-TEST(SyntheticStreamTest, PictureEndingAtTheFileEndGivesNoBitmap) {
-  BitWriter w;
-  SequenceHeader(w, 720, 480);
-  IPictureHeaders(w);
-  UniformSlice(w, kMacroblocks);
-  const Decoded d = Decode("one_picture.mpg", w.Bytes());
-  EXPECT_EQ(d.result, kDecodeFinished);
-  EXPECT_EQ(d.ctx->pictureCount, 1);
-  EXPECT_EQ(std::count(d.bitmap.begin(), d.bitmap.end(), uint8_t{0x5A}), static_cast<ptrdiff_t>(d.bitmap.size()));
+// The end of the file completes a picture whose last macroblock is there; a picture that ends
+// a macroblock row short gives no bitmap.
+TEST(SyntheticStreamTest, PictureEndingAtTheFileEndIsShownOnlyWhole) {
+  for (const bool whole : {true, false}) {
+    SCOPED_TRACE(whole ? "whole" : "a row short");
+    BitWriter w;
+    SequenceHeader(w, 720, 480);
+    IPictureHeaders(w);
+    UniformSlice(w, whole ? kMacroblocks : kMacroblocks - 45);
+    const Decoded d = Decode(whole ? "one_picture.mpg" : "short_picture.mpg", w.Bytes());
+    EXPECT_EQ(d.result, kDecodeFinished);
+    EXPECT_EQ(d.ctx->pictureCount, 1);
+    EXPECT_EQ(d.ctx->inputState == kInputPictureComplete, whole);
+    for (size_t i = 0; i < d.bitmap.size(); i += 3) {
+      ASSERT_EQ(d.bitmap[i], whole ? 0 : 0x5A) << i;
+      ASSERT_EQ(d.bitmap[i + 2], whole ? 254 : 0x5A) << i;
+    }
+  }
 }
 
 TEST(SyntheticStreamTest, PictureOf240LinesIsRejected) {
