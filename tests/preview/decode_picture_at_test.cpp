@@ -95,7 +95,7 @@ TEST(DecodePictureAtTest, ReportsWhatWentWrong) {
                           0, 0, 1, 0xE0, 0, 3 + 16, 0x81, 0, 0,                       // PES, 16 bytes
                           0, 0, 1, 0xB3, 0x78, 0x04, 0x38, 0x24, 0, 0x10, 0, 0, 0, 0, 1, 0};
   std::copy(std::begin(head), std::end(head), pack.begin());
-  const std::string large = (std::filesystem::temp_directory_path() / "nemra_preview_1080.mpg").string();
+  const std::string large = ProcessTempFile("preview_1080.mpg");
   {
     std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(large.c_str(), "wb"), std::fclose);
     std::fwrite(pack.data(), 1, pack.size(), f.get());

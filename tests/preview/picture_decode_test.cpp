@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, EveryVobuStartTest,
 // reads: field DCT, alternate scan, table one, the non-linear quantiser scale, DC precision 10
 // bits and a transmitted intra matrix.
 TEST(PictureDecodeTest, InterlacedAlternateScanPictureMatchesFfmpeg) {
-  const std::string path = (std::filesystem::temp_directory_path() / "nemra_preview_interlaced.mpg").string();
+  const std::string path = ProcessTempFile("preview_interlaced.mpg");
   std::string matrix;
   for (int i = 0; i < 64; ++i) matrix += (i != 0 ? "," : "") + std::to_string(8 + (i * 7) % 40);
   const std::string make = "ffmpeg -v error -nostdin -y -f lavfi -i testsrc=size=720x576:rate=25 -frames:v 3 "

@@ -13,6 +13,7 @@
 #include "preview/decoder_context.h"
 #include "preview/picture_decode.h"
 #include "preview/rgb_conversion.h"
+#include "support/test_paths.h"
 
 namespace nemra {
 namespace {
@@ -36,7 +37,7 @@ struct StreamCase {
 // have half-sample parts, or standing still, into a program stream of the DVD muxer.
 std::string MakeStream(const StreamCase& c) {
   const std::string path =
-      (std::filesystem::temp_directory_path() / ("nemra_preview_predicted_" + std::string(c.name) + ".vob")).string();
+      ProcessTempFile("preview_predicted_" + std::string(c.name) + ".vob");
   const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
   const std::string source = "testsrc=size=" + std::to_string(c.width + 80) + "x" + std::to_string(c.height + 64) +
                              ":rate=25,crop=" + std::to_string(c.width) + ":" + std::to_string(c.height) +

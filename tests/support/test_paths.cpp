@@ -62,6 +62,10 @@ std::string MakeTempDir(const std::string& tag) {
   return {};
 }
 
+std::string ProcessTempFile(const std::string& name) {
+  return (std::filesystem::temp_directory_path() / ("nemra-" + std::to_string(getpid()) + "-" + name)).string();
+}
+
 TempDir::TempDir(const std::string& tag) : path_(MakeTempDir(tag)) {}
 
 TempDir::~TempDir() {

@@ -13,6 +13,10 @@ std::string TestData(const std::string& rel);
 // slash). The name holds tag, so a leftover folder tells which test made it. Empty on failure.
 std::string MakeTempDir(const std::string& tag);
 
+// A file name under the system temp folder that holds this process's id, so test processes
+// running at the same time (also of other build trees) never write one another's scratch file.
+std::string ProcessTempFile(const std::string& name);
+
 // A MakeTempDir folder that is removed, with everything in it, when the object goes away.
 class TempDir {
  public:
