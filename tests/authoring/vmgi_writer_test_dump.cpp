@@ -15,23 +15,14 @@
 #include "platform/text_file.h"
 #include "support/test_paths.h"
 #include "workspace/session.h"
+#include "support/golden.h"
 
 namespace nemra {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// Compares with a stored dump; NEMRA_UPDATE_GOLDEN=1 rewrites it when a change is intended.
-void ExpectGolden(const std::string& name, const std::string& text) {
-  const std::string path = TestData("golden/" + name);
-  if (const char* update = std::getenv("NEMRA_UPDATE_GOLDEN"); update && *update == '1') {
-    ASSERT_TRUE(WriteWholeFile(path, text));
-    return;
-  }
-  const auto expected = ReadWholeFile(path, 1 << 20);
-  ASSERT_TRUE(expected.has_value()) << "missing " << path << " (run with NEMRA_UPDATE_GOLDEN=1)";
-  EXPECT_EQ(text, *expected);
-}
+using nemra::test::ExpectGolden;
 
 Bytes ReadBytes(const std::string& path) {
   File f = File::Open(path, FileMode::Read);

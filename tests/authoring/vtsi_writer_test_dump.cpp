@@ -9,23 +9,14 @@
 #include "authoring/vtsi_dump.h"
 #include "authoring/vtsi_writer_test_fixture.h"
 #include "input/byte_order.h"
+#include "support/golden.h"
 
 namespace nemra {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// Compares with a stored dump; NEMRA_UPDATE_GOLDEN=1 rewrites it when a change is intended.
-void ExpectGolden(const std::string& name, const std::string& text) {
-  const std::string path = TestData("golden/" + name);
-  if (const char* update = std::getenv("NEMRA_UPDATE_GOLDEN"); update && *update == '1') {
-    ASSERT_TRUE(WriteWholeFile(path, text));
-    return;
-  }
-  const auto expected = ReadWholeFile(path, 1 << 20);
-  ASSERT_TRUE(expected.has_value()) << "missing " << path << " (run with NEMRA_UPDATE_GOLDEN=1)";
-  EXPECT_EQ(text, *expected);
-}
+using nemra::test::ExpectGolden;
 
 std::string Dump(const Bytes& b) { return DumpVtsi(b); }
 

@@ -8,6 +8,7 @@
 #include "cli_run.h"
 #include "platform/text_file.h"
 #include "support/stream_builder.h"
+#include "support/golden.h"
 
 namespace nemra::cli {
 namespace {
@@ -15,17 +16,7 @@ namespace {
 using test::CliRun;
 using test::RunWith;
 
-// Compares with a stored result; NEMRA_UPDATE_GOLDEN=1 rewrites it when a change is intended.
-void ExpectGolden(const std::string& name, const std::string& text) {
-  const std::string path = TestData("golden/" + name);
-  if (const char* update = std::getenv("NEMRA_UPDATE_GOLDEN"); update && *update == '1') {
-    ASSERT_TRUE(WriteWholeFile(path, text));
-    return;
-  }
-  const auto expected = ReadWholeFile(path, 1 << 20);
-  ASSERT_TRUE(expected.has_value()) << "missing " << path << " (run with NEMRA_UPDATE_GOLDEN=1)";
-  EXPECT_EQ(text, *expected);
-}
+using nemra::test::ExpectGolden;
 
 TEST(CliLoad, PrintsTheTimeListAndSummaryOfTheFixture) {
   const CliRun fast = RunWith({"load", TestData("dvd43/VIDEO_TS/VTS_01_1.VOB")});
