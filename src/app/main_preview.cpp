@@ -11,6 +11,7 @@
 #include "preview/preview_image.h"
 #include "workspace/path_field.h"
 #include "workspace/session.h"
+#include "workspace/session_inputs.h"
 
 namespace nemra::app {
 namespace {
@@ -95,6 +96,10 @@ void MyDialog::SavePreviewImage(int mode) {
   }
   const int line = CaretLine(Get(kIdTimeList), VobuCount(session_)) + 1;
   const std::string path = PreviewImagePath(session_.programDir, line);
+  if (IsSessionInput(session_, path)) {
+    ui::ShowError(host_, InputOverwriteMessage(path));
+    return;
+  }
   const PreviewImageResult result = WritePreviewImage(path, preview_.window.bitmap, static_cast<PreviewImageMode>(mode));
   switch (result) {
     case PreviewImageResult::kOk:

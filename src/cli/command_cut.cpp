@@ -2,7 +2,6 @@
 // playback, a lossless cut; optionally played in the configured player.
 #include <charconv>
 #include <filesystem>
-#include <system_error>
 
 #include "cli/command.h"
 #include "cli/console_host.h"
@@ -14,6 +13,7 @@
 #include "workspace/defaults.h"
 #include "workspace/path_field.h"
 #include "workspace/session.h"
+#include "workspace/session_inputs.h"
 
 namespace nemra::cli {
 
@@ -65,16 +65,6 @@ bool ParseRange(const std::string& text, VobuRange& range) {
   return true;
 }
 
-// True when path names the same file as one of the loaded inputs: writing it would destroy
-// the packs being copied.
-bool IsInput(const Session& s, const std::string& path) {
-  for (int f = 0; f < s.tl().TL_FileNum && f < kMaxInputFiles; ++f) {
-    std::error_code ec;
-    if (std::filesystem::equivalent(path, FieldText(s.tl().TL_FName[f]), ec)) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 int CutCommand(const std::vector<std::string>& args, const Console& console) {
@@ -114,7 +104,8 @@ int CutCommand(const std::vector<std::string>& args, const Console& console) {
     return kExitError;
   }
   const std::string out = std::filesystem::absolute(*output).lexically_normal().string();
-  if (IsInput(session, out)) {
+  // Writing an input would destroy the packs being copied.
+  if (IsSessionInput(session, out)) {
     std::fprintf(console.err, "%s: %s is one of the input files\n", kName, out.c_str());
     return kExitError;
   }

@@ -8,6 +8,7 @@
 #include "workspace/defaults.h"
 #include "workspace/display_text.h"
 #include "workspace/session.h"
+#include "workspace/session_inputs.h"
 
 namespace nemra::cli {
 namespace {
@@ -49,6 +50,10 @@ int LoadCommand(const std::vector<std::string>& args, const Console& console) {
   if (!LoadRequested(session, host, request, console.err)) return kExitError;
   if (saveTimeList) {
     const std::string path = std::filesystem::absolute(*saveTimeList).lexically_normal().string();
+    if (IsSessionInput(session, path)) {
+      std::fprintf(console.err, "nemra-cli load: %s is one of the input files\n", path.c_str());
+      return kExitError;
+    }
     const WorkspaceFileResult saved = WriteTimeListFile(path, session.tl(), session.lines);
     if (saved != WorkspaceFileResult::kOk) {
       ui::ShowError(host, TimeListFileMessage(saved, path));

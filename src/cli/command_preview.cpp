@@ -7,12 +7,14 @@
 #include "cli/command.h"
 #include "cli/console_host.h"
 #include "cli/load_request.h"
+#include "platform/file_id.h"
 #include "preview/decode_picture_at.h"
 #include "preview/picture_decode.h"
 #include "preview/preview_image.h"
 #include "workspace/defaults.h"
 #include "workspace/path_field.h"
 #include "workspace/session.h"
+#include "workspace/session_inputs.h"
 
 namespace nemra::cli {
 namespace {
@@ -105,6 +107,12 @@ int PreviewCommand(const std::vector<std::string>& args, const Console& console)
     if (request.files.size() > 1)
       source.continuation = std::filesystem::absolute(request.files[1]).lexically_normal().string();
     source.sector = sector;
+  }
+
+  const std::vector<std::string> read = {source.path, source.continuation};
+  if (IsSessionInput(session, *output) || SameFileAsAny(*output, read)) {
+    std::fprintf(console.err, "%s: %s is one of the input files\n", kName, output->c_str());
+    return kExitError;
   }
 
   ui::Bitmap bitmap;

@@ -9,14 +9,27 @@
 #include "cli/project_report.h"
 #include "persist/project_file.h"
 #include "persist/settings_defaults.h"
+#include "platform/file_id.h"
 #include "workspace/defaults.h"
 #include "workspace/session.h"
+#include "workspace/session_inputs.h"
 
 namespace nemra::cli {
 namespace {
 
 std::string AbsolutePath(const std::string& path) {
   return std::filesystem::absolute(path).lexically_normal().string();
+}
+
+// Every file a plan names for reading: its titles' input files, VTSI files and chapter lists.
+std::vector<std::string> PlanFiles(const ProjectPlan& plan) {
+  std::vector<std::string> files;
+  for (const TitlePlan& title : plan.titles) {
+    files.insert(files.end(), title.load.files.begin(), title.load.files.end());
+    for (const auto& named : {title.load.vtsi, title.chapterList, title.addChapterList})
+      if (named) files.push_back(*named);
+  }
+  return files;
 }
 
 int UsageError(const char* command, const std::string& error, const Console& console) {
@@ -51,6 +64,10 @@ int ProjectNew(const std::vector<std::string>& args, const Console& console) {
 
   const int status = ComposeProject(session, host, plan, console.err);
   if (status == kExitError) return status;
+  if (IsSessionInput(session, path) || SameFileAsAny(path, PlanFiles(plan))) {
+    std::fprintf(console.err, "nemra-cli project new: %s is one of the input files\n", path.c_str());
+    return kExitError;
+  }
   const WorkspaceFileResult written = WriteProjectFile(path, session.project(), session.lines);
   if (written != WorkspaceFileResult::kOk) {
     ui::ShowError(host, ProjectFileMessage(written, path));

@@ -20,10 +20,12 @@ std::string BlockFileMessage(WorkspaceFileResult result, const std::string& path
 
 // The open or save dialog of a block file, started from the last path in `field`. The chosen
 // path is stored in `field` and returned in `path` (kOk); kCancelled, or kPathTooLong after its
-// message when it does not fit.
+// message when it does not fit. A path naming one of `inputs` (by file identity) gives
+// kTargetIsInput after its message, with `field` unchanged.
 WorkspaceFileResult ChooseBlockFile(ui::Host& host, bool save, char (&field)[kPathFieldSize],
                                     const std::string& programDir, const char* filter, const char* extension,
-                                    const std::string& noun, std::string& path);
+                                    const std::string& noun, std::string& path,
+                                    const std::vector<std::string>& inputs = {});
 
 // What a save ends with: the saved message, or the failure's.
 void ReportBlockFileSaved(ui::Host& host, WorkspaceFileResult result, const std::string& path, const std::string& noun,

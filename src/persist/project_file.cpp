@@ -10,6 +10,7 @@
 #include "workspace/display_text.h"
 #include "workspace/path_field.h"
 #include "workspace/session.h"
+#include "workspace/session_inputs.h"
 
 namespace nemra {
 
@@ -94,8 +95,8 @@ WorkspaceFileResult OpenProject(Session& s, ui::Host& host, const ContentsViewRe
 WorkspaceFileResult SaveProject(Session& s, ui::Host& host) {
   if (s.Busy == 1) return WorkspaceFileResult::kBusy;
   std::string path;
-  if (const WorkspaceFileResult chosen = ChooseBlockFile(host, true, s.project().PrjFName, s.programDir,
-                                                         kProjectFilter, "prj", kProjectNoun, path);
+  if (const WorkspaceFileResult chosen = ChooseBlockFile(host, true, s.project().PrjFName, s.programDir, kProjectFilter,
+                                                         "prj", kProjectNoun, path, SessionInputFiles(s));
       chosen != WorkspaceFileResult::kOk)
     return chosen;
   const WorkspaceFileResult result = WriteProjectFile(path, s.project(), s.lines);

@@ -65,7 +65,8 @@ WorkspaceFileResult OpenProject(Session& session, ui::Host& host, const Contents
 
 // Menu item 1120 "ﾌﾟﾛｼﾞｪｸﾄを保存(&S)...": chooses a file the same way, stores the path into
 // PrjFName (so the saved block holds it), writes block and lines and tells that the project
-// was saved.
+// was saved. A chosen file that is one of the session's inputs is refused before PrjFName
+// changes.
 WorkspaceFileResult SaveProject(Session& session, ui::Host& host);
 
 }  // namespace nemra

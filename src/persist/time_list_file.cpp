@@ -7,10 +7,12 @@
 #include "persist/block_file.h"
 #include "platform/atomic_file.h"
 #include "platform/file.h"
+#include "platform/file_id.h"
 #include "platform/fs.h"
 #include "workspace/display_text.h"
 #include "workspace/path_field.h"
 #include "workspace/session.h"
+#include "workspace/session_inputs.h"
 
 namespace nemra {
 
@@ -195,17 +197,24 @@ std::string BlockFileMessage(WorkspaceFileResult result, const std::string& path
       return noun + "ファイルが作成できません." + OldFileNote(path);
     case WorkspaceFileResult::kWriteError:
       return noun + "の書き込みでエラーが発生しました." + OldFileNote(path);
+    case WorkspaceFileResult::kTargetIsInput:
+      return InputOverwriteMessage(path);
   }
   return {};
 }
 
 WorkspaceFileResult ChooseBlockFile(ui::Host& host, bool save, char (&field)[kPathFieldSize],
                                     const std::string& programDir, const char* filter, const char* extension,
-                                    const std::string& noun, std::string& path) {
+                                    const std::string& noun, std::string& path,
+                                    const std::vector<std::string>& inputs) {
   const ui::FileDialogSpec request = WorkspaceFileDialog(FieldText(field), programDir, filter, extension);
   const auto chosen = save ? host.FileSaveDialog(request) : host.FileOpenDialog(request);
   if (!chosen) return WorkspaceFileResult::kCancelled;
   path = *chosen;
+  if (SameFileAsAny(path, inputs)) {
+    ui::ShowError(host, BlockFileMessage(WorkspaceFileResult::kTargetIsInput, path, noun));
+    return WorkspaceFileResult::kTargetIsInput;
+  }
   if (!SetFieldText(field, path)) {
     ui::ShowError(host, BlockFileMessage(WorkspaceFileResult::kPathTooLong, path, noun));
     return WorkspaceFileResult::kPathTooLong;
@@ -243,8 +252,9 @@ WorkspaceFileResult OpenTimeList(Session& s, ui::Host& host) {
 WorkspaceFileResult SaveTimeList(Session& s, ui::Host& host) {
   if (s.Busy == 1) return WorkspaceFileResult::kBusy;
   std::string path;
-  if (const WorkspaceFileResult chosen = ChooseBlockFile(host, true, s.project().TimFName, s.programDir,
-                                                         kTimeListFilter, "tim", kTimeListNoun, path);
+  if (const WorkspaceFileResult chosen =
+          ChooseBlockFile(host, true, s.project().TimFName, s.programDir, kTimeListFilter, "tim", kTimeListNoun, path,
+                          SessionInputFiles(s));
       chosen != WorkspaceFileResult::kOk)
     return chosen;
   const WorkspaceFileResult result = WriteTimeListFile(path, s.tl(), s.lines);

@@ -39,6 +39,7 @@ enum class WorkspaceFileResult {
   kOtherVersion,  // the right kind, written by another format version
   kCannotCreate,
   kWriteError,
+  kTargetIsInput,  // the chosen file is one of the session's inputs: nothing is written
 };
 
 // How a file's first 16 bytes compare with the magic of `kind` ("TIM", "PRJ").
@@ -98,7 +99,8 @@ inline constexpr char kTimeListSaved[] = "タイムリストを保存しまし�
 WorkspaceFileResult OpenTimeList(Session& session, ui::Host& host);
 
 // Menu item 1030 "ﾀｲﾑﾘｽﾄを保存(&S)...": chooses a file the same way, stores the path into
-// TimFName, writes block and lines and tells that the time list was saved.
+// TimFName, writes block and lines and tells that the time list was saved. A chosen file
+// that is one of the session's inputs (SessionInputFiles) is refused before TimFName changes.
 WorkspaceFileResult SaveTimeList(Session& session, ui::Host& host);
 
 }  // namespace nemra

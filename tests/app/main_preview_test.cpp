@@ -223,6 +223,19 @@ TEST_F(PreviewTest, ExportFailuresNameTheFolderOrTheFile) {
   }
 }
 
+// A picture file that is (a link to) the loaded input is refused: the input stays whole.
+TEST_F(PreviewTest, ExportRefusesAFileThatIsTheInput) {
+  Load();
+  Select(11);
+  host.PaintPictureWindows();
+  const std::string file = ImagePath("IMG00012.bmp");
+  fs::create_directories(session.programDir + "IMAGE");
+  fs::create_symlink(VobPath(), file);
+  const std::optional<std::string> before = ReadWholeFile(VobPath(), 1 << 21);
+  SaveAndExpect(kMenuSavePreview169, file + " は入力ファイルです。上書きできません.", ui::kCaptionError);
+  EXPECT_EQ(ReadWholeFile(VobPath(), 1 << 21), before);
+}
+
 TEST_F(PreviewTest, NemraCliPreviewWritesTheFileTheWindowSaves) {
   Load();
   Select(11);
