@@ -8,6 +8,8 @@
 
 #include "authoring/authoring_state.h"
 #include "authoring/debug_dump.h"
+#include "authoring/entry_source_check.h"
+#include "authoring/output_folder_check.h"
 #include "authoring/run_output.h"
 #include "authoring/title_vob_writer.h"
 #include "authoring/vmgi_writer.h"
@@ -15,7 +17,6 @@
 #include "authoring/vtsi_writer.h"
 #include "contents/source_vtsi.h"
 #include "platform/fs.h"
-#include "platform/strings.h"
 #include "ui/host.h"
 #include "workspace/path_field.h"
 #include "workspace/session.h"
@@ -59,19 +60,6 @@ std::string AttributeQuestion(int title) {
          "実行を継続しますか？";
 }
 
-// The folder part of a path, with its trailing separator ("" when there is none).
-std::string_view FolderOf(std::string_view path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? std::string_view{} : path.substr(0, slash + 1);
-}
-
-bool IsOutputExtension(std::string_view name) {
-  const size_t dot = name.rfind('.');
-  if (dot == std::string_view::npos) return false;
-  const std::string_view ext = name.substr(dot);
-  return EqualsNoCase(ext, ".VOB") || EqualsNoCase(ext, ".IFO") || EqualsNoCase(ext, ".BUP");
-}
-
 // Runs the checks and the writers; the public function adds nothing but the result.
 class ImageRun {
  public:
@@ -91,7 +79,8 @@ class ImageRun {
     std::string outDir;
     if (!PrepareOutputFolder(folderText, outDir)) return CreateImageResult::kNotStarted;
     au_.OutDir = outDir;
-    if (SourceInOutputFolder()) return Stop(kSameFolder);
+    if (SourceInOutputFolder(dc_, au_.OutDir)) return Stop(kSameFolder);
+    if (const std::string stale = StaleEntryMessage(dc_); !stale.empty()) return Stop(stale);
     if (!ClearOldOutput()) return CreateImageResult::kNotStarted;
 
     host_.OpenProgress(kWritingCaption, &s_.AbortReq);
@@ -175,28 +164,21 @@ class ImageRun {
     return true;
   }
 
-  bool SourceInOutputFolder() const {
-    int k = 0;
-    for (int t = 0; t < dc_.DC_TitleNum; ++t)
-      for (int i = 0; i < dc_.DC_ListNum[t] && k < kListSlots; ++i, ++k)
-        if (EqualsNoCase(FolderOf(FieldText(dc_.DC_SrcFName[k])), au_.OutDir)) return true;
-    return false;
-  }
-
   // Asks before deleting the VOB, IFO and BUP entries already in the output folder; false
-  // when the run must not go on.
+  // when the run must not go on. A folder among them refuses the run before anything is
+  // deleted, so a refused run leaves the folder as it was.
   bool ClearOldOutput() {
-    std::vector<DirEntry> old;
-    for (DirEntry& e : ListDirectory(au_.OutDir, "*.*"))
-      if (IsOutputExtension(e.name)) old.push_back(std::move(e));
+    const std::vector<DirEntry> old = OldOutputEntries(au_.OutDir);
     if (old.empty()) return true;
     if (!ui::AskYesNo(host_, kDeleteQuestion)) return false;
     for (const DirEntry& e : old) {
-      const std::string path = au_.OutDir + e.name;
       if (e.isDirectory) {
-        ui::ShowError(host_, path + " はフォルダです。削除できません.");
+        ui::ShowError(host_, au_.OutDir + e.name + " はフォルダです。削除できません.");
         return false;
       }
+    }
+    for (const DirEntry& e : old) {
+      const std::string path = au_.OutDir + e.name;
       const std::optional<FileInfo> info = Stat(path);
       if (info && info->readOnly) SetReadOnly(path, false);
       if (!RemoveFile(path)) {

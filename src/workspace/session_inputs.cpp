@@ -23,7 +23,9 @@ std::vector<std::string> ContentsSourceFiles(const ContentsTables& dc) {
   int k = 0;
   for (int t = 0; t < titles; ++t) {
     for (int i = 0; i < dc.DC_ListNum[t] && k < kListSlots; ++i, ++k) AddField(files, dc.DC_SrcFName[k]);
-    if (dc.DC_VtsiEnable[t] == 1) AddField(files, dc.DC_VtsiFName[t]);
+    // Chosen in the attribute dialog, or kept from a VTSI-guided load for a title whose
+    // attributes were never set: either is read when the disc is written.
+    if (dc.DC_VtsiEnable[t] == 1 || dc.DC_AttCheck[t] == 0) AddField(files, dc.DC_VtsiFName[t]);
   }
   return files;
 }

@@ -10,7 +10,8 @@ class Session;
 struct ContentsTables;
 
 // The source of every DVD Contents entry and the title set information file of every title
-// that takes its attributes from one, in title order; empty fields left out.
+// that takes (or, attributes never set, may take) its attributes from one, in title order;
+// empty fields left out.
 std::vector<std::string> ContentsSourceFiles(const ContentsTables& dc);
 
 // The loaded input files (TL_FName), then ContentsSourceFiles.

@@ -70,6 +70,18 @@ class CreateDvdImageCheckTest : public ::testing::Test {
     dc.DC_AttCheck[t] = 1;
   }
 
+  // The source with its length made `sectors` (a sparse tail), so that entries of any size
+  // pass the check of their sources without the bytes being on disk.
+  std::string SourceOf(int64_t sectors) {
+    const std::string path = dir.File("source" + std::to_string(sectors) + ".vob");
+    if (!FileExists(path)) {
+      const std::optional<std::string> bytes = ReadWholeFile(TestData(kSource), 1 << 21);
+      EXPECT_TRUE(bytes && WriteWholeFile(path, *bytes));
+      EXPECT_EQ(::truncate(path.c_str(), static_cast<off_t>(sectors * 2048)), 0);
+    }
+    return path;
+  }
+
   CreateImageResult Run() { return CreateDvdImage(s, host, out); }
   std::vector<std::string> Texts() const {
     std::vector<std::string> texts;
@@ -117,12 +129,6 @@ TEST_F(CreateDvdImageCheckTest, RefusesWithTheCheckMessage) {
        kPathTooLongMessage},
       {"source in the output folder",
        [](CreateDvdImageCheckTest& f) { ASSERT_TRUE(SetFieldText(f.s.dc().DC_SrcFName[0], f.out + "/VTS_01_1.VOB")); },
-       "入力データのフォルダと出力先フォルダが同じです."},
-      {"source in the output folder, other case",
-       [](CreateDvdImageCheckTest& f) {
-         f.AddTitle({f.dir.File("OUT/") + "a.vob"}, 10);
-         f.out += "/";
-       },
        "入力データのフォルダと出力先フォルダが同じです."},
   };
   for (const Case& c : cases) {
@@ -178,19 +184,37 @@ TEST_F(CreateDvdImageCheckTest, OldOutputStaysWhenTheQuestionIsAnsweredNo) {
   EXPECT_EQ(OutNames(), (std::vector<std::string>{"VIDEO_TS.ifo", "notes.txt"}));
 }
 
-TEST_F(CreateDvdImageCheckTest, DeletionStopsAtAFolderAfterDeletingWhatCameBefore) {
-  ASSERT_EQ(MakeAllDirectories(out + "/B.VOB"), 0);
-  ASSERT_TRUE(WriteWholeFile(out + "/A.IFO", "old"));
-  ASSERT_TRUE(SetReadOnly(out + "/A.IFO", true));
-  ASSERT_TRUE(WriteWholeFile(out + "/C.bup", "old"));
-  ASSERT_TRUE(WriteWholeFile(out + "/notes.txt", "mine"));
-  host.answers = {MsgAnswer::Yes};
-  ExpectNothingWritten(Run());
-  ASSERT_EQ(host.messages.size(), 2u);
-  EXPECT_EQ(host.messages[1].text, out + "/B.VOB はフォルダです。削除できません.");
-  EXPECT_EQ(host.messages[1].caption, ui::kCaptionError);
-  EXPECT_EQ(OutNames(), (std::vector<std::string>{"B.VOB", "C.bup", "notes.txt"}))
-      << "the read-only A.IFO went first, C.bup after the folder stays";
+// A folder among the old entries, or a link to one, refuses the run before any of them is
+// deleted.
+TEST_F(CreateDvdImageCheckTest, AFolderAmongTheOldEntriesRefusesBeforeAnythingIsDeleted) {
+  struct Case {
+    const char* name;
+    bool link;
+  };
+  int run = 0;
+  for (const Case& c : {Case{"a folder", false}, Case{"a link to a folder", true}}) {
+    SCOPED_TRACE(c.name);
+    host = {};
+    out = dir.path() + "/folders" + std::to_string(++run);
+    ASSERT_EQ(MakeAllDirectories(out), 0);
+    if (c.link) {
+      ASSERT_EQ(MakeAllDirectories(dir.File("elsewhere")), 0);
+      ASSERT_EQ(::symlink(dir.File("elsewhere").c_str(), (out + "/B.VOB").c_str()), 0);
+    } else {
+      ASSERT_EQ(MakeAllDirectories(out + "/B.VOB"), 0);
+    }
+    ASSERT_TRUE(WriteWholeFile(out + "/A.IFO", "old"));
+    ASSERT_TRUE(SetReadOnly(out + "/A.IFO", true));
+    ASSERT_TRUE(WriteWholeFile(out + "/C.bup", "old"));
+    ASSERT_TRUE(WriteWholeFile(out + "/notes.txt", "mine"));
+    host.answers = {MsgAnswer::Yes};
+    ExpectNothingWritten(Run());
+    ASSERT_EQ(host.messages.size(), 2u);
+    EXPECT_EQ(host.messages[1].text, out + "/B.VOB はフォルダです。削除できません.");
+    EXPECT_EQ(host.messages[1].caption, ui::kCaptionError);
+    EXPECT_EQ(OutNames(), (std::vector<std::string>{"A.IFO", "B.VOB", "C.bup", "notes.txt"}));
+    EXPECT_TRUE(Stat(out + "/A.IFO")->readOnly) << "not even the attribute changed";
+  }
 }
 
 TEST_F(CreateDvdImageCheckTest, DeletionStopsAtAFileThatCannotBeDeleted) {
@@ -231,6 +255,7 @@ TEST_F(CreateDvdImageCheckTest, SizeLimitsFailBeforeAnyFileIsWritten) {
   };
   for (const Case& c : {Case{8388593, "１タイトルで16GBを超えています.\n複数タイトルに分割してください."}}) {
     SCOPED_TRACE(c.sectors);
+    ASSERT_TRUE(SetFieldText(s.dc().DC_SrcFName[0], SourceOf(c.sectors)));
     s.dc().DC_TotalSize[0] = static_cast<double>(c.sectors) * 2048.0;
     EXPECT_EQ(Run(), CreateImageResult::kFailed);
     ASSERT_EQ(host.messages.size(), 1u);
@@ -266,7 +291,7 @@ TEST_F(CreateDvdImageCheckTest, SingleLayerQuestionAndTheLargeVobFiles) {
     out = dir.path() + "/out" + std::to_string(++run);  // a cancelled run leaves its files
     s.dc() = {};
     SetWorkspaceDefaults(s);
-    for (int64_t sectors : c.titles) AddTitle({TestData(kSource)}, sectors);
+    for (int64_t sectors : c.titles) AddTitle({SourceOf(sectors)}, sectors);
     host = {};
     host.answers = {MsgAnswer::No};
     host.defaultAnswer = MsgAnswer::No;
@@ -306,16 +331,15 @@ TEST_F(CreateDvdImageCheckTest, ACancelEndsTheRunWithItsMessage) {
   EXPECT_TRUE(OutNames().empty());
 }
 
-TEST_F(CreateDvdImageCheckTest, AMissingSourceFailsWithItsName) {
-  ASSERT_TRUE(SetFieldText(s.dc().DC_SrcFName[0], dir.File("gone.vob")));
+TEST_F(CreateDvdImageCheckTest, AMissingSourceIsRefusedWithItsTitleAndName) {
+  AddTitle({dir.File("gone.vob")}, 10);
   ASSERT_EQ(MakeAllDirectories(dir.path() + "/program"), 0);
   ASSERT_TRUE(WriteWholeFile(s.programDir + "NEMRA.OBJ", ""));
-  EXPECT_EQ(Run(), CreateImageResult::kFailed);
+  ExpectNothingWritten(Run());
   ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_EQ(host.messages[0].text, dir.File("gone.vob") + " が開けません." + kCleaned);
-  EXPECT_EQ(host.messages[0].caption, ui::kCaptionInfo);
-  EXPECT_FALSE(FileExists(out + "/VTS_01_0.IFO"));
-  EXPECT_FALSE(FileExists(s.programDir + "DEBUG.TXT")) << "a failed run writes no dump";
+  EXPECT_EQ(host.messages[0].text, "タイトル2の入力ファイル " + dir.File("gone.vob") + " が開けません.");
+  EXPECT_EQ(host.messages[0].caption, ui::kCaptionError);
+  EXPECT_FALSE(FileExists(s.programDir + "DEBUG.TXT")) << "a refused run writes no dump";
 }
 
 // Damaged packs: Yes writes them on and counts them in the final message, No fails the run

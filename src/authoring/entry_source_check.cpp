@@ -1,0 +1,74 @@
+#include "authoring/entry_source_check.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "input/nav_pack.h"
+#include "platform/file.h"
+#include "platform/fs.h"
+#include "workspace/contents_tables.h"
+#include "workspace/path_field.h"
+
+namespace nemra {
+
+namespace {
+
+enum class EntryState { kOk, kCannotOpen, kTooShort, kNoNavPack };
+
+bool NavPackAt(File& file, int64_t sector) {
+  uint8_t pack[kSectorSize];
+  return file.ReadAt(sector * static_cast<int64_t>(kSectorSize), pack, sizeof pack) == sizeof pack && IsNavPack(pack);
+}
+
+EntryState CheckEntry(const ContentsTables& dc, int k) {
+  const std::string path = FieldText(dc.DC_SrcFName[k]);
+  // Regular files only, asked before an open that could block on a FIFO or a device.
+  if (!FileExists(path)) return EntryState::kCannotOpen;
+  const std::optional<FileInfo> info = Stat(path);
+  if (!info) return EntryState::kCannotOpen;
+  const int32_t start = dc.DC_StartVobu[k];
+  const int32_t end = dc.DC_EndVobu[k];
+  if (start < -1 || end < -1) return EntryState::kNoNavPack;
+  const int64_t first = start == -1 ? 0 : start;
+  const double size = dc.DC_TotalSize[k];
+  if (!std::isfinite(size) || size < 0) return EntryState::kTooShort;
+  if (static_cast<double>(first) * static_cast<double>(kSectorSize) + size > static_cast<double>(info->size))
+    return EntryState::kTooShort;
+  File file = File::Open(path, FileMode::Read);
+  if (!file) return EntryState::kCannotOpen;
+  if (!NavPackAt(file, first)) return EntryState::kNoNavPack;
+  if (end != -1 && !NavPackAt(file, end)) return EntryState::kNoNavPack;
+  return EntryState::kOk;
+}
+
+std::string Message(EntryState state, int title, const std::string& path) {
+  const std::string head = "タイトル" + std::to_string(title) + "の入力ファイル " + path;
+  switch (state) {
+    case EntryState::kOk:
+      break;
+    case EntryState::kCannotOpen:
+      return head + " が開けません.";
+    case EntryState::kTooShort:
+      return head + " が登録時より短くなっています.";
+    case EntryState::kNoNavPack:
+      return head + " の内容が登録時と異なります（NAVパックがありません）.";
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string StaleEntryMessage(const ContentsTables& dc) {
+  const int titles = std::clamp(dc.DC_TitleNum, 0, kMaxTitles);
+  int k = 0;
+  for (int t = 0; t < titles; ++t) {
+    for (int i = 0; i < dc.DC_ListNum[t] && k < kListSlots; ++i, ++k) {
+      const EntryState state = CheckEntry(dc, k);
+      if (state != EntryState::kOk) return Message(state, t + 1, FieldText(dc.DC_SrcFName[k]));
+    }
+  }
+  return {};
+}
+
+}  // namespace nemra
