@@ -21,7 +21,10 @@ bool NavPackAt(File& file, int64_t sector) {
   return file.ReadAt(sector * static_cast<int64_t>(kSectorSize), pack, sizeof pack) == sizeof pack && IsNavPack(pack);
 }
 
-EntryState CheckEntry(const ContentsTables& dc, int k) {
+// groupStart: the entry begins an append's group, so its first sector starts a VOBU even when
+// it names no sector (-1, from the file's start). A later entry of a group continues its
+// file's predecessor and may begin with the rest of a VOBU split over the two files.
+EntryState CheckEntry(const ContentsTables& dc, int k, bool groupStart) {
   const std::string path = FieldText(dc.DC_SrcFName[k]);
   // Regular files only, asked before an open that could block on a FIFO or a device.
   if (!FileExists(path)) return EntryState::kCannotOpen;
@@ -37,7 +40,7 @@ EntryState CheckEntry(const ContentsTables& dc, int k) {
     return EntryState::kTooShort;
   File file = File::Open(path, FileMode::Read);
   if (!file) return EntryState::kCannotOpen;
-  if (!NavPackAt(file, first)) return EntryState::kNoNavPack;
+  if ((start != -1 || groupStart) && !NavPackAt(file, first)) return EntryState::kNoNavPack;
   if (end != -1 && !NavPackAt(file, end)) return EntryState::kNoNavPack;
   return EntryState::kOk;
 }
@@ -64,7 +67,8 @@ std::string StaleEntryMessage(const ContentsTables& dc) {
   int k = 0;
   for (int t = 0; t < titles; ++t) {
     for (int i = 0; i < dc.DC_ListNum[t] && k < kListSlots; ++i, ++k) {
-      const EntryState state = CheckEntry(dc, k);
+      const bool groupStart = i == 0 || dc.DC_EndMarkNo[k - 1] != -1;
+      const EntryState state = CheckEntry(dc, k, groupStart);
       if (state != EntryState::kOk) return Message(state, t + 1, FieldText(dc.DC_SrcFName[k]));
     }
   }

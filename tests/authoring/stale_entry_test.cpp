@@ -97,6 +97,18 @@ TEST_F(StaleEntryTest, AChangedSourceIsRefusedWithItsTitleAndFileAndNothingIsTou
          return f.source;
        },
        differs},
+      {"a whole file replaced by one that starts inside a VOBU",
+       [](StaleEntryTest& f) {
+         StreamBuilder b;
+         b.AppendVideoPack(0);
+         b.AppendVobus(80, {});
+         EXPECT_TRUE(b.WriteTo(f.source));
+         ContentsTables& dc = f.s.dc();
+         dc.DC_StartVobu[1] = dc.DC_EndVobu[1] = dc.DC_StartMarkNo[1] = dc.DC_EndMarkNo[1] = -1;
+         dc.DC_TotalSize[1] = static_cast<double>(b.size());
+         return f.source;
+       },
+       differs},
       {"/dev/null", [](StaleEntryTest&) { return std::string("/dev/null"); }, opens},
       {"a FIFO (refused without blocking)",
        [](StaleEntryTest& f) {
