@@ -6,8 +6,10 @@
 #include <string>
 
 #include "input/stream_set.h"
+#include "input/time_code.h"
 #include "platform/file.h"
 #include "workspace/contents_tables.h"
+#include "workspace/program_table.h"
 #include "workspace/time_list_block.h"
 
 namespace nemra {
@@ -48,7 +50,12 @@ struct AuthoringState {
   int32_t SourceAtrValid = 0;
   uint8_t AudioKeep[kAudioCodings][kStreamsPerCoding] = {};  // thinning: keep this stream of a coding
   uint8_t SubpKeep[32] = {};           // thinning: keep this physical sub-picture stream
-  int32_t CurTime[4] = {};             // h, m, s, ms of the last pack since its cell start
+  // Per cell of the title: the presentation time its VOBUs cover (VOBU_E_PTM - VOBU_S_PTM
+  // summed), 90 kHz ticks. The cell play times and every C_ELTM are counted from these.
+  int64_t CellPlayTicks[kMaxProgramEntries] = {};
+  // Per title: the TV system of its video, which sets the frame rate of its time codes and
+  // the standard of its attributes. Set by the VOB writer.
+  TvSystem VideoSystem[kTitleSlots] = {};
 
   // Whole-disc progress in sectors and the list entry being copied; not reset per title.
   int32_t PackTotal = 0, PackDone = 0;

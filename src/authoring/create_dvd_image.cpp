@@ -11,11 +11,13 @@
 #include "authoring/entry_source_check.h"
 #include "authoring/output_folder_check.h"
 #include "authoring/run_output.h"
+#include "authoring/title_standard.h"
 #include "authoring/title_vob_writer.h"
 #include "authoring/vmgi_writer.h"
 #include "authoring/vobu_pointer_pass.h"
 #include "authoring/vtsi_writer.h"
 #include "contents/source_vtsi.h"
+#include "contents/title_layout.h"
 #include "platform/fs.h"
 #include "ui/host.h"
 #include "workspace/path_field.h"
@@ -76,6 +78,9 @@ class ImageRun {
       if (!ui::AskYesNo(host_, AttributeQuestion(t + 1))) return CreateImageResult::kNotStarted;
       break;
     }
+    // A title set has one TV system: refused before anything is written or deleted.
+    for (int t = 0; t < titles; ++t)
+      if (SurveyTitleStandard(dc_, t, FirstEntryOfTitle(dc_, t)).mixed) return Stop(MixedStandardsMessage(t));
     std::string outDir;
     if (!PrepareOutputFolder(folderText, outDir)) return CreateImageResult::kNotStarted;
     au_.OutDir = outDir;

@@ -8,6 +8,7 @@
 
 #include "authoring/authoring_state.h"
 #include "authoring/nav_pack_fields.h"
+#include "authoring/title_standard.h"
 #include "authoring/vobu_filters.h"
 #include "input/byte_order.h"
 #include "input/nav_pack.h"
@@ -159,7 +160,6 @@ class TitleWriter {
   // delays the next entry instead of wrapping into one entry per VOBU.
   int64_t tmapAcc_ = 0;
   uint32_t cellBaseScr_ = 0, cellBaseExt_ = 0;
-  int32_t cellBaseCelt_ = 0;
   uint32_t autoVobId_ = 0, autoCellId_ = 0;
   std::optional<WrittenNav> lastNav_;
 };
@@ -187,6 +187,8 @@ VobWriteResult TitleWriter::Run() {
   au_.LastVideoVobu = 0;
   au_.SeqHSize = au_.SeqVSize = 0;
   au_.Streams = StreamSet{};
+  // Known before the first NAV pack, whose C_ELTM already counts frames at the title's rate.
+  au_.VideoSystem[t_] = SurveyTitleStandard(dc_, t_, au_.CurEntry).system;
 
   const int segments = dc_.DC_ListNum[t_];
   bool continued = false;  // the segment before goes on into this one
@@ -347,10 +349,6 @@ VobWriteResult TitleWriter::ProcessSector(size_t i) {
     if (cellBaseScr_ != 0 || cellBaseExt_ != 0) {
       elapsed = scr - cellBaseScr_ - (ext < cellBaseExt_ ? 1u : 0u);
     }
-    au_.CurTime[0] = static_cast<int32_t>(elapsed / 324000000u);
-    au_.CurTime[1] = static_cast<int32_t>(elapsed / 5400000u % 60u);
-    au_.CurTime[2] = static_cast<int32_t>(elapsed / 90000u % 60u);
-    au_.CurTime[3] = static_cast<int32_t>(elapsed / 90u % 1000u);
     tmapAcc_ += static_cast<int32_t>(elapsed - prevElapsed_);
     prevElapsed_ = elapsed;
     prevScr_ = scr;
@@ -377,6 +375,10 @@ VobWriteResult TitleWriter::ProcessNavPack(uint8_t* s) {
   const uint32_t ext = PackScrExt(s);
   const int32_t celt = TimeCodeToFrames(s + kPciCEltm);
   const uint8_t chapter = au_.ChapterMap[v];
+  // The time the VOBU presents; one whose end lies before its start presents none. The
+  // difference is taken modulo 2^32, so a clock that wraps still counts right.
+  const int32_t span = static_cast<int32_t>(GetBE32(s + kPciVobuEPtm) - GetBE32(s + kPciVobuSPtm));
+  const int64_t vobuTicks = std::max(span, 0);
 
   if (chapter != 0 && scr != 0 && (scr - prevScr_) / 90u > 150u) forceCell_ = true;
   const uint32_t marker = GetBE16(s + kNavMarker);
@@ -388,7 +390,6 @@ VobWriteResult TitleWriter::ProcessNavPack(uint8_t* s) {
     const int n = prg_.PrgNum[t_];
     if (n >= kMaxProgramEntries) return VobWriteResult::kTooManyCells;
     if (n > 0) {
-      std::memcpy(prg_.Time[t_][n - 1], au_.CurTime, sizeof au_.CurTime);
       prg_.EndIndex[t_][n - 1] = au_.LastNavSector;
       prg_.PackEndIndex[t_][n - 1] = au_.OutSector - 1;
     }
@@ -410,9 +411,9 @@ VobWriteResult TitleWriter::ProcessNavPack(uint8_t* s) {
     } else {
       ++autoCellId_;
     }
+    au_.CellPlayTicks[n] = 0;
     cellBaseScr_ = scr;
     cellBaseExt_ = ext;
-    cellBaseCelt_ = celt;
     prevElapsed_ = 0;
     tmapDiscPending_ = true;
     forceCell_ = false;
@@ -458,10 +459,13 @@ VobWriteResult TitleWriter::ProcessNavPack(uint8_t* s) {
     PutBE16(s + kDsiVobuVobIdn, vobId);
     PutBE16(s + kDsiVobuCIdn, cellId);
   }
-  if (cellBaseCelt_ != 0) {
-    const TimeCode tc = FramesToTimeCode(std::max(0, celt - cellBaseCelt_));
+  if (cell >= 1) {
+    // C_ELTM: what the cell's earlier VOBUs present, at the title's frame rate.
+    int64_t& played = au_.CellPlayTicks[cell - 1];
+    const TimeCode tc = FrameCountToTimeCode(TicksToFrames(played, au_.VideoSystem[t_]), au_.VideoSystem[t_]);
     std::memcpy(s + kPciCEltm, tc.data(), 4);
     std::memcpy(s + kDsiCEltm, tc.data(), 4);
+    played += vobuTicks;
   }
   std::memset(s + kPciNsmlAgli, 0, kPciNsmlAgliLen);
   std::memset(s + kDsiSmlPbi, 0, kDsiSmlPbiHeadLen);
@@ -530,41 +534,32 @@ void FinishTitle(Session& session, int title) {
   const AuthoringState& au = session.au();
   const int n = std::clamp(prg.PrgNum[title], 0, kMaxProgramEntries);
   if (n >= 1) {
-    std::memcpy(prg.Time[title][n - 1], au.CurTime, sizeof au.CurTime);
     prg.EndIndex[title][n - 1] = au.LastNavSector;
     prg.PackEndIndex[title][n - 1] = au.OutSector - 1;
     prg.StartIndex[title][n] = au.OutSector;
   }
+  const TvSystem system = au.VideoSystem[title];
   int chapters = 0;
-  int sumH = 0, sumM = 0, sumS = 0, sumF = 0;
+  // Each cell gets the frames between the rounded starts of it and of the next, so the cells
+  // add up to the title's time exactly and none is more than a frame off its own.
+  int64_t played = 0, framesBefore = 0;
   for (int i = 0; i < n; ++i) {
     if (prg.PrgChapterFlg[title][i] != 0) ++chapters;
-    const int32_t* tm = prg.Time[title][i];
-    int h = tm[0], m = tm[1], sec = tm[2];
-    int f = (tm[3] + 32) / 33;
-    // From 958 ms on the frames round to 30, a whole second: carried, so that the time code
-    // stays a valid one (frames 0-29) and still sums to the title's total.
-    if (f >= 30) {
-      f -= 30;
-      if (++sec == 60) {
-        sec = 0;
-        if (++m == 60) {
-          m = 0;
-          ++h;
-        }
-      }
-    }
-    const TimeCode tc = HmsfToTimeCode(h, m, sec, f);
+    const int64_t ticks = std::max<int64_t>(au.CellPlayTicks[i], 0);
+    played += ticks;
+    const int64_t framesAfter = TicksToFrames(played, system);
+    const TimeCode tc = FrameCountToTimeCode(framesAfter - framesBefore, system);
+    framesBefore = framesAfter;
     std::memcpy(prg.TimeCode[title][i], tc.data(), 4);
-    sumH += h;
-    sumM += m;
-    sumS += sec;
-    sumF += f;
+    const ClockTime clock = TicksToClock(ticks);
+    int32_t* tm = prg.Time[title][i];
+    tm[0] = static_cast<int32_t>(clock.hours);
+    tm[1] = static_cast<int32_t>(clock.minutes);
+    tm[2] = static_cast<int32_t>(clock.seconds);
+    tm[3] = static_cast<int32_t>(clock.milliseconds);
   }
   prg.ChapterNumNew[title] = chapters;
-  const int s = sumS + sumF / 30;
-  const int m = sumM + s / 60;
-  const TimeCode total = HmsfToTimeCode(sumH + m / 60, m % 60, s % 60, sumF % 30);
+  const TimeCode total = FrameCountToTimeCode(TicksToFrames(played, system), system);
   std::memcpy(prg.TotalTime[title], total.data(), 4);
 }
 

@@ -21,7 +21,6 @@ constexpr uint8_t kTitleTypeSequential = 0x14;  // one sequential chain; command
 constexpr uint8_t kFirstPlayUops[4] = {0x01, 0xFF, 0xFF, 0xEF};
 constexpr uint8_t kJumpTitle1[kVmCommandSize] = {0x30, 0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00};
 constexpr uint8_t kGprm0FromTitleNumber[kVmCommandSize] = {0x61, 0x00, 0x00, 0x00, 0x00, 0x84, 0x00, 0x00};
-constexpr uint8_t kZeroTimeCode[4] = {0x00, 0x00, 0x00, 0xC0};
 constexpr size_t kPgciUtLu = kPgciUtHeaderSize;  // the one language unit's search pointer
 constexpr size_t kPgciUtUnit = 0x10;             // its chain table
 constexpr size_t kPgciUtSequencer = 0x20;        // its one chain, the title sequencer
@@ -61,7 +60,7 @@ uint8_t* PutCommandTable(uint8_t* pgc, uint32_t preCommands) {
   return table + kPgcCmdHeaderSize;
 }
 
-void PutVmgiMat(uint8_t* img, const ContentsTables& dc, const VmgiLayout& l, int n) {
+void PutVmgiMat(uint8_t* img, const ContentsTables& dc, const VmgiLayout& l, int n, TvSystem system) {
   std::memcpy(img + kVmgiIdentifier, kVmgiIdentifierText, kVmgiIdentifierSize);
   PutBE32(img + kVmgiVmgLastSector, 2 * l.sectors - 1);  // IFO and BUP, no VOB
   PutBE32(img + kVmgiVmgiLastSector, l.sectors - 1);
@@ -75,7 +74,7 @@ void PutVmgiMat(uint8_t* img, const ContentsTables& dc, const VmgiLayout& l, int
   PutBE32(img + kVmgiTtSrptSector, 1);
   PutBE32(img + kVmgiVmgmPgciUtSector, l.pgciUtSector);
   PutBE32(img + kVmgiVtsAtrtSector, l.vtsAtrtSector);
-  img[kVmgiVmgmVAtr] = 0x43;  // MPEG-2, 525/60, 4:3
+  img[kVmgiVmgmVAtr] = VideoAttributeByte(kVAtr43, system);  // MPEG-2, the disc's system, 4:3
   PutBE16(img + kVmgiVmgmAstNs, 1);
   img[kVmgiVmgmAstAtr + 1] = 0xC1;
   PutBE16(img + kVmgiVmgmSpstNs, 1);
@@ -114,7 +113,7 @@ void PutTtSrpt(uint8_t* img, const ProgramTable& prg, const VmgiLayout& l, int n
 }
 
 // VMGM program chain 1: after title k (SPRM4) jump to title k + 1; after the last to title 1.
-void PutSequencer(uint8_t* img, const VmgiLayout& l, int n) {
+void PutSequencer(uint8_t* img, const VmgiLayout& l, int n, TvSystem system) {
   uint8_t* ut = img + size_t{l.pgciUtSector} * kSectorSize;
   const uint32_t chainBytes =
       static_cast<uint32_t>(kVmgPgcCommandTable + kPgcCmdHeaderSize) + 16 * static_cast<uint32_t>(n);
@@ -129,7 +128,8 @@ void PutSequencer(uint8_t* img, const VmgiLayout& l, int n) {
   PutBE32(unit + PgciSrpPosition(1) + kPgciSrpPgcStartByte, kPgciUtSequencer - kPgciUtUnit);
 
   uint8_t* pgc = ut + kPgciUtSequencer;
-  std::memcpy(pgc + kPgcPlaybackTime, kZeroTimeCode, sizeof kZeroTimeCode);
+  const TimeCode zero = FrameCountToTimeCode(0, system);
+  std::memcpy(pgc + kPgcPlaybackTime, zero.data(), zero.size());
   uint8_t* cmd = PutCommandTable(pgc, 2 * static_cast<uint32_t>(n));
   std::memcpy(cmd, kGprm0FromTitleNumber, kVmCommandSize);
   cmd += kVmCommandSize;
@@ -176,15 +176,15 @@ bool WriteImage(const std::string& path, const std::vector<uint8_t>& image) {
 
 uint32_t VmgiSectors(const ContentsTables& dc) { return LayoutFor(dc).sectors; }
 
-bool BuildVmgiImage(const ContentsTables& dc, const ProgramTable& prg, std::vector<uint8_t>& image) {
+bool BuildVmgiImage(const ContentsTables& dc, const ProgramTable& prg, std::vector<uint8_t>& image, TvSystem system) {
   const int n = dc.DC_TitleNum;
   if (n < 1 || n > kMaxTitleSets) return false;
   const VmgiLayout l = LayoutFor(dc);
   static_assert(kTitleSlots > kMaxTitleSets);
   image.assign(size_t{l.sectors} * kSectorSize, 0);
-  PutVmgiMat(image.data(), dc, l, n);
+  PutVmgiMat(image.data(), dc, l, n, system);
   PutTtSrpt(image.data(), prg, l, n);
-  PutSequencer(image.data(), l, n);
+  PutSequencer(image.data(), l, n, system);
   if (l.vtsAtrtSector != 0) PutVtsAtrtHeaders(image.data(), l, n);
   return true;
 }
@@ -193,7 +193,7 @@ VmgiResult WriteVmgi(Session& session, const std::string& outDir) {
   const ContentsTables& dc = session.dc();
   std::vector<uint8_t> image;
   image.reserve(kVmgiImageSize);
-  if (!BuildVmgiImage(dc, session.prg(), image)) return VmgiResult::kFileError;
+  if (!BuildVmgiImage(dc, session.prg(), image, session.au().VideoSystem[0])) return VmgiResult::kFileError;
   const VmgiLayout l = LayoutFor(dc);
   if (l.vtsAtrtSector != 0) {
     for (int i = 0; i < dc.DC_TitleNum; ++i) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "input/time_code.h"
+
 namespace nemra {
 
 class Session;
@@ -28,8 +30,11 @@ uint32_t VmgiSectors(const ContentsTables& dc);
 
 // Builds the image (VmgiSectors(dc) sectors) from DC_TitleNum, the disc settings and the
 // program table's ChapterNumNew, TotalSize and VtsInfoBlockLen. The attribute records get their
-// headers; their VTSI bytes are left zero. False when DC_TitleNum is outside 1-99.
-bool BuildVmgiImage(const ContentsTables& dc, const ProgramTable& prg, std::vector<uint8_t>& image);
+// headers; their VTSI bytes are left zero. `system` is the disc's TV system (its first title's):
+// the standard of the menu attributes and the frame rate of the sequencer's time. False when
+// DC_TitleNum is outside 1-99.
+bool BuildVmgiImage(const ContentsTables& dc, const ProgramTable& prg, std::vector<uint8_t>& image,
+                    TvSystem system = TvSystem::k525_60);
 
 // Builds the image, copies bytes 0x100-0x3FF of every outDir + "VTS_nn_0.IFO" into the
 // attribute table when DC_VtsAtr is 1, and writes outDir + "VIDEO_TS.IFO", then VIDEO_TS.BUP.

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "input/time_code.h"
+
 namespace nemra {
 
 // VTSI_MAT
@@ -37,9 +39,15 @@ constexpr size_t kVtsiAttributesSize = 0x200;  // up to 0x2FF
 constexpr size_t kVtsiVtsVAtr = 0x200;         // 2 bytes: video attributes of the titles
 constexpr uint8_t kVtsVAtrAspectMask = 0x0C;   // in the first byte: 11 = 16:9, 00 = 4:3
 // Video attribute bytes as written. First byte: MPEG-2 (bits 7-6 = 01), 525/60 (bits 5-4 =
-// 00), the aspect in bits 3-2, bit 1 = no automatic pan-scan, bit 0 = no automatic letterbox.
+// 00, as below) or 625/50 (01), the aspect in bits 3-2, bit 1 = no automatic pan-scan, bit 0 =
+// no automatic letterbox.
 constexpr uint8_t kVAtr43 = 0x43;   // 4:3, neither pan-scan nor letterbox
 constexpr uint8_t kVAtr169 = 0x4E;  // 16:9, letterbox allowed, no pan-scan
+constexpr uint8_t kVAtr625 = 0x10;  // bits 5-4 = 01: 625/50
+// A first video attribute byte for the title's TV system: 0x43/0x4E become 0x53/0x5E for 625/50.
+constexpr uint8_t VideoAttributeByte(uint8_t byte525, TvSystem system) {
+  return system == TvSystem::k625_50 ? static_cast<uint8_t>(byte525 | kVAtr625) : byte525;
+}
 // Second byte: the picture size in bits 5-3 (000 = 720x480, 010 = 352x480, 011 = 352x240).
 constexpr uint8_t kVAtrPictureSizeMask = 0x38;
 constexpr uint8_t kVAtrSize720x480 = 0x00;

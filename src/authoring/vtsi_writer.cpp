@@ -67,9 +67,11 @@ TitleAttributeSource AttributesOf(const ContentsTables& dc, int t, const VtsiVob
   return {};
 }
 
+// The codes are the same for both systems: 720 x 480 or 576, 352 x 480 or 576, 352 x 240 or 288.
 uint8_t DetectedPictureSize(const VtsiVobTables& vob) {
   if (vob.seqHSize > 360) return kVAtrSize720x480;
-  return vob.seqVSize > 240 ? kVAtrSize352x480 : kVAtrSize352x240;
+  const int32_t halfLines = vob.system == TvSystem::k625_50 ? 288 : 240;
+  return vob.seqVSize > halfLines ? kVAtrSize352x480 : kVAtrSize352x240;
 }
 
 uint8_t PictureSizeBits(const ContentsTables& dc, int t, const VtsiVobTables& vob) {
@@ -88,14 +90,15 @@ DeclaredStreams DeclaredStreamsOf(const ContentsTables& dc, int t, const VtsiVob
   DeclaredStreams d;
   if (src.kind == AttributeSource::kStreams) {
     const StreamSet& set = *vob.streams;
-    d.videoAspect = set.haveSequence && set.sequence.aspect == kSeqAspect169 ? kVAtr169 : kVAtr43;
+    d.videoAspect = VideoAttributeByte(set.haveSequence && set.sequence.aspect == kSeqAspect169 ? kVAtr169 : kVAtr43,
+                                       vob.system);
     d.pictureSize = DetectedPictureSize(vob);
     d.audio = SourceAudioStreams(set);
     d.subp = SourceSubpStreams(set);
     d.placeholderAudio = false;  // a title without audio declares none
     return d;
   }
-  d.videoAspect = dc.DC_Aspect[t] == 0 ? kVAtr43 : kVAtr169;
+  d.videoAspect = VideoAttributeByte(dc.DC_Aspect[t] == 0 ? kVAtr43 : kVAtr169, vob.system);
   d.pictureSize = PictureSizeBits(dc, t, vob);
   d.audio = ManualAudioStreams(dc, t);
   return d;
@@ -410,7 +413,7 @@ int WriteVtsi(Session& session, int t, const std::string& outDir, const VtsiVobT
   return kVtsiOk;
 }
 
-VtsiVobTables VobTablesOf(Session& session) {
+VtsiVobTables VobTablesOf(Session& session, int t) {
   const AuthoringState& au = session.au();
   const auto count = [](int32_t n, int slots) { return static_cast<size_t>(std::clamp(n, 0, slots)); };
   return {std::span<const uint32_t>(au.VobuAdr, count(au.VobuCount, kVobuSlots)),
@@ -418,14 +421,15 @@ VtsiVobTables VobTablesOf(Session& session) {
           au.SeqHSize,
           au.SeqVSize,
           &au.Streams,
-          au.SourceAtrValid == 1 ? au.SourceAtrImage : nullptr};
+          au.SourceAtrValid == 1 ? au.SourceAtrImage : nullptr,
+          t >= 0 && t < kTitleSlots ? au.VideoSystem[t] : TvSystem::k525_60};
 }
 
 int WriteVtsi(Session& session, int t) {
   const AuthoringState& au = session.au();
   if (au.VobuCount < 0 || au.VobuCount > kVobuSlots || au.TmapCount < 0 || au.TmapCount > kTmapSlots)
     return kVtsiBadTitle;
-  return WriteVtsi(session, t, au.OutDir, VobTablesOf(session));
+  return WriteVtsi(session, t, au.OutDir, VobTablesOf(session, t));
 }
 
 }  // namespace nemra

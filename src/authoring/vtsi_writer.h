@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "input/time_code.h"
 #include "workspace/contents_tables.h"
 #include "workspace/program_table.h"
 
@@ -30,6 +31,7 @@ struct VtsiVobTables {
   // title is written with the values its slot holds.
   const StreamSet* streams = nullptr;
   const uint8_t* sourceAtrImage = nullptr;  // kAtrImageSize bytes, the DC_AtrImage layout
+  TvSystem system = TvSystem::k525_60;  // of the title's video: the standard of its attributes
 };
 
 // Where the tables go: each starts on a sector boundary, in this order, and L = `sectors`.
@@ -81,9 +83,9 @@ int BuildVtsiImage(const ProgramTable& prg, const ContentsTables& dc, int t, con
 // outDir (with a trailing '/') as VTS_nn_0.IFO, then VTS_nn_0.BUP (nn = t + 1).
 int WriteVtsi(Session& session, int t, const std::string& outDir, const VtsiVobTables& vob);
 
-// The tables the title VOB writer left in the session's authoring state; VobuCount and
-// TmapCount must lie within their tables' slots.
-VtsiVobTables VobTablesOf(Session& session);
+// The tables the title VOB writer left in the session's authoring state for title t; VobuCount
+// and TmapCount must lie within their tables' slots.
+VtsiVobTables VobTablesOf(Session& session, int t);
 
 // The disc image driver's call after FinishTitle: title t from the session's authoring state,
 // written to its OutDir. kVtsiBadTitle also for VOBU or time map counts outside their slots.

@@ -12,6 +12,7 @@
 
 #include "authoring/create_dvd_image_disc_fixture.h"
 #include "authoring/vtsi_input.h"
+#include "input/byte_order.h"
 #include "input/loader.h"
 #include "support/child_process.h"
 #include "support/stream_builder.h"
@@ -31,14 +32,6 @@ using disc_test::ReadTitleVobs;
 
 constexpr size_t kSector = 2048;
 using Part = std::pair<int, int>;  // title, chapter
-
-// The low 32 bits of a pack header's SCR base.
-uint32_t ScrOf(const uint8_t* p) {
-  const uint64_t base = (uint64_t{p[4] & 0x38u} << 27) | (uint64_t{p[4] & 0x03u} << 28) | (uint64_t{p[5]} << 20) |
-                        (uint64_t{p[6] & 0xF8u} << 12) | (uint64_t{p[6] & 0x03u} << 13) | (uint64_t{p[7]} << 5) |
-                        (uint64_t{p[8]} >> 3);
-  return static_cast<uint32_t>(base);
-}
 
 int Bcd(uint8_t v) { return (v >> 4) * 10 + (v & 0x0F); }
 // Frames of a libdvdread time at 30 frames per second; -1 unless its rate bits say 30.
@@ -368,71 +361,25 @@ TEST_F(CreateDvdImageDisc2Test, RangeFromMidStreamGetsItsSearchPointersOnlyFromT
 // The playback time of each cell is the time from its first SCR to the SCR of its last pack at
 // 30 frames a second, to within a frame; the chain's time is the sum of its cells'. Both are
 // checked against the source VOBUs' durations taken from the fixture's own SCRs.
-TEST_F(CreateDvdImageDisc2Test, PlaybackTimesAreTheSourceDurations) {
-  struct Case {
-    const char* source;
-    const char* aspect;
-  };
-  for (const Case& c : {Case{"dvd43/VIDEO_TS/VTS_01_1.VOB", "4:3"}, Case{"dvd169/VIDEO_TS/VTS_01_1.VOB", "16:9"}}) {
-    SCOPED_TRACE(c.source);
-    UseRoot(c.aspect[1] == ':' ? "times43" : "times169");
-    Compose({"--title", TestData(c.source), "--aspect", c.aspect});
-    ASSERT_EQ(Author(), CreateImageResult::kCompleted);
-    const std::string src = Bytes(TestData(c.source));
-    ASSERT_EQ(src.size() % kSector, 0u);
-    const auto* bytes = reinterpret_cast<const uint8_t*>(src.data());
-    const uint32_t sectors = static_cast<uint32_t>(src.size() / kSector);
-    std::vector<uint32_t> navs;
-    for (uint32_t s = 0; s < sectors; ++s)
-      if (IsNavPack(bytes + size_t{s} * kSector)) navs.push_back(s);
-    ASSERT_FALSE(navs.empty());
-
-    Disc disc(root);
-    const pgc_t* pgc = FirstPgc(disc, 1);
-    ASSERT_NE(pgc, nullptr);
-    ASSERT_GT(pgc->nr_of_cells, 0);
-    int cellFrames = 0;
-    double sourceSeconds = 0;
-    for (int k = 0; k < pgc->nr_of_cells; ++k) {
-      SCOPED_TRACE(testing::Message() << "cell " << k + 1);
-      const cell_playback_t& cell = pgc->cell_playback[k];
-      ASSERT_LT(cell.last_sector, sectors) << "a whole-file title keeps the source's sectors";
-      const int frames = Frames(cell.playback_time);
-      ASSERT_GE(frames, 0) << "30 frames a second";
-      EXPECT_LT(Bcd(cell.playback_time.frame_u & 0x3F), 30);
-      cellFrames += frames;
-      // The cell's VOBUs in the source: each lasts to the next NAV pack, the title's last to
-      // its last pack.
-      uint32_t ticks = 0;
-      for (size_t v = 0; v < navs.size(); ++v) {
-        if (navs[v] < cell.first_sector || navs[v] > cell.last_sector) continue;
-        const uint32_t end = v + 1 < navs.size() ? ScrOf(bytes + size_t{navs[v + 1]} * kSector)
-                                                 : ScrOf(bytes + (size_t{sectors} - 1) * kSector);
-        ticks += end - ScrOf(bytes + size_t{navs[v]} * kSector);
-      }
-      sourceSeconds += ticks / 90000.0;
-      EXPECT_NEAR(frames, ticks * 30.0 / 90000.0, 1.0);
-    }
-    EXPECT_EQ(Frames(pgc->playback_time), cellFrames);
-    EXPECT_NEAR(Frames(pgc->playback_time), sourceSeconds * 30.0, pgc->nr_of_cells);
-  }
-}
-
-// A cell whose last pack lies 1.986 s after its first: its time is 60 frames or 59, never
-// 1 s and a frame field of 30, which is no time code at 30 frames a second: (ms + 32) / 33 is
-// 30 from 958 ms on, and the writer carries it into the seconds.
+// A cell presenting 59.97 frames of time: its time is 2 s and no frame field of 30, which is
+// no time code at 30 frames a second.
 TEST_F(CreateDvdImageDisc2Test, CellTimeJustUnderAWholeSecondCarriesIntoTheSeconds) {
   StreamBuilder b;
   VobuPlan plan;
   plan.cellStarts = {0, 4};
-  // VOBU 3 starts 1.611 s in, so the last pack of cell 1 is at 1.611 + 0.375 s.
-  plan.adjust = [](int v, NavFields& nav) {
-    if (v == 3) nav.scr = 145000;
-  };
   b.AppendVobus(8, plan);
+  // VOBU_S_PTM and VOBU_E_PTM: the first cell's four VOBUs present 179,910 ticks.
+  uint32_t ptm = 3003;
+  for (size_t v = 0; v < 8; ++v) {
+    uint8_t* nav = b.sector(v * 4);
+    ASSERT_TRUE(IsNavPack(nav));
+    const uint32_t span = v == 3 ? 44910 : 45000;
+    PutBE32(nav + 0x39, ptm);
+    PutBE32(nav + 0x3D, ptm + span);
+    ptm += span;
+  }
   const std::string src = dir.File("edge.vob");
   ASSERT_TRUE(b.WriteTo(src));
-  ASSERT_EQ(ScrOf(b.sector(15)), 178750u) << "cell 1's last pack";
   Compose({"--title", src, "--aspect", "4:3"});
   ASSERT_EQ(Author(), CreateImageResult::kCompleted);
   Disc disc(root);
@@ -441,7 +388,7 @@ TEST_F(CreateDvdImageDisc2Test, CellTimeJustUnderAWholeSecondCarriesIntoTheSecon
   ASSERT_EQ(pgc->nr_of_cells, 2);
   const dvd_time_t& t = pgc->cell_playback[0].playback_time;
   EXPECT_LT(Bcd(t.frame_u & 0x3F), 30) << "frame field " << (t.frame_u & 0x3F);
-  EXPECT_NEAR(Frames(t), 178750 * 30.0 / 90000.0, 1.0);
+  EXPECT_EQ(Frames(t), 60);
 }
 
 // The chapter-list disc loaded again guided by its VTSI: the chapter starts are the VOBUs the

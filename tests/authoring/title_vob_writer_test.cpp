@@ -22,6 +22,8 @@ Clock ReadClock(const uint8_t* s) {
 }
 
 int CeltFrames(const uint8_t* nav) { return TimeCodeToFrames(nav + 0x45); }
+// VOBU_E_PTM - VOBU_S_PTM of a NAV pack.
+uint32_t VobuSpan(const uint8_t* nav) { return GetBE32(nav + 0x3D) - GetBE32(nav + 0x39); }
 
 TEST_F(TitleVobWriterTest, Dvd43IsCopiedWithEveryNavPackFittedToItsPlace) {
   const std::vector<uint8_t> in = ReadWholeFile(TestData(kDvd43Vob));
@@ -56,23 +58,26 @@ TEST_F(TitleVobWriterTest, Dvd43IsCopiedWithEveryNavPackFittedToItsPlace) {
     // The first cell's clock starts at zero; the others continue it.
     EXPECT_EQ(prg.PrgTimeReset[0][c], c == 0 ? 1 : 0);
     EXPECT_EQ(prg.PrgChapterFlg[0][c], cellVobus[c] == 0 || cellVobus[c] == 10 ? 1 : 0);
-    const Clock a = ReadClock(At(in, first)), b = ReadClock(At(in, last));
-    const uint32_t elapsed = b.base - a.base - (b.ext < a.ext ? 1u : 0u);
-    EXPECT_EQ(prg.Time[0][c][0], static_cast<int32_t>(elapsed / 324000000u));
-    EXPECT_EQ(prg.Time[0][c][1], static_cast<int32_t>(elapsed / 5400000u % 60u));
-    EXPECT_EQ(prg.Time[0][c][2], static_cast<int32_t>(elapsed / 90000u % 60u));
-    EXPECT_EQ(prg.Time[0][c][3], static_cast<int32_t>(elapsed / 90u % 1000u));
+    // The cell plays what its VOBUs present.
+    uint32_t presented = 0;
+    for (size_t v = cellVobus[c]; v < nextVobu; ++v) presented += VobuSpan(At(in, navs[v]));
+    EXPECT_EQ(prg.Time[0][c][0], 0);
+    EXPECT_EQ(prg.Time[0][c][1], 0);
+    EXPECT_EQ(prg.Time[0][c][2], static_cast<int32_t>(presented / 90000u));
+    EXPECT_EQ(prg.Time[0][c][3], static_cast<int32_t>(presented / 90u % 1000u));
   }
   EXPECT_EQ(prg.StartIndex[0][4], static_cast<int32_t>(kDvd43Sectors));
   EXPECT_EQ(prg.ChapterNumNew[0], 2);
   EXPECT_EQ(prg.TotalSize[0], static_cast<double>(kDvd43Sectors * 2048));
 
   int cell = 0;
+  uint64_t cellPresented = 0;
   for (size_t v = 0; v < navs.size(); ++v) {
     SCOPED_TRACE("VOBU " + std::to_string(v));
     const size_t sec = navs[v];
     if (std::find(cellVobus.begin(), cellVobus.end(), v) != cellVobus.end()) {
       ++cell;
+      cellPresented = 0;
     }
     const NavRead n = ReadNav(At(out, sec));
     EXPECT_EQ(n.pci.pci_gi.nv_pck_lbn, sec);
@@ -81,9 +86,14 @@ TEST_F(TitleVobWriterTest, Dvd43IsCopiedWithEveryNavPackFittedToItsPlace) {
     EXPECT_EQ(sec + n.dsi.dsi_gi.vobu_ea + 1, next);
     EXPECT_EQ(n.dsi.dsi_gi.vobu_vob_idn, cell);  // mode 0: every cell its own VOB
     EXPECT_EQ(n.dsi.dsi_gi.vobu_c_idn, 1);
-    // C_ELTM stays as read in cells that begin at C_ELTM zero, and restarts at each cell.
+    // C_ELTM counts what the cell presented before this VOBU, at 30 frames a second; the
+    // source's own cells are the same here, and its C_ELTM (from dvdauthor) agrees.
+    const int expected = static_cast<int>((cellPresented * 30 + 45000) / 90000);
+    EXPECT_EQ(Frames(n.pci.pci_gi.e_eltm), expected);
+    EXPECT_EQ(Frames(n.dsi.dsi_gi.c_eltm), expected);
     EXPECT_EQ(Frames(n.pci.pci_gi.e_eltm), CeltFrames(At(in, sec)));
-    EXPECT_EQ(Frames(n.dsi.dsi_gi.c_eltm), CeltFrames(At(in, sec)));
+    EXPECT_EQ(n.pci.pci_gi.e_eltm.frame_u & 0xC0, 0xC0);
+    cellPresented += VobuSpan(At(in, sec));
     EXPECT_EQ(Frames(n.pci.pci_gi.e_eltm) == 0, prg.StartIndex[0][cell - 1] == static_cast<int32_t>(sec));
     EXPECT_EQ(GetBE32(At(out, sec) + kPciVobuUopCtl), 0u);
     EXPECT_EQ(GetBE16(At(out, sec) + kNavMarker), 0u);

@@ -74,6 +74,8 @@ StreamBuilder ThinningStream(int vobus) {
     const TimeCode tc = FramesToTimeCode(i * 15);
     std::memcpy(nav.cellElapsed, tc.data(), 4);
     const size_t sec = b.AppendNavPack(nav);
+    PutBE32(b.sector(sec) + 0x39, nav.scr);  // VOBU_S_PTM, E_PTM: 15 frames each
+    PutBE32(b.sector(sec) + 0x3D, nav.scr + 45000u);
     PutBE32(b.sector(sec) + kDsiVobu1stRefEa, 2);
     PutBE32(b.sector(sec) + kDsiVobu2ndRefEa, 4);
     PutBE32(b.sector(sec) + kDsiVobu3rdRefEa, 6);

@@ -49,6 +49,17 @@ inline int Frames(const dvd_time_t& t) {
   return bcd(t.hour) * 108000 + bcd(t.minute) * 1800 + bcd(t.second) * 30 + bcd(t.frame_u & 0x3F);
 }
 
+// Gives the NAV packs of b, in order, VOBU_S_PTM and VOBU_E_PTM: the first VOBU starts at
+// `start`, each presents `span` ticks and the next starts where it ended.
+inline void SetVobuPtms(StreamBuilder& b, uint32_t start, uint32_t span) {
+  for (size_t i = 0; i < b.SectorCount(); ++i) {
+    if (!IsNavPack(b.sector(i))) continue;
+    PutBE32(b.sector(i) + 0x39, start);
+    PutBE32(b.sector(i) + 0x3D, start + span);
+    start += span;
+  }
+}
+
 class TitleVobWriterTest : public ::testing::Test {
  protected:
   TitleVobWriterTest() {

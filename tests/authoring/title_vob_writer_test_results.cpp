@@ -96,17 +96,20 @@ TEST_F(TitleVobWriterTest, ASegmentFromItsFilesStartContinuesTheCellUnlessAChapt
     plan.cellStarts = {};
     b.AppendVobus(4, plan);
     ASSERT_NE(TimeCodeToFrames(b.sector(0) + 0x45), 0);
+    SetVobuPtms(a, 3003, 45045);  // 15 frames each
+    SetVobuPtms(b, 3003 + 4 * 45045 + c.jump, 45045);
     AddStream(a, "a.vob");
     AddStream(b, "b.vob");
     SetChapters(c.chapter ? std::vector<int32_t>{0, 4} : std::vector<int32_t>{0});
     ASSERT_EQ(Author(), VobWriteResult::kOk);
     EXPECT_EQ(StartIndexes(), c.starts);
     EXPECT_EQ(TimeResets(), c.resets);
-    // The first cell began at C_ELTM zero, so the second file's C_ELTM stays as read there;
-    // a cell started inside the second file counts from its first VOBU.
-    const int celt = TimeCodeToFrames(b.sector(4) + 0x45);
-    const int base = c.chapter ? TimeCodeToFrames(b.sector(0) + 0x45) : 0;
-    EXPECT_EQ(TimeCodeToFrames(Output().data() + 20 * 2048 + 0x45), celt - base);
+    // C_ELTM of the second file's second VOBU: what its cell presented before it, five VOBUs
+    // of 15 frames when the cell runs on from the first file, one when it began in the second.
+    const std::vector<uint8_t> out = Output();
+    const uint8_t* nav = out.data() + 20 * 2048;
+    EXPECT_EQ(TimeCodeToFrames(nav + 0x45), c.chapter ? 15 : 75);
+    EXPECT_EQ(std::memcmp(nav + 0x45, nav + kDsiCEltm, 4), 0);
   }
 }
 
@@ -216,31 +219,85 @@ TEST_F(TitleVobWriterTest, DamagedPacksAreAskedAboutOnceAndWrittenUnchanged) {
   EXPECT_EQ(ReadNav(At(out, 13)).dsi.dsi_gi.nv_pck_lbn, 13u);
 }
 
-TEST_F(TitleVobWriterTest, FinishTitleClosesTheLastCellAndSumsTheTimes) {
-  ProgramTable& prg = s.prg();
-  prg.PrgNum[0] = 3;
-  const int32_t times[3][4] = {{0, 0, 2, 990}, {0, 59, 59, 500}, {1, 0, 0, 16}};
-  for (int i = 0; i < 2; ++i) std::memcpy(prg.Time[0][i], times[i], sizeof times[i]);
-  std::memcpy(s.au().CurTime, times[2], sizeof times[2]);
-  prg.PrgChapterFlg[0][0] = 1;
-  prg.PrgChapterFlg[0][2] = 1;
-  s.au().LastNavSector = 900;
-  s.au().OutSector = 950;
-  FinishTitle(s, 0);
-
-  EXPECT_EQ(prg.Time[0][2][0], 1);
-  EXPECT_EQ(prg.Time[0][2][3], 16);
-  EXPECT_EQ(prg.EndIndex[0][2], 900);
-  EXPECT_EQ(prg.PackEndIndex[0][2], 949);
-  EXPECT_EQ(prg.StartIndex[0][3], 950);
-  EXPECT_EQ(prg.ChapterNumNew[0], 2);
-  // Frames (ms + 32) / 33: 30, 16 and 1; the sums carry at 30 frames, 60 s and 60 min.
+TEST_F(TitleVobWriterTest, FinishTitleClosesTheLastCellAndCountsTheTimesAtTheTitlesRate) {
   using Tc = std::vector<uint8_t>;
-  // 990 ms round to 30 frames: a whole second, carried (never a frame field of 30).
-  EXPECT_EQ(Tc(prg.TimeCode[0][0], prg.TimeCode[0][0] + 4), (Tc{0x00, 0x00, 0x03, 0xC0}));
-  EXPECT_EQ(Tc(prg.TimeCode[0][1], prg.TimeCode[0][1] + 4), (Tc{0x00, 0x59, 0x59, 0xD6}));
-  EXPECT_EQ(Tc(prg.TimeCode[0][2], prg.TimeCode[0][2] + 4), (Tc{0x01, 0x00, 0x00, 0xC1}));
-  EXPECT_EQ(Tc(prg.TotalTime[0], prg.TotalTime[0] + 4), (Tc{0x02, 0x00, 0x02, 0xD7}));
+  struct Case {
+    TvSystem system;
+    int64_t ticks[3];  // each cell's presented time
+    Tc cells[3];
+    Tc total;
+  };
+  const Case cases[] = {
+      // 15 frames of 29.97 Hz are 15 time code frames, not 16; one frame stays one; an hour and
+      // 29.97 frames round up to the next second. The cells are counted from the rounded
+      // running time, so they add up to the title's time.
+      {TvSystem::k525_60,
+       {45045, 3003, 324000000 + 89910},
+       {{0x00, 0x00, 0x00, 0xD5}, {0x00, 0x00, 0x00, 0xC1}, {0x01, 0x00, 0x01, 0xC0}},
+       {0x01, 0x00, 0x01, 0xD6}},
+      // 25 Hz: 12 frames, 1 frame, 24 frames and the 25-frame rate bits.
+      {TvSystem::k625_50,
+       {43200, 3600, 86400},
+       {{0x00, 0x00, 0x00, 0x52}, {0x00, 0x00, 0x00, 0x41}, {0x00, 0x00, 0x00, 0x64}},
+       {0x00, 0x00, 0x01, 0x52}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.system));
+    ProgramTable& prg = s.prg();
+    prg.PrgNum[0] = 3;
+    prg.PrgChapterFlg[0][0] = 1;
+    prg.PrgChapterFlg[0][2] = 1;
+    s.au().VideoSystem[0] = c.system;
+    for (int i = 0; i < 3; ++i) s.au().CellPlayTicks[i] = c.ticks[i];
+    s.au().LastNavSector = 900;
+    s.au().OutSector = 950;
+    FinishTitle(s, 0);
+
+    EXPECT_EQ(prg.EndIndex[0][2], 900);
+    EXPECT_EQ(prg.PackEndIndex[0][2], 949);
+    EXPECT_EQ(prg.StartIndex[0][3], 950);
+    EXPECT_EQ(prg.ChapterNumNew[0], 2);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(Tc(prg.TimeCode[0][i], prg.TimeCode[0][i] + 4), c.cells[i]) << "cell " << i + 1;
+    EXPECT_EQ(Tc(prg.TotalTime[0], prg.TotalTime[0] + 4), c.total);
+  }
+  // The play time in milliseconds is each cell's own (here of the 25 Hz case).
+  EXPECT_EQ(std::vector<int32_t>(s.prg().Time[0][2], s.prg().Time[0][2] + 4), (std::vector<int32_t>{0, 0, 0, 960}));
+  EXPECT_EQ(std::vector<int32_t>(s.prg().Time[0][0], s.prg().Time[0][0] + 4), (std::vector<int32_t>{0, 0, 0, 480}));
+}
+
+// 121 one-VOBU chapters of a 60 s title, the last VOBU of one picture: every cell gets what its
+// VOBU presents, and the cells add up to the title's time. A VOBU whose end lies before its
+// start presents nothing.
+TEST_F(TitleVobWriterTest, ManyShortCellsAddUpToWhatTheirVobusPresent) {
+  StreamBuilder b = Vobus(122, 1);
+  SetVobuPtms(b, 3003, 45045);
+  PutBE32(b.sector(2 * 120) + 0x3D, 3003 + 120 * 45045 + 3003);  // VOBU 120: one picture
+  PutBE32(b.sector(2 * 121) + 0x3D, 0);                          // VOBU 121: ends before it starts
+  AddStream(b);
+  std::vector<int32_t> every(122);
+  for (int v = 0; v < 122; ++v) every[static_cast<size_t>(v)] = v;
+  SetChapters(every);
+  ASSERT_EQ(Author(), VobWriteResult::kOk);
+  const ProgramTable& prg = s.prg();
+  ASSERT_EQ(prg.PrgNum[0], 122);
+  int frames = 0;
+  for (int c = 0; c < 122; ++c) {
+    const uint8_t* tc = prg.TimeCode[0][c];
+    EXPECT_EQ(tc[0] | tc[1] | tc[2], 0) << "cell " << c + 1;
+    EXPECT_EQ(tc[3] & 0xC0, 0xC0);
+    const int f = (tc[3] >> 4 & 3) * 10 + (tc[3] & 0x0F);
+    // 15.015 frames each: 15, and a 16th where the running time passes a whole frame.
+    if (c < 120) {
+      EXPECT_TRUE(f == 15 || f == 16) << "cell " << c + 1 << ": " << f;
+    }
+    frames += f;
+  }
+  EXPECT_EQ(prg.TimeCode[0][120][3], 0xC1) << "one picture, one frame";
+  EXPECT_EQ(prg.TimeCode[0][121][3], 0xC0);
+  // 120 x 45,045 + 3,003 ticks: 60.1 s, 1,803 frames, the sum of the cells.
+  EXPECT_EQ(frames, 1803);
+  EXPECT_EQ(std::vector<uint8_t>(prg.TotalTime[0], prg.TotalTime[0] + 4), (std::vector<uint8_t>{0x00, 0x01, 0x00, 0xC3}));
 }
 
 // A video pack whose payload (from byte 23) starts with `header`.

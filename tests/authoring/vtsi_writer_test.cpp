@@ -217,7 +217,9 @@ TEST_F(VtsiWriterTest, AspectAndPictureSizeBytesAreWrittenRaw) {
   struct Case {
     int32_t aspect, resolution, width, height;
     uint8_t first, second;
+    TvSystem system = TvSystem::k525_60;
   };
+  constexpr TvSystem kPal = TvSystem::k625_50;
   const Case cases[] = {
       {0, 0, 352, 240, 0x43, 0x00},                                // D1 whatever the stream says
       {1, 1, 720, 480, 0x4E, 0x10},                                // Half D1
@@ -225,14 +227,20 @@ TEST_F(VtsiWriterTest, AspectAndPictureSizeBytesAreWrittenRaw) {
       {0, 2, 704, 480, 0x43, 0x00}, {0, 2, 360, 480, 0x43, 0x10},  // 360 is not above 360
       {0, 2, 352, 480, 0x43, 0x10}, {0, 2, 352, 240, 0x43, 0x18}, {0, 2, 0, 0, 0x43, 0x18},  // no sequence header found
       {1, 9, 720, 480, 0x4E, 0x00},  // a stored value outside 0-2 detects, as the dialog shows it
+      {0, 2, 352, 288, 0x43, 0x10},  // 288 lines are more than half of 480
+      // 625/50: the standard bits in both bytes 0x100 and 0x200, the same size codes, half
+      // height at 288 lines.
+      {0, 2, 720, 576, 0x53, 0x00, kPal}, {1, 2, 720, 576, 0x5E, 0x00, kPal}, {0, 2, 352, 576, 0x53, 0x10, kPal},
+      {0, 2, 352, 288, 0x53, 0x18, kPal}, {0, 1, 720, 576, 0x53, 0x10, kPal},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.aspect << " " << c.resolution << " " << c.width << "x" << c.height);
+    SCOPED_TRACE(testing::Message() << c.aspect << " " << c.resolution << " " << c.width << "x" << c.height << " "
+                                    << static_cast<int>(c.system));
     s.dc().DC_Aspect[0] = c.aspect;
     s.dc().DC_Resolution[0] = c.resolution;
     Bytes image;
-    ASSERT_EQ(BuildVtsiImage(s.prg(), s.dc(), 0, {vobus, tmap, c.width, c.height}, image), kVtsiOk);
-    EXPECT_EQ(image[0x100], c.first);  // the menu attributes carry the aspect only
+    ASSERT_EQ(BuildVtsiImage(s.prg(), s.dc(), 0, {vobus, tmap, c.width, c.height, nullptr, nullptr, c.system}, image), kVtsiOk);
+    EXPECT_EQ(image[0x100], c.first);  // the menu attributes carry the standard and aspect only
     EXPECT_EQ(image[0x101], 0x00);
     EXPECT_EQ(image[0x200], c.first);
     EXPECT_EQ(image[0x201], c.second);
