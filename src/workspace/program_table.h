@@ -15,8 +15,8 @@ struct ProgramTable {
   int32_t StartIndex[kTitleSlots][kProgramSlots];    // title-relative sector; [PrgNum] = total sectors
   int32_t EndIndex[kTitleSlots][kProgramSlots];      // the cell's last NAV pack
   int32_t PackEndIndex[kTitleSlots][kProgramSlots];  // the cell's last sector
-  int32_t Time[kTitleSlots][kProgramSlots][4];       // h, m, s, ms
-  uint8_t TimeCode[kTitleSlots][kProgramSlots][4];   // DVD time code, 30 frames per second
+  int32_t Time[kTitleSlots][kProgramSlots][4];       // h, m, s, ms its VOBUs present
+  uint8_t TimeCode[kTitleSlots][kProgramSlots][4];   // DVD time code at the title's frame rate
   int32_t PrgTimeReset[kTitleSlots][kProgramSlots];  // 0 continues, 1 restarts, 2 forced cell
   int32_t PrgChapterFlg[kTitleSlots][kProgramSlots];
   uint8_t TotalTime[kTitleSlots][4];
