@@ -23,7 +23,7 @@
 #include "contents/title_list.h"
 #include "input/loader.h"
 #include "input/marks.h"
-#include "input/nav_pack.h"
+#include "format/nav_pack.h"
 #include "platform/file.h"
 #include "platform/fs.h"
 #include "reference_read.h"

@@ -26,7 +26,7 @@ extern "C" {
 #include <vector>
 
 #include "child_run.h"
-#include "input/byte_order.h"
+#include "format/byte_order.h"
 #include "platform/large_file.h"
 #include "preview/decode_picture_at.h"
 #include "preview/decoder_context.h"

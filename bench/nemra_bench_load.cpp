@@ -15,7 +15,7 @@
 
 #include "child_run.h"
 #include "input/loader.h"
-#include "input/nav_pack.h"
+#include "format/nav_pack.h"
 #include "platform/file.h"
 #include "reference_read.h"
 #include "result_table.h"

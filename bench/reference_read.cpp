@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "input/byte_order.h"
-#include "input/nav_pack.h"
+#include "format/byte_order.h"
+#include "format/nav_pack.h"
 #include "platform/file.h"
 #include "workspace/session.h"
 

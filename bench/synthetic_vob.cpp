@@ -5,8 +5,8 @@
 #include <cstring>
 #include <random>
 
-#include "input/byte_order.h"
-#include "input/nav_pack.h"
+#include "format/byte_order.h"
+#include "format/nav_pack.h"
 #include "platform/file.h"
 #include "platform/fs.h"
 
@@ -83,7 +83,7 @@ void PutNavPack(uint8_t* s, uint32_t scr, uint32_t lbn, uint32_t vobuEa, uint32_
   uint8_t* pci = PutPes(s + kPciPacket, s + kDsiPacket, 0xBF, false);
   pci[0] = 0x00;
   PutBE32(s + kPciNavPackLbn, lbn);
-  PutTimeCode(s + kPciCellElapsedTime, cellFrames);
+  PutTimeCode(s + kPciCEltm, cellFrames);
   uint8_t* dsi = PutPes(s + kDsiPacket, s + kSectorSize, 0xBF, false);
   dsi[0] = 0x01;
   PutBE32(s + kDsiNavPackScr, scr);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "input/stream_set.h"
-#include "input/time_code.h"
+#include "format/time_code.h"
 #include "platform/file.h"
 #include "workspace/contents_tables.h"
 #include "workspace/program_table.h"

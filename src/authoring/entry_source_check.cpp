@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "input/nav_pack.h"
+#include "format/nav_pack.h"
 #include "platform/file.h"
 #include "platform/fs.h"
 #include "workspace/contents_tables.h"

@@ -4,8 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "authoring/vmgi.h"
-#include "input/byte_order.h"
+#include "format/tt_srpt_titles.h"
 #include "platform/file.h"
 #include "platform/fs.h"
 #include "ui/host.h"
@@ -15,7 +14,6 @@ namespace nemra {
 namespace {
 
 constexpr size_t kVmgiReadLimit = 65536;
-constexpr size_t kVmgiMinBytes = 4096;  // VMGI_MAT and the sector holding TT_SRPT
 
 constexpr char kCaption[] = "ﾀｲﾄﾙ情報表示";
 constexpr int kMargin = 7;
@@ -55,26 +53,8 @@ const char* TitleListMessage(TitleListRead result) {
 TitleListRead ReadTitleList(Session& session, const std::string& ifoPath, std::vector<TitleSearchEntry>& titles) {
   File f = File::Open(ifoPath, FileMode::Read);
   if (!f) return TitleListRead::kCannotOpen;
-  const uint8_t* d = session.ioBuffer();
   const size_t size = f.Read(session.ioBuffer(), kVmgiReadLimit);
-  if (size < kVmgiMinBytes) return TitleListRead::kNoTitleInfo;
-  if (std::memcmp(d + kVmgiIdentifier, kVmgiIdentifierText, kVmgiIdentifierSize) != 0)
-    return TitleListRead::kNoTitleInfo;
-  // No title, or more titles than the table's own length holds (the rest would be read from
-  // whatever follows it), is no title information.
-  const size_t count = GetBE16(d + kTtSrpt + kTtSrptNrOfSrpts);
-  const size_t tableBytes = size_t{GetBE32(d + kTtSrpt + kTtSrptLastByte)} + 1;
-  const size_t entriesEnd = kTtSrptHeaderSize + count * kTitleInfoSize;
-  if (count == 0 || entriesEnd > tableBytes || kTtSrpt + entriesEnd > size) return TitleListRead::kNoTitleInfo;
-  titles.clear();
-  for (size_t i = 0; i < count; ++i) {
-    const uint8_t* e = d + kTtSrpt + kTtSrptHeaderSize + i * kTitleInfoSize;
-    titles.push_back({.angles = e[kTitleNrOfAngles],
-                      .chapters = static_cast<int>(GetBE16(e + kTitleNrOfPtts)),
-                      .titleSet = e[kTitleSetNr],
-                      .titleInSet = e[kTitleVtsTtn]});
-  }
-  return TitleListRead::kOk;
+  return ReadTtSrptTitles({session.ioBuffer(), size}, titles) ? TitleListRead::kOk : TitleListRead::kNoTitleInfo;
 }
 
 std::vector<std::string> TitleLines(const std::vector<TitleSearchEntry>& titles) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "format/tt_srpt_titles.h"
 #include "ui/dialog.h"
 
 namespace nemra {
@@ -24,14 +25,6 @@ enum class TitleListRead {
 inline constexpr char kTitleListCannotOpenMessage[] = "VIDEO_TS.VOBが見つかりません.";
 inline constexpr char kNoTitleInfoMessage[] = "タイトル情報が見つかりません.";
 const char* TitleListMessage(TitleListRead result);
-
-// One TT_SRPT entry.
-struct TitleSearchEntry {
-  int angles = 0;
-  int chapters = 0;    // parts of title
-  int titleSet = 0;    // VTS number
-  int titleInSet = 0;  // title number within the title set
-};
 
 // Reads up to 64 KiB of the VMGI at ifoPath into the session's I/O buffer; at least 4096
 // bytes must be read. `titles` is filled only on kOk.

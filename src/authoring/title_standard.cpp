@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "input/nav_pack.h"
+#include "format/nav_pack.h"
 #include "platform/file.h"
 #include "platform/fs.h"
 #include "workspace/path_field.h"

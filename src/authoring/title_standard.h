@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "input/sequence_header.h"
-#include "input/time_code.h"
+#include "format/sequence_header.h"
+#include "format/time_code.h"
 #include "workspace/contents_tables.h"
 
 namespace nemra {

@@ -7,13 +7,12 @@
 #include <optional>
 
 #include "authoring/authoring_state.h"
-#include "authoring/nav_pack_fields.h"
 #include "authoring/title_standard.h"
 #include "authoring/vobu_filters.h"
-#include "input/byte_order.h"
-#include "input/nav_pack.h"
-#include "input/sequence_header.h"
-#include "input/time_code.h"
+#include "format/byte_order.h"
+#include "format/nav_pack.h"
+#include "format/sequence_header.h"
+#include "format/time_code.h"
 #include "platform/fs.h"
 #include "ui/host.h"
 #include "workspace/session.h"

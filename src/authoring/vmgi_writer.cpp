@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "authoring/pgc.h"
-#include "authoring/vmgi.h"
-#include "authoring/vtsi.h"
-#include "input/byte_order.h"
-#include "input/nav_pack.h"
+#include "format/pgc.h"
+#include "format/vmgi.h"
+#include "format/vtsi.h"
+#include "format/byte_order.h"
+#include "format/nav_pack.h"
 #include "platform/file.h"
 #include "workspace/session.h"
 

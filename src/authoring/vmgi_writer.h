@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "input/time_code.h"
+#include "format/time_code.h"
 
 namespace nemra {
 

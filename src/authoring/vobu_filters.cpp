@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "authoring/authoring_state.h"
-#include "authoring/nav_pack_fields.h"
-#include "input/byte_order.h"
-#include "input/nav_pack.h"
-#include "input/pack_stream.h"
+#include "format/nav_pack.h"
+#include "format/byte_order.h"
+#include "format/nav_pack.h"
+#include "format/pack_stream.h"
 
 namespace nemra {
 namespace {

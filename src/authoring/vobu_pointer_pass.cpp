@@ -5,11 +5,11 @@
 #include <cstdio>
 
 #include "authoring/authoring_state.h"
-#include "authoring/nav_pack_fields.h"
+#include "format/nav_pack.h"
 #include "authoring/vobu_search.h"
-#include "authoring/vobu_sri.h"
-#include "input/byte_order.h"
-#include "input/nav_pack.h"
+#include "format/vobu_sri.h"
+#include "format/byte_order.h"
+#include "format/nav_pack.h"
 #include "platform/file.h"
 #include "ui/host.h"
 #include "workspace/contents_tables.h"

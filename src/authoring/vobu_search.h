@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "authoring/vobu_sri.h"
+#include "format/vobu_sri.h"
 #include "authoring/vobu_tables.h"
 
 namespace nemra {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "input/byte_order.h"
-#include "input/pack_stream.h"
+#include "format/byte_order.h"
+#include "format/pack_stream.h"
 #include "input/stream_set.h"
 
 namespace nemra {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "authoring/pgc.h"
-#include "authoring/vtsi.h"
+#include "format/pgc.h"
+#include "format/vtsi.h"
 #include "workspace/contents_tables.h"
 
 namespace nemra {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "input/time_code.h"
+#include "format/time_code.h"
 #include "workspace/contents_tables.h"
 #include "workspace/program_table.h"
 

@@ -7,7 +7,7 @@
 
 #include "contents/title_layout.h"
 #include "contents/vtsi_attributes.h"
-#include "input/nav_pack.h"
+#include "format/nav_pack.h"
 #include "input/stream_set.h"
 #include "platform/file.h"
 #include "platform/fs.h"

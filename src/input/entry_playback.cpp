@@ -5,7 +5,7 @@
 
 #include "contents/title_layout.h"
 #include "input/marks.h"
-#include "input/nav_pack.h"
+#include "format/nav_pack.h"
 #include "input/playback_copy_scope.h"
 #include "platform/large_file.h"
 #include "ui/dialog.h"

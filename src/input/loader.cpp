@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "input/byte_order.h"
-#include "input/nav_pack.h"
+#include "format/byte_order.h"
+#include "format/nav_pack.h"
 #include "input/vobu_marker.h"
 #include "platform/file.h"
 #include "platform/fs.h"

@@ -1,8 +1,8 @@
 // The audio and sub-picture streams met in a run of packs, and the first sequence header.
 #pragma once
 
-#include "input/pack_stream.h"
-#include "input/sequence_header.h"
+#include "format/pack_stream.h"
+#include "format/sequence_header.h"
 
 namespace nemra {
 

@@ -1,7 +1,7 @@
 #include "input/vobu_end.h"
 
-#include "input/byte_order.h"
-#include "input/nav_pack.h"
+#include "format/byte_order.h"
+#include "format/nav_pack.h"
 #include "platform/file.h"
 
 namespace nemra {

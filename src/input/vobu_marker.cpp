@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "input/byte_order.h"
-#include "input/nav_pack.h"
-#include "input/time_code.h"
+#include "format/byte_order.h"
+#include "format/nav_pack.h"
+#include "format/time_code.h"
 #include "workspace/display_text.h"
 #include "workspace/session.h"
 
@@ -61,7 +61,7 @@ bool AddVobu(Session& s, LoadState& state, const uint8_t* pack, int32_t sector, 
   TimeListBlock& tl = s.tl();
   const int32_t n = tl.TL_VobuNum;
   const uint32_t scr = PackScr(pack);
-  const bool cellStart = TimeCodeToFrames(pack + kPciCellElapsedTime) == 0;
+  const bool cellStart = TimeCodeToFrames(pack + kPciCEltm) == 0;
 
   tl.TL_VobuFileNo[n] = static_cast<uint8_t>(file);
   tl.TL_VobuSector[n] = sector;

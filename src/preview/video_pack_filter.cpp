@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "input/byte_order.h"
+#include "format/byte_order.h"
 
 namespace nemra {
 namespace {

@@ -17,7 +17,7 @@
 
 #include "../cli/cli_run.h"
 #include "authoring/create_dvd_image.h"
-#include "input/nav_pack.h"
+#include "format/nav_pack.h"
 #include "persist/project_file.h"
 #include "platform/fs.h"
 #include "platform/text_file.h"

@@ -12,7 +12,7 @@
 
 #include "authoring/create_dvd_image_disc_fixture.h"
 #include "authoring/vtsi_input.h"
-#include "input/byte_order.h"
+#include "format/byte_order.h"
 #include "input/loader.h"
 #include "support/child_process.h"
 #include "support/stream_builder.h"

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "authoring/create_dvd_image_disc_fixture.h"
-#include "authoring/nav_pack_fields.h"
+#include "format/nav_pack.h"
 #include "authoring/vtsi_input.h"
 #include "contents/vtsi_attributes.h"
-#include "input/byte_order.h"
+#include "format/byte_order.h"
 #include "input/loader.h"
 
 namespace nemra {

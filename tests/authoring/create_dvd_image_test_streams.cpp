@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "authoring/create_dvd_image_disc_fixture.h"
-#include "input/pack_stream.h"
+#include "format/pack_stream.h"
 
 namespace nemra {
 namespace {

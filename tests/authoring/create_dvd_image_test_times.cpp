@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "authoring/create_dvd_image_disc_fixture.h"
-#include "input/byte_order.h"
+#include "format/byte_order.h"
 
 namespace nemra {
 namespace {

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "authoring/vobu_sri.h"
+#include "format/vobu_sri.h"
 
 namespace nemra::test {
 

@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "app/choosers_layout_check.h"
-#include "authoring/vmgi.h"
-#include "input/byte_order.h"
+#include "format/vmgi.h"
+#include "format/byte_order.h"
 #include "platform/text_file.h"
 #include "support/test_paths.h"
 #include "ui/headless_host.h"

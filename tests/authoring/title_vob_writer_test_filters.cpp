@@ -1,10 +1,10 @@
 // The interleave and thinning filters of the title VOB writer on synthetic streams.
 #include <algorithm>
 
-#include "authoring/nav_pack_fields.h"
+#include "format/nav_pack.h"
 #include "authoring/title_vob_writer_test_fixture.h"
 #include "contents/vtsi_attributes.h"
-#include "input/time_code.h"
+#include "format/time_code.h"
 
 namespace nemra::test {
 namespace {

@@ -15,8 +15,8 @@
 
 #include "authoring/authoring_state.h"
 #include "authoring/title_vob_writer.h"
-#include "input/byte_order.h"
-#include "input/nav_pack.h"
+#include "format/byte_order.h"
+#include "format/nav_pack.h"
 #include "platform/fs.h"
 #include "support/stream_builder.h"
 #include "support/test_paths.h"

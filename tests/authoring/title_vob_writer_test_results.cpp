@@ -2,9 +2,9 @@
 // title VOB writer.
 #include <algorithm>
 
-#include "authoring/nav_pack_fields.h"
+#include "format/nav_pack.h"
 #include "authoring/title_vob_writer_test_fixture.h"
-#include "input/time_code.h"
+#include "format/time_code.h"
 
 namespace nemra::test {
 namespace {

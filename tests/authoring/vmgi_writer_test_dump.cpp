@@ -7,10 +7,10 @@
 #include <random>
 #include <vector>
 
-#include "authoring/vmgi.h"
-#include "authoring/vmgi_dump.h"
+#include "format/vmgi.h"
+#include "format/vmgi_dump.h"
 #include "authoring/vmgi_writer.h"
-#include "input/byte_order.h"
+#include "format/byte_order.h"
 #include "platform/file.h"
 #include "platform/text_file.h"
 #include "support/test_paths.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "authoring/authoring_state.h"
-#include "authoring/nav_pack_fields.h"
-#include "authoring/vobu_sri.h"
+#include "format/nav_pack.h"
+#include "format/vobu_sri.h"
 #include "platform/file.h"
 #include "platform/fs.h"
 #include "search_pointer_check.h"

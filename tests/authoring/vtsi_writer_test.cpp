@@ -7,11 +7,11 @@
 #include <array>
 #include <cstring>
 
-#include "authoring/pgc.h"
-#include "authoring/vtsi.h"
+#include "format/pgc.h"
+#include "format/vtsi.h"
 #include "authoring/vtsi_writer_test_fixture.h"
 #include "contents/vtsi_attributes.h"
-#include "input/byte_order.h"
+#include "format/byte_order.h"
 
 namespace nemra {
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "authoring/vtsi_writer.h"
-#include "input/time_code.h"
+#include "format/time_code.h"
 #include "platform/fs.h"
 #include "platform/text_file.h"
 #include "support/test_paths.h"

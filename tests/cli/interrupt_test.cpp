@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "cli/console_host.h"
-#include "input/nav_pack.h"
+#include "format/nav_pack.h"
 #include "platform/fs.h"
 #include "platform/text_file.h"
 #include "support/test_paths.h"
@@ -85,9 +85,9 @@ bool WriteLongTitle(const std::string& path, int copies) {
   std::string rest = vob;
   for (size_t s = 0; s + kSectorSize <= vob.size(); s += kSectorSize) {
     if (vob.compare(s + kSystemHeaderStart, 4, navStart) != 0) continue;
-    if (vob.compare(s + kPciCellElapsedTime, 4, cellStart) != 0) continue;
-    rest[s + kPciCellElapsedTime + 3] = '\xC1';  // one frame into the cell
-    if (s > 0) vob[s + kPciCellElapsedTime + 3] = '\xC1';
+    if (vob.compare(s + kPciCEltm, 4, cellStart) != 0) continue;
+    rest[s + kPciCEltm + 3] = '\xC1';  // one frame into the cell
+    if (s > 0) vob[s + kPciCEltm + 3] = '\xC1';
   }
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) return false;

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "app/path_select_dialogs.h"
-#include "authoring/pgc.h"
-#include "authoring/vtsi.h"
+#include "format/pgc.h"
+#include "format/vtsi.h"
 #include "authoring/vtsi_builder.h"
-#include "input/byte_order.h"
+#include "format/byte_order.h"
 #include "support/test_paths.h"
 #include "ui/headless_host.h"
 #include "workspace/defaults.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "input/byte_order.h"
+#include "format/byte_order.h"
 #include "input/loader_support.h"
 #include "platform/file.h"
 

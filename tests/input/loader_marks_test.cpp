@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "input/byte_order.h"
+#include "format/byte_order.h"
 #include "input/loader_support.h"
 
 namespace nemra {

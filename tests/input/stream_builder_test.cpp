@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "input/byte_order.h"
-#include "input/nav_pack.h"
+#include "format/byte_order.h"
+#include "format/nav_pack.h"
 
 namespace nemra {
 namespace {
@@ -333,11 +333,11 @@ TEST(StreamBuilderTest, CellElapsedTimeIsValidTimeCodeAwayFromCellStarts) {
     plan.cellStarts = c.cellStarts;
     StreamBuilder b;
     const std::vector<size_t> navs = b.AppendVobus(c.vobu + 1, plan);
-    const uint8_t* t = b.sector(navs.back()) + kPciCellElapsedTime;
+    const uint8_t* t = b.sector(navs.back()) + kPciCEltm;
     EXPECT_EQ((std::vector<uint8_t>(t, t + 4)),
               (std::vector<uint8_t>(c.expected, c.expected + 4)));
     for (size_t n : navs) {
-      const uint8_t* e = b.sector(n) + kPciCellElapsedTime;
+      const uint8_t* e = b.sector(n) + kPciCEltm;
       EXPECT_TRUE(IsBcd(e[0]) && IsBcd(e[1]) && IsBcd(e[2]) && IsBcd(static_cast<uint8_t>(e[3] & 0x3Fu)));
       EXPECT_EQ(e[3] & 0xC0u, 0xC0u);
     }

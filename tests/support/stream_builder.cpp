@@ -4,7 +4,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "input/byte_order.h"
+#include "format/byte_order.h"
 
 namespace nemra {
 namespace {
@@ -15,8 +15,8 @@ constexpr uint32_t kMuxRate = 25200;  // 50 bytes/s units: the DVD rate of 10.08
 constexpr size_t kPciPacket = 38;         // 00 00 01 BF, length, substream 0x00
 constexpr size_t kPciPacketLength = 0x3D4;
 constexpr size_t kPciData = 45;           // PCI_GI.NV_PCK_LBN
-constexpr size_t kPciVobuSPtm = 57;       // PCI_GI.VOBU_S_PTM
-constexpr size_t kPciVobuEPtm = 61;       // PCI_GI.VOBU_E_PTM
+constexpr size_t kNavVobuSPtm = 57;       // PCI_GI.VOBU_S_PTM
+constexpr size_t kNavVobuEPtm = 61;       // PCI_GI.VOBU_E_PTM
 constexpr size_t kDsiPacket = 1024;       // 00 00 01 BF, length, substream 0x01
 constexpr size_t kDsiPacketLength = 0x3FA;
 constexpr size_t kDsiData = 1031;         // DSI_GI.NV_PCK_SCR
@@ -111,9 +111,9 @@ size_t StreamBuilder::AppendNavPack(const NavFields& nav) {
   uint8_t* pci = BeginPes(s + kPciPacket, s + kDsiPacket, kStreamPrivate2);
   pci[0] = 0x00;  // PCI substream
   PutBE32(s + kPciData, static_cast<uint32_t>(index));
-  PutBE32(s + kPciVobuSPtm, nav.vobuSPtm);
-  PutBE32(s + kPciVobuEPtm, nav.vobuEPtm);
-  std::memcpy(s + kPciCellElapsedTime, nav.cellElapsed, 4);
+  PutBE32(s + kNavVobuSPtm, nav.vobuSPtm);
+  PutBE32(s + kNavVobuEPtm, nav.vobuEPtm);
+  std::memcpy(s + kPciCEltm, nav.cellElapsed, 4);
 
   uint8_t* dsi = BeginPes(s + kDsiPacket, s + kSectorSize, kStreamPrivate2);
   dsi[0] = 0x01;  // DSI substream

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "input/nav_pack.h"
+#include "format/nav_pack.h"
 #include "support/test_paths.h"
 
 namespace nemra {

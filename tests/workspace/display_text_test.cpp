@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "input/time_code.h"
+#include "format/time_code.h"
 #include "workspace/display_text.h"
 #include "workspace/session.h"
 #include "workspace/time_list_lines.h"

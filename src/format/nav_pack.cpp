@@ -1,6 +1,6 @@
-#include "input/nav_pack.h"
+#include "format/nav_pack.h"
 
-#include "input/byte_order.h"
+#include "format/byte_order.h"
 
 namespace nemra {
 

@@ -1,11 +1,11 @@
 // Naming a pack's stream as DVD-Video numbers it, and reading a sequence header, on exact packs.
-#include "input/pack_stream.h"
+#include "format/pack_stream.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "input/sequence_header.h"
+#include "format/sequence_header.h"
 #include "input/stream_set.h"
 #include "support/stream_builder.h"
 

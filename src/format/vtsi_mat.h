@@ -1,11 +1,12 @@
-// Video title set information (VTS_xx_0.IFO): the fields the program reads or writes. Offsets
-// are bytes from the start of the file; every multi-byte field is big-endian.
+// VTSI_MAT, the first sector of a video title set information file (VTS_xx_0.IFO): the fields
+// the program reads or writes. Offsets are bytes from the start of the file; every multi-byte
+// field is big-endian.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-#include "input/time_code.h"
+#include "format/time_code.h"
 
 namespace nemra {
 
@@ -70,54 +71,5 @@ constexpr size_t kAudioAttrChannels = 1;
 constexpr size_t kAudioAttrLanguage = 2;
 // Sub-picture attributes: the language code in bytes 2 and 3.
 constexpr size_t kSubpAttrLanguage = 2;
-
-// VTS_PGCIT: a header, then one search pointer per program chain.
-constexpr size_t kPgcitNrOfPgci = 0x00;  // 2 bytes: number of program chains
-constexpr size_t kPgcitLastByte = 0x04;  // 4 bytes: end address of the table
-constexpr size_t kPgcitHeaderSize = 8;
-constexpr size_t kPgciSrpSize = 8;          // one search pointer per chain
-constexpr size_t kPgciSrpCategory = 0;      // 4 bytes: title number, entry flag, ...
-constexpr size_t kPgciSrpPgcStartByte = 4;  // 4 bytes: bytes from VTS_PGCIT to the chain
-
-constexpr uint8_t kPgcCategoryEntryTitle1 = 0x81;  // first category byte: entry chain (bit 7) of title 1
-
-// Bytes from the start of VTS_PGCIT to search pointer n (1-based).
-constexpr size_t PgciSrpPosition(size_t n) { return kPgcitHeaderSize + (n - 1) * kPgciSrpSize; }
-
-// VTS_PTT_SRPT: a header with one offset per title, then per title its parts (chapters).
-constexpr size_t kPttSrptNrOfSrpts = 0x00;    // 2 bytes: number of titles
-constexpr size_t kPttSrptLastByte = 0x04;     // 4 bytes: end address of the table
-constexpr size_t kPttSrptTitleOffset = 0x08;  // 4 bytes per title: bytes from the table to its parts
-constexpr size_t kPttSrptOffsetSize = 4;      // bytes per title offset
-constexpr size_t kPttSize = 4;                // one part of title
-constexpr size_t kPttPgcn = 0;                // 2 bytes: program chain number
-constexpr size_t kPttPgn = 2;                 // 2 bytes: program number
-
-// VTS_TMAPT: a header with one offset per time map, then the maps.
-constexpr size_t kTmaptNrOfTmaps = 0x00;              // 2 bytes
-constexpr size_t kTmaptLastByte = 0x04;               // 4 bytes: end address of the table
-constexpr size_t kTmaptMapOffset = 0x08;              // 4 bytes per map: bytes from the table to the map
-constexpr size_t kTmaptOffsetSize = 4;                // bytes per map offset
-constexpr size_t kTmapTimeUnit = 0;                   // 1 byte: seconds between entries
-constexpr size_t kTmapNrOfEntries = 2;                // 2 bytes
-constexpr size_t kTmapEntries = 4;                    // 4 bytes per entry
-constexpr size_t kTmapEntrySize = 4;                  // title VOB sector, bit 31 = the clock jumps before it
-constexpr uint32_t kTmapDiscontinuity = 0x80000000u;  // the entry's bit 31
-constexpr uint8_t kTmapTimeUnitSeconds = 3;
-
-// VTS_C_ADT, the cell address table.
-constexpr size_t kCAdtNrOfVobIds = 0x00;  // 2 bytes
-constexpr size_t kCAdtLastByte = 0x04;    // 4 bytes: end address of the table
-constexpr size_t kCAdtHeaderSize = 8;
-constexpr size_t kCellAdrSize = 12;        // one entry per cell piece
-constexpr size_t kCellAdrVobId = 0;        // 2 bytes
-constexpr size_t kCellAdrCellId = 2;       // 1 byte
-constexpr size_t kCellAdrStartSector = 4;  // 4 bytes: title VOB sector of the cell's first pack
-constexpr size_t kCellAdrLastSector = 8;   // 4 bytes: title VOB sector of the cell's last pack
-
-// VTS_VOBU_ADMAP, the VOBU address map.
-constexpr size_t kVobuAdmapLastByte = 0x00;  // 4 bytes: end address of the map
-constexpr size_t kVobuAdmapHeaderSize = 4;
-constexpr size_t kVobuAdmapEntrySize = 4;  // title VOB sector of a VOBU's NAV pack
 
 }  // namespace nemra

@@ -1,11 +1,12 @@
-// Video manager information (VIDEO_TS.IFO): the fields the program reads or writes. Offsets
-// are bytes from the start of the file; every multi-byte field is big-endian.
+// VMGI_MAT, the start of a video manager information file (VIDEO_TS.IFO), and the chains the
+// VMG holds: the fields the program reads or writes. Offsets are bytes from the start of the
+// file; every multi-byte field is big-endian.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-#include "authoring/pgc.h"
+#include "format/pgc.h"
 
 namespace nemra {
 
@@ -44,41 +45,5 @@ constexpr size_t kVmgiFirstPlayPgc = 0x400;
 // the general information, then the command table at once. Offsets within the chain.
 // Their prohibited operations and command table use the chain fields of pgc.h.
 constexpr size_t kVmgPgcCommandTable = 0xEC;   // where the command table starts
-
-// TT_SRPT, the title search pointer table. The title list reads it at a fixed place, the
-// sector right after VMGI_MAT, where authoring tools put it.
-constexpr size_t kTtSrpt = 0x800;
-constexpr size_t kTtSrptNrOfSrpts = 0x00;  // 2 bytes: number of titles
-constexpr size_t kTtSrptLastByte = 0x04;   // 4 bytes: end address of the table
-constexpr size_t kTtSrptHeaderSize = 8;
-constexpr size_t kTitleInfoSize = 12;       // one entry per title
-constexpr size_t kTitlePlaybackType = 0;    // 1 byte
-constexpr size_t kTitleNrOfAngles = 1;      // 1 byte
-constexpr size_t kTitleNrOfPtts = 2;        // 2 bytes: chapters (parts of title)
-constexpr size_t kTitleParentalMask = 4;    // 2 bytes
-constexpr size_t kTitleSetNr = 6;           // 1 byte: VTS number
-constexpr size_t kTitleVtsTtn = 7;          // 1 byte: title number within the title set
-constexpr size_t kTitleSetStartSector = 8;  // 4 bytes: the title set's first sector
-
-// VMGM_PGCI_UT, the menu chains by language: a header, language units, then each unit's chain
-// table (laid out like VTS_PGCIT). Offsets from the table's start.
-constexpr size_t kPgciUtNrOfLus = 0x00;   // 2 bytes: number of language units
-constexpr size_t kPgciUtLastByte = 0x04;  // 4 bytes: end address of the table
-constexpr size_t kPgciUtHeaderSize = 8;
-constexpr size_t kPgciLuSize = 8;       // one search pointer per language unit
-constexpr size_t kPgciLuLangCode = 0;   // 2 bytes: ISO 639 code
-constexpr size_t kPgciLuExists = 3;     // 1 byte: menus present in the unit
-constexpr size_t kPgciLuStartByte = 4;  // 4 bytes: bytes from the table to the unit
-
-// VMG_VTS_ATRT, the title sets' attributes: a header, one offset per title set, the records.
-constexpr size_t kVtsAtrtNrOfVtss = 0x00;  // 2 bytes
-constexpr size_t kVtsAtrtLastByte = 0x04;  // 4 bytes: end address of the table
-constexpr size_t kVtsAtrtHeaderSize = 8;
-constexpr size_t kVtsAtrtOffsetSize = 4;   // per title set: bytes from the table to its record
-constexpr size_t kVtsAttrLastByte = 0x00;  // 4 bytes: end address of the record
-constexpr size_t kVtsAttrCategory = 0x04;  // 4 bytes: VTS category
-constexpr size_t kVtsAttrCopy = 0x08;      // bytes 0x100-0x3FF of the title set's VTSI
-constexpr size_t kVtsAttrCopySize = 0x300;
-constexpr size_t kVtsAttrSize = kVtsAttrCopy + kVtsAttrCopySize;  // 776
 
 }  // namespace nemra

@@ -10,7 +10,7 @@
 #include <span>
 #include <string>
 
-#include "input/byte_order.h"
+#include "format/byte_order.h"
 
 namespace nemra {
 

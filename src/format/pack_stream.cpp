@@ -1,7 +1,7 @@
-#include "input/pack_stream.h"
+#include "format/pack_stream.h"
 
-#include "input/byte_order.h"
-#include "input/nav_pack.h"
+#include "format/byte_order.h"
+#include "format/nav_pack.h"
 
 namespace nemra {
 namespace {

@@ -1,13 +1,13 @@
-#include "authoring/vtsi_dump.h"
+#include "format/vtsi_dump.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "authoring/dump_text.h"
-#include "authoring/pgc.h"
-#include "authoring/vtsi.h"
-#include "input/byte_order.h"
-#include "input/nav_pack.h"
+#include "format/dump_text.h"
+#include "format/pgc.h"
+#include "format/vtsi.h"
+#include "format/byte_order.h"
+#include "format/nav_pack.h"
 
 namespace nemra {
 namespace {

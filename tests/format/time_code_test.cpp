@@ -1,4 +1,4 @@
-#include "input/time_code.h"
+#include "format/time_code.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,12 @@
-// Program-stream packs and the DVD navigation (NAV) pack fields the program reads.
+// Program-stream packs and the DVD navigation (NAV) pack: a pack header and a system header,
+// then the PCI packet (format/pci.h) and the DSI packet (format/dsi.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "format/dsi.h"
+#include "format/pci.h"
 
 namespace nemra {
 
@@ -13,14 +17,9 @@ constexpr size_t kPackStartCode = 0;         // 00 00 01 BA
 constexpr size_t kPackScr = 4;               // 5 bytes, SCR base in the MPEG-2 bit layout
 constexpr size_t kPackHeaderLen = 14;        // MPEG-2 pack header without stuffing
 constexpr size_t kSystemHeaderStart = 14;    // 00 00 01 BB on a NAV pack
-constexpr size_t kPciCellElapsedTime = 69;   // C_ELTM, DVD time code; zero at a cell's first VOBU
-constexpr size_t kDsiVobuEa = 1039;          // VOBU_EA: sectors from this NAV pack to the VOBU's last pack
-constexpr size_t kDsiSmlCategory = 1063;     // high byte of the seamless playback category
+// Marks in the last bytes of a NAV pack, behind the DSI data.
 constexpr size_t kNavMarker = 2032;          // 2 bytes: 5A A5 cell start, 5B B5 chapter start
 constexpr size_t kNavWriterMarker = 2034;    // 2 bytes: 6C C6 = written by this program
-
-constexpr uint8_t kSmlIlvuStart = 0x20;      // interleaved-unit start
-constexpr uint8_t kSmlIlvuAny = 0x70;        // unit end, unit start, interleaved unit
 
 constexpr uint32_t kMarkerCellStart = 0x5AA5;
 constexpr uint32_t kMarkerChapterStart = 0x5BB5;
