@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "authoring/title_list.h"
-#include "authoring/vtsi_chapters.h"
 #include "contents/vtsi_attributes.h"
 #include "fuzz_input.h"
+#include "input/vmgi_title_list.h"
+#include "input/vtsi_chapters.h"
 #include "workspace/session.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -7,7 +7,7 @@
 #include "contents/chapter_tools.h"
 #include "contents/clipboard_ops.h"
 #include "contents/contents_view.h"
-#include "contents/title_list.h"
+#include "contents/title_building.h"
 #include "input/marks.h"
 #include "persist/project_file.h"
 #include "persist/time_list_file.h"

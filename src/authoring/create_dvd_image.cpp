@@ -17,11 +17,11 @@
 #include "authoring/vobu_pointer_pass.h"
 #include "authoring/vtsi_writer.h"
 #include "contents/source_vtsi.h"
-#include "contents/title_layout.h"
 #include "platform/fs.h"
 #include "ui/host.h"
 #include "workspace/path_field.h"
 #include "workspace/session.h"
+#include "workspace/title_layout.h"
 
 namespace nemra {
 namespace {

@@ -1,10 +1,10 @@
 // nemra-cli titles and vtsi: what the input chooser reads from a DVD-Video folder's IFO files.
 #include <filesystem>
 
-#include "authoring/title_list.h"
-#include "authoring/vtsi_chapters.h"
 #include "cli/command.h"
 #include "cli/console_host.h"
+#include "input/vmgi_title_list.h"
+#include "input/vtsi_chapters.h"
 #include "platform/fs.h"
 #include "platform/strings.h"
 #include "workspace/session.h"

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "authoring/vtsi_input.h"
 #include "cli/command.h"
 #include "input/loader.h"
+#include "input/vtsi_input.h"
 #include "workspace/session.h"
 
 namespace nemra::cli {

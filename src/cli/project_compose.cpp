@@ -10,7 +10,7 @@
 #include "contents/chapter_list_file.h"
 #include "contents/chapter_tools.h"
 #include "contents/contents_messages.h"
-#include "contents/title_list.h"
+#include "contents/title_building.h"
 #include "contents/title_slots.h"
 #include "contents/vtsi_attributes.h"
 #include "input/marks.h"

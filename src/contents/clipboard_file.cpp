@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstring>
 
-#include "contents/title_layout.h"
 #include "platform/atomic_file.h"
 #include "platform/file.h"
 #include "workspace/contents_tables.h"
 #include "workspace/session.h"
 #include "workspace/time_list_block.h"
+#include "workspace/title_layout.h"
 
 namespace nemra {
 namespace {

@@ -5,13 +5,13 @@
 #include "contents/clipboard_file.h"
 #include "contents/contents_messages.h"
 #include "contents/contents_view.h"
-#include "contents/title_layout.h"
 #include "contents/title_slots.h"
 #include "platform/file.h"
 #include "platform/fs.h"
 #include "ui/dialog.h"
 #include "ui/host.h"
 #include "workspace/session.h"
+#include "workspace/title_layout.h"
 
 namespace nemra {
 namespace {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "contents/title_layout.h"
 #include "ui/dialog.h"
 #include "workspace/display_text.h"
 #include "workspace/session.h"
+#include "workspace/title_layout.h"
 
 namespace nemra {
 namespace {

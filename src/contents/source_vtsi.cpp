@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "contents/title_layout.h"
 #include "contents/vtsi_attributes.h"
 #include "format/nav_pack.h"
 #include "input/stream_set.h"
@@ -14,6 +13,7 @@
 #include "platform/strings.h"
 #include "workspace/path_field.h"
 #include "workspace/session.h"
+#include "workspace/title_layout.h"
 
 namespace nemra {
 namespace {

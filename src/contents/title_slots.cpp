@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "contents/title_layout.h"
 #include "workspace/contents_tables.h"
 #include "workspace/defaults.h"
+#include "workspace/title_layout.h"
 
 namespace nemra {
 namespace {

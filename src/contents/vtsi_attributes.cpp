@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "format/pgc.h"
-#include "format/vtsi.h"
-#include "authoring/vtsi_chapters.h"
 #include "format/byte_order.h"
 #include "format/nav_pack.h"
+#include "format/pgc.h"
+#include "format/vtsi.h"
+#include "input/vtsi_chapters.h"
 #include "platform/file.h"
 #include "platform/strings.h"
 #include "workspace/session.h"

@@ -3,12 +3,12 @@
 #include "app/logo_dialog.h"
 #include "app/setting_dialog.h"
 #include "app/version_dialog.h"
-#include "authoring/src_path_select_dialog.h"
-#include "authoring/title_list.h"
 #include "contents/att_set_dialog.h"
 #include "contents/chapter_interval_dialog.h"
 #include "contents/pgc_inf_dialog.h"
 #include "contents/select_ac_dialog.h"
+#include "input/src_path_select_dialog.h"
+#include "input/vmgi_title_list.h"
 #include "workspace/session.h"
 
 namespace nemra::gui {

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
-#include "contents/title_layout.h"
-#include "input/marks.h"
 #include "format/nav_pack.h"
+#include "input/marks.h"
 #include "input/playback_copy_scope.h"
 #include "platform/large_file.h"
 #include "ui/dialog.h"
 #include "ui/host.h"
 #include "workspace/path_field.h"
 #include "workspace/session.h"
+#include "workspace/title_layout.h"
 
 namespace nemra {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/main_window_ids.h"
-#include "authoring/src_path_select_dialog.h"
+#include "input/src_path_select_dialog.h"
 #include "main_window_fixture.h"
 
 namespace nemra::app::test {

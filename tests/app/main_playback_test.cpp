@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/main_window_ids.h"
-#include "authoring/src_path_select_dialog.h"
+#include "input/src_path_select_dialog.h"
 #include "main_window_fixture.h"
 #include "platform/fs.h"
 #include "platform/text_file.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "authoring/src_path_select_dialog.h"
 #include "cli/cli_run.h"
+#include "input/src_path_select_dialog.h"
 #include "main_window_fixture.h"
 #include "platform/text_file.h"
 #include "preview/decode_picture_at.h"

@@ -11,7 +11,7 @@
 #include "app/path_select_dialogs.h"
 #include "app/setting_dialog.h"
 #include "app/version_dialog.h"
-#include "authoring/src_path_select_dialog.h"
+#include "input/src_path_select_dialog.h"
 #include "main_window_fixture.h"
 #include "platform/fs.h"
 #include "platform/text_file.h"

@@ -8,7 +8,7 @@
 
 #include "app/main_window.h"
 #include "app/main_window_ids.h"
-#include "authoring/src_path_select_dialog.h"
+#include "input/src_path_select_dialog.h"
 #include "persist/history.h"
 #include "support/test_paths.h"
 #include "ui/headless_host.h"

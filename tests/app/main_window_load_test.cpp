@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "authoring/src_path_select_dialog.h"
 #include "input/loader.h"
+#include "input/src_path_select_dialog.h"
 #include "main_window_fixture.h"
 #include "platform/fs.h"
 #include "platform/text_file.h"

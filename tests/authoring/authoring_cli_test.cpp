@@ -3,11 +3,11 @@
 
 #include <cstdio>
 
-#include "cli/cli.h"
 #include "../cli/cli_run.h"
+#include "cli/cli.h"
 #include "platform/text_file.h"
 #include "support/stream_builder.h"
-#include "vtsi_builder.h"
+#include "support/vtsi_builder.h"
 
 namespace nemra::cli {
 namespace {

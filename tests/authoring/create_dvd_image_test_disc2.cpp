@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "authoring/create_dvd_image_disc_fixture.h"
-#include "authoring/vtsi_input.h"
 #include "format/byte_order.h"
 #include "input/loader.h"
+#include "input/vtsi_input.h"
 #include "support/child_process.h"
 #include "support/stream_builder.h"
 #include "workspace/time_list_block.h"

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "authoring/create_dvd_image_disc_fixture.h"
-#include "format/nav_pack.h"
-#include "authoring/vtsi_input.h"
 #include "contents/vtsi_attributes.h"
 #include "format/byte_order.h"
+#include "format/nav_pack.h"
 #include "input/loader.h"
+#include "input/vtsi_input.h"
 
 namespace nemra {
 namespace {

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "app/path_select_dialogs.h"
+#include "format/byte_order.h"
 #include "format/pgc.h"
 #include "format/vtsi.h"
-#include "authoring/vtsi_builder.h"
-#include "format/byte_order.h"
 #include "support/test_paths.h"
+#include "support/vtsi_builder.h"
 #include "ui/headless_host.h"
 #include "workspace/defaults.h"
 #include "workspace/session.h"

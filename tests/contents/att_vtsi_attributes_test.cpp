@@ -7,9 +7,9 @@
 #include <functional>
 #include <random>
 
-#include "authoring/vtsi_chapters.h"
 #include "contents/att_fixture.h"
 #include "contents/vtsi_attributes.h"
+#include "input/vtsi_chapters.h"
 #include "platform/fs.h"
 #include "platform/strings.h"
 #include "platform/text_file.h"

@@ -6,7 +6,7 @@
 #include "contents/clipboard_file.h"
 #include "contents/clipboard_ops.h"
 #include "contents/contents_fixture.h"
-#include "contents/title_list.h"
+#include "contents/title_building.h"
 #include "platform/text_file.h"
 
 namespace nemra {

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "contents/title_list.h"
+#include "contents/title_building.h"
 #include "platform/fs.h"
 #include "playback_support.h"
 

@@ -11,7 +11,7 @@
 
 #include "contents/clipboard_ops.h"
 #include "contents/contents_fixture.h"
-#include "contents/title_list.h"
+#include "contents/title_building.h"
 #include "persist/block_bytes.h"
 #include "persist/history.h"
 #include "persist/project_file.h"

@@ -1,6 +1,6 @@
 // The input chooser, driven headless: its file list, navigation, options and both ways of
 // confirming.
-#include "authoring/src_path_select_dialog.h"
+#include "input/src_path_select_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -8,15 +8,15 @@
 #include <functional>
 
 #include "app/choosers_layout_check.h"
-#include "authoring/input_file_list.h"
-#include "authoring/title_list.h"
-#include "authoring/vtsi_chapters.h"
-#include "dvdread_chapters.h"
+#include "input/input_file_list.h"
+#include "input/vmgi_title_list.h"
+#include "input/vtsi_chapters.h"
 #include "platform/fs.h"
 #include "platform/text_file.h"
+#include "support/dvdread_chapters.h"
 #include "support/test_paths.h"
+#include "support/vtsi_builder.h"
 #include "ui/headless_host.h"
-#include "vtsi_builder.h"
 #include "workspace/session.h"
 
 namespace nemra {

@@ -1,5 +1,5 @@
 // The title list of VIDEO_TS.IFO and its dialog.
-#include "authoring/title_list.h"
+#include "input/vmgi_title_list.h"
 
 #include <dvdread/dvd_reader.h>
 #include <dvdread/ifo_read.h>
@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "app/choosers_layout_check.h"
-#include "format/vmgi.h"
 #include "format/byte_order.h"
+#include "format/vmgi.h"
 #include "platform/text_file.h"
 #include "support/test_paths.h"
 #include "ui/headless_host.h"

@@ -1,4 +1,4 @@
-#include "authoring/vtsi_chapters.h"
+#include "input/vtsi_chapters.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "contents/title_list.h"
+#include "contents/title_building.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,6 @@
 #include "contents/contents_messages.h"
 #include "contents/contents_view.h"
 #include "contents/source_vtsi.h"
-#include "contents/title_layout.h"
 #include "contents/title_slots.h"
 #include "input/marks.h"
 #include "input/vobu_end.h"
@@ -18,6 +17,7 @@
 #include "ui/host.h"
 #include "workspace/path_field.h"
 #include "workspace/session.h"
+#include "workspace/title_layout.h"
 
 namespace nemra {
 namespace {

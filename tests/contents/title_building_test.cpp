@@ -1,12 +1,12 @@
 // Appending time list ranges to titles, the limits, and moving between titles.
-#include "contents/title_list.h"
+#include "contents/title_building.h"
 
 #include <gtest/gtest.h>
 
 #include "contents/contents_fixture.h"
 #include "contents/contents_view.h"
-#include "contents/title_layout.h"
 #include "input/loader.h"
+#include "workspace/title_layout.h"
 
 namespace nemra {
 namespace {

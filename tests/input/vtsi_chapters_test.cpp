@@ -1,6 +1,6 @@
 // The VTSI chapter reader: against libdvdread on the dvdauthor fixtures, on crafted chain
 // tables, and on damaged files.
-#include "authoring/vtsi_chapters.h"
+#include "input/vtsi_chapters.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <cstring>
 #include <random>
 
-#include "dvdread_chapters.h"
 #include "platform/fs.h"
 #include "platform/text_file.h"
+#include "support/dvdread_chapters.h"
 #include "support/test_paths.h"
-#include "vtsi_builder.h"
+#include "support/vtsi_builder.h"
 #include "workspace/session.h"
 
 namespace nemra {

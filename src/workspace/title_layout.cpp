@@ -1,4 +1,4 @@
-#include "contents/title_layout.h"
+#include "workspace/title_layout.h"
 
 #include <algorithm>
 

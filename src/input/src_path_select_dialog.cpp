@@ -1,11 +1,11 @@
-#include "authoring/src_path_select_dialog.h"
+#include "input/src_path_select_dialog.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "authoring/input_file_list.h"
-#include "authoring/title_list.h"
-#include "authoring/vtsi_input.h"
+#include "input/input_file_list.h"
+#include "input/vmgi_title_list.h"
+#include "input/vtsi_input.h"
 #include "platform/fs.h"
 #include "platform/strings.h"
 #include "ui/folder_browser.h"

@@ -1,4 +1,4 @@
-#include "authoring/input_file_list.h"
+#include "input/input_file_list.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "authoring/title_list.h"
+#include "input/vmgi_title_list.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,8 +1,8 @@
-#include "authoring/vtsi_input.h"
+#include "input/vtsi_input.h"
 
 #include <vector>
 
-#include "authoring/vtsi_chapters.h"
+#include "input/vtsi_chapters.h"
 #include "ui/host.h"
 #include "workspace/path_field.h"
 #include "workspace/session.h"
