@@ -14,6 +14,8 @@
 
 namespace nemra {
 
+class Session;
+
 // kVobuSlots (262,144) is also the limit on VOBUs per title.
 constexpr int kTmapSlots = 131072;
 constexpr int32_t kVobSectorLimitSmall = 524287;   // 0x7FFFF: 1 GiB less one sector
@@ -63,5 +65,8 @@ struct AuthoringState {
   // VOBUs whose source data ended inside them, written with their end addresses cut to fit.
   int32_t CutShortVobus = 0;
 };
+
+// The session's authoring state, made on the first call and kept with the session.
+AuthoringState& AuthoringStateOf(Session& session);
 
 }  // namespace nemra

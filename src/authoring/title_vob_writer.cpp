@@ -111,7 +111,7 @@ std::string BadPackQuestion(int32_t packNo) {
 class TitleWriter {
  public:
   TitleWriter(Session& s, ui::Host& host, int t)
-      : s_(s), host_(host), t_(t), au_(s.au()), dc_(s.dc()), prg_(s.prg()), buf_(s.ioBuffer()) {}
+      : s_(s), host_(host), t_(t), au_(AuthoringStateOf(s)), dc_(s.dc()), prg_(s.prg()), buf_(s.ioBuffer()) {}
 
   VobWriteResult Run();
 
@@ -503,7 +503,7 @@ int32_t VobSectorLimitFor(const ContentsTables& dc) {
 }
 
 bool BeginTitleVob(Session& session, int title) {
-  AuthoringState& au = session.au();
+  AuthoringState& au = AuthoringStateOf(session);
   au.OutSector = 0;
   au.VobuCount = 0;
   au.TmapCount = 0;
@@ -516,7 +516,7 @@ bool BeginTitleVob(Session& session, int title) {
 }
 
 void EndTitleVob(Session& session, int title) {
-  AuthoringState& au = session.au();
+  AuthoringState& au = AuthoringStateOf(session);
   au.VobFile.Close();
   const std::string last = TitleVobPath(au, title, au.VobFileNo);
   if (au.VobFileSectors == 0) RemoveFile(last);
@@ -530,7 +530,7 @@ VobWriteResult WriteTitleVob(Session& session, ui::Host& host, int title) {
 
 void FinishTitle(Session& session, int title) {
   ProgramTable& prg = session.prg();
-  const AuthoringState& au = session.au();
+  const AuthoringState& au = AuthoringStateOf(session);
   const int n = std::clamp(prg.PrgNum[title], 0, kMaxProgramEntries);
   if (n >= 1) {
     prg.EndIndex[title][n - 1] = au.LastNavSector;

@@ -38,8 +38,8 @@ bool BeginTitleVob(Session& session, int title);
 // the end of the title).
 void EndTitleVob(Session& session, int title);
 
-// Writes title `title` (0-based) from list entry au().CurEntry on. On a non-zero result the
-// source file is closed and the current VOB file stays open.
+// Writes title `title` (0-based) from the authoring state's list entry CurEntry on. On a
+// non-zero result the source file is closed and the current VOB file stays open.
 VobWriteResult WriteTitleVob(Session& session, ui::Host& host, int title);
 
 // Completes the program table after WriteTitleVob returned kOk: closes the last cell, sets

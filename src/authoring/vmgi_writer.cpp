@@ -5,11 +5,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "authoring/authoring_state.h"
+#include "format/byte_order.h"
+#include "format/nav_pack.h"
 #include "format/pgc.h"
 #include "format/vmgi.h"
 #include "format/vtsi.h"
-#include "format/byte_order.h"
-#include "format/nav_pack.h"
 #include "platform/file.h"
 #include "workspace/session.h"
 
@@ -193,7 +194,7 @@ VmgiResult WriteVmgi(Session& session, const std::string& outDir) {
   const ContentsTables& dc = session.dc();
   std::vector<uint8_t> image;
   image.reserve(kVmgiImageSize);
-  if (!BuildVmgiImage(dc, session.prg(), image, session.au().VideoSystem[0])) return VmgiResult::kFileError;
+  if (!BuildVmgiImage(dc, session.prg(), image, AuthoringStateOf(session).VideoSystem[0])) return VmgiResult::kFileError;
   const VmgiLayout l = LayoutFor(dc);
   if (l.vtsAtrtSector != 0) {
     for (int i = 0; i < dc.DC_TitleNum; ++i) {
@@ -209,6 +210,6 @@ VmgiResult WriteVmgi(Session& session, const std::string& outDir) {
   return VmgiResult::kOk;
 }
 
-VmgiResult WriteVmgi(Session& session) { return WriteVmgi(session, session.au().OutDir); }
+VmgiResult WriteVmgi(Session& session) { return WriteVmgi(session, AuthoringStateOf(session).OutDir); }
 
 }  // namespace nemra

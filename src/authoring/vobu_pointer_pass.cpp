@@ -176,7 +176,7 @@ VobuPointerResult UpdateVobuPointers(Session& session, const VobuTables& tables,
 }
 
 VobuTables VobuTablesOf(Session& session) {
-  const AuthoringState& au = session.au();
+  const AuthoringState& au = AuthoringStateOf(session);
   const size_t n = static_cast<size_t>(std::clamp(au.VobuCount, 0, kVobuSlots));
   return {std::span<const uint32_t>(au.VobuAdr, n),  std::span<const uint8_t>(au.VobuVobNo, n),
           std::span<const uint8_t>(au.VobuCellNo, n), std::span<const uint32_t>(au.VobuSPtm, n),
@@ -185,7 +185,7 @@ VobuTables VobuTablesOf(Session& session) {
 }
 
 VobuPointerResult UpdateVobuPointers(Session& session, int t, ui::Host& host) {
-  const AuthoringState& au = session.au();
+  const AuthoringState& au = AuthoringStateOf(session);
   if (au.VobuCount < 0 || au.VobuCount > kVobuSlots) return VobuPointerResult::kFileError;
   if (t < 0 || t >= kTitleSlots) return VobuPointerResult::kFileError;
   return UpdateVobuPointers(session, VobuTablesOf(session), au.OutDir, t, host, NavPassFieldsFor(session.dc(), t));

@@ -4,11 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "format/pgc.h"
-#include "format/vtsi.h"
+#include "authoring/authoring_state.h"
 #include "authoring/vtsi_streams.h"
 #include "format/byte_order.h"
 #include "format/nav_pack.h"
+#include "format/pgc.h"
+#include "format/vtsi.h"
 #include "input/stream_set.h"
 #include "platform/file.h"
 #include "workspace/session.h"
@@ -414,7 +415,7 @@ int WriteVtsi(Session& session, int t, const std::string& outDir, const VtsiVobT
 }
 
 VtsiVobTables VobTablesOf(Session& session, int t) {
-  const AuthoringState& au = session.au();
+  const AuthoringState& au = AuthoringStateOf(session);
   const auto count = [](int32_t n, int slots) { return static_cast<size_t>(std::clamp(n, 0, slots)); };
   return {std::span<const uint32_t>(au.VobuAdr, count(au.VobuCount, kVobuSlots)),
           std::span<const uint32_t>(au.TmapEntry, count(au.TmapCount, kTmapSlots)),
@@ -426,7 +427,7 @@ VtsiVobTables VobTablesOf(Session& session, int t) {
 }
 
 int WriteVtsi(Session& session, int t) {
-  const AuthoringState& au = session.au();
+  const AuthoringState& au = AuthoringStateOf(session);
   if (au.VobuCount < 0 || au.VobuCount > kVobuSlots || au.TmapCount < 0 || au.TmapCount > kTmapSlots)
     return kVtsiBadTitle;
   return WriteVtsi(session, t, au.OutDir, VobTablesOf(session, t));

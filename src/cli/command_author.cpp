@@ -2,13 +2,14 @@
 // "DVDｲﾒｰｼﾞ作成(&G)" does with the output folder box's text.
 #include <filesystem>
 
+#include "authoring/authoring_state.h"
 #include "authoring/create_dvd_image.h"
 #include "cli/command.h"
 #include "cli/console_host.h"
 #include "cli/project_compose.h"
 #include "cli/project_plan.h"
-#include "persist/settings_defaults.h"
 #include "persist/project_file.h"
+#include "persist/settings_defaults.h"
 #include "platform/program_dir.h"
 #include "workspace/defaults.h"
 #include "workspace/session.h"
@@ -58,7 +59,7 @@ int AuthorCommand(const std::vector<std::string>& args, const Console& console) 
   if (!folder.empty()) folder = std::filesystem::absolute(folder).lexically_normal().string();
   switch (CreateDvdImage(session, host, folder)) {
     case CreateImageResult::kCompleted:
-      return session.BadPackNum != 0 || session.au().CutShortVobus != 0 ? kExitWarnings : kExitOk;
+      return session.BadPackNum != 0 || AuthoringStateOf(session).CutShortVobus != 0 ? kExitWarnings : kExitOk;
     case CreateImageResult::kNotStarted:
     case CreateImageResult::kFailed:
       break;

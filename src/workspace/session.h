@@ -6,12 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "authoring/authoring_state.h"
 #include "workspace/program_table.h"
 #include "workspace/project_block.h"
 #include "workspace/time_list_lines.h"
 
 namespace nemra {
+
+struct AuthoringState;
 
 constexpr size_t kIoBufferSize = 16777216;  // 16 MiB, shared by every file-processing operation
 
@@ -41,8 +42,6 @@ class Session {
   const ContentsTables& dc() const { return project_->contents; }
 
   ProgramTable& prg() { return *program_; }
-  // Disc image creation's work state (several MiB, so kept on the heap).
-  AuthoringState& au() { return *authoring_; }
   uint8_t* ioBuffer() { return ioBuffer_.get(); }
 
   TimeListLines lines;
@@ -56,12 +55,14 @@ class Session {
   int32_t playResume = 0;     // range playback's resume position, a VOBU index
   // The preview decoder's buffers and state, made by the first preview decode and kept.
   std::shared_ptr<struct DecoderContext> previewDecoder;
+  // Disc image creation's work state (several MiB), made by the first AuthoringStateOf
+  // (authoring/authoring_state.h) and kept.
+  std::shared_ptr<AuthoringState> authoringState;
 
  private:
   std::unique_ptr<ProjectBlock> project_;
   std::unique_ptr<ProgramTable> program_;
   std::unique_ptr<uint8_t[]> ioBuffer_;
-  std::unique_ptr<AuthoringState> authoring_ = std::make_unique<AuthoringState>();
 };
 
 }  // namespace nemra

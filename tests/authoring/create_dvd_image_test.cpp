@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "authoring/authoring_state.h"
 #include "platform/fs.h"
 #include "platform/text_file.h"
 #include "support/stream_builder.h"
@@ -298,10 +299,10 @@ TEST_F(CreateDvdImageCheckTest, SingleLayerQuestionAndTheLargeVobFiles) {
     // Without the question the run goes on and fails at once on a cancel.
     host.onPump = [this] { host.CancelProgress(); };
     const CreateImageResult result = Run();
-    EXPECT_EQ(s.au().VobSectorLimit, c.vobLimit);
+    EXPECT_EQ(AuthoringStateOf(s).VobSectorLimit, c.vobLimit);
     int64_t total = 0;
     for (int64_t sectors : c.titles) total += sectors;
-    EXPECT_EQ(s.au().PackTotal, total);
+    EXPECT_EQ(AuthoringStateOf(s).PackTotal, total);
     if (c.asks) {
       EXPECT_EQ(result, CreateImageResult::kNotStarted);
       ASSERT_EQ(host.messages.size(), 1u);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "authoring/authoring_state.h"
 #include "authoring/create_dvd_image_disc_fixture.h"
 #include "contents/vtsi_attributes.h"
 #include "format/byte_order.h"
@@ -132,7 +133,7 @@ TEST_F(SplitDiscTest, SourceEndingInsideItsLastVobuIsCutToWhatIsWrittenWithAWarn
     ASSERT_EQ(Author(), CreateImageResult::kCompleted);
     EXPECT_EQ(Messages(), (std::vector<std::string>{CutShortWarning(kFirst), "正常終了しました."}));
     EXPECT_EQ(host.messages[0].caption, ui::kCaptionWarning);
-    EXPECT_EQ(s.au().CutShortVobus, 1);
+    EXPECT_EQ(AuthoringStateOf(s).CutShortVobus, 1);
 
     Disc disc(root);
     ExpectNavStructure(disc, 1, false);  // no VOBU_EA points past the next NAV pack or the end

@@ -1,7 +1,8 @@
 #include <algorithm>
 
-#include "format/nav_pack.h"
+#include "authoring/authoring_state.h"
 #include "authoring/title_vob_writer_test_fixture.h"
+#include "format/nav_pack.h"
 #include "format/time_code.h"
 
 namespace nemra::test {
@@ -34,7 +35,7 @@ TEST_F(TitleVobWriterTest, Dvd43IsCopiedWithEveryNavPackFittedToItsPlace) {
 
   const std::vector<uint8_t> out = Output();
   ASSERT_EQ(Sectors(out), kDvd43Sectors);
-  EXPECT_FALSE(FileExists(TitleVobPath(s.au(), 0, 2)));
+  EXPECT_FALSE(FileExists(TitleVobPath(AuthoringStateOf(s), 0, 2)));
   const std::vector<size_t> navs = NavSectors(in);
   ASSERT_EQ(navs.size(), 21u);
   ASSERT_EQ(NavSectors(out), navs);
@@ -98,11 +99,11 @@ TEST_F(TitleVobWriterTest, Dvd43IsCopiedWithEveryNavPackFittedToItsPlace) {
     EXPECT_EQ(GetBE32(At(out, sec) + kPciVobuUopCtl), 0u);
     EXPECT_EQ(GetBE16(At(out, sec) + kNavMarker), 0u);
     EXPECT_EQ(GetBE16(At(out, sec) + kNavWriterMarker), kMarkerWrittenHere);
-    EXPECT_EQ(s.au().VobuAdr[v], sec);
-    EXPECT_EQ(s.au().VobuCellNo[v], cell);
-    EXPECT_EQ(s.au().VobuVobNo[v], 1);
-    EXPECT_EQ(s.au().VobuSPtm[v], n.pci.pci_gi.vobu_s_ptm);
-    EXPECT_EQ(s.au().VobuEPtm[v], n.pci.pci_gi.vobu_e_ptm);
+    EXPECT_EQ(AuthoringStateOf(s).VobuAdr[v], sec);
+    EXPECT_EQ(AuthoringStateOf(s).VobuCellNo[v], cell);
+    EXPECT_EQ(AuthoringStateOf(s).VobuVobNo[v], 1);
+    EXPECT_EQ(AuthoringStateOf(s).VobuSPtm[v], n.pci.pci_gi.vobu_s_ptm);
+    EXPECT_EQ(AuthoringStateOf(s).VobuEPtm[v], n.pci.pci_gi.vobu_e_ptm);
   }
   for (size_t i = 0; i < kDvd43Sectors; ++i) {
     if (!IsNavPack(At(in, i))) {
@@ -110,7 +111,7 @@ TEST_F(TitleVobWriterTest, Dvd43IsCopiedWithEveryNavPackFittedToItsPlace) {
     }
   }
 
-  const AuthoringState& au = s.au();
+  const AuthoringState& au = AuthoringStateOf(s);
   EXPECT_EQ(au.VobuCount, 21);
   EXPECT_EQ(au.OutSector, static_cast<int32_t>(kDvd43Sectors));
   EXPECT_EQ(au.PackDone, au.PackTotal);
@@ -160,7 +161,7 @@ TEST_F(TitleVobWriterTest, Dvd43SegmentStartForcesACellAndRebasesCellTime) {
   EXPECT_EQ(s.prg().EndIndex[0][1], 245);
   EXPECT_EQ(s.prg().PackEndIndex[0][1], 271);
   EXPECT_EQ(GetBE16(At(out, 272) + kNavMarker), kMarkerCellStart);
-  EXPECT_EQ(s.au().CurEntry, 2);
+  EXPECT_EQ(AuthoringStateOf(s).CurEntry, 2);
 
   const int base = CeltFrames(At(in, 326));
   ASSERT_EQ(base, 30);
@@ -234,7 +235,7 @@ TEST_F(TitleVobWriterTest, VobAndCellIdsFollowTheNumberingMode) {
   for (const IdCase& c : cases) {
     SCOPED_TRACE("DC_VobCellId " + std::to_string(c.mode));
     TempDir sub("title_vob_ids");
-    s.au().OutDir = sub.path() + "/";
+    AuthoringStateOf(s).OutDir = sub.path() + "/";
     s.dc().DC_ListNum[0] = 0;
     StreamBuilder b = Vobus(6,
                             [](int v, NavFields& n) {
@@ -265,7 +266,7 @@ TEST_F(TitleVobWriterTest, UserOperationsAreLiftedOnlyWhenAsked) {
   for (int32_t freeOp : {0, 1}) {
     SCOPED_TRACE("DC_FreeOp " + std::to_string(freeOp));
     TempDir sub("title_vob_uop");
-    s.au().OutDir = sub.path() + "/";
+    AuthoringStateOf(s).OutDir = sub.path() + "/";
     s.dc().DC_ListNum[0] = 0;
     StreamBuilder b = Vobus(2);
     PutBE32(b.sector(0) + kPciVobuUopCtl, 0x01FE0003);

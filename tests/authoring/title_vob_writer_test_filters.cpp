@@ -1,9 +1,10 @@
 // The interleave and thinning filters of the title VOB writer on synthetic streams.
 #include <algorithm>
 
-#include "format/nav_pack.h"
+#include "authoring/authoring_state.h"
 #include "authoring/title_vob_writer_test_fixture.h"
 #include "contents/vtsi_attributes.h"
+#include "format/nav_pack.h"
 #include "format/time_code.h"
 
 namespace nemra::test {
@@ -52,12 +53,12 @@ TEST_F(TitleVobWriterTest, InterleavedUnitsOfOtherAnglesAreDroppedWithTheirChapt
     EXPECT_EQ(n.dsi.dsi_gi.nv_pck_lbn, v * 4);
     EXPECT_EQ(At(out, v * 4)[kDsiSmlPbi], 0);  // the seamless fields are cleared
   }
-  EXPECT_EQ(s.au().VobuCount, 5);
-  EXPECT_EQ(s.au().PackTotal, packTotalBefore - 12);
-  EXPECT_EQ(s.au().PackDone, s.au().PackTotal);
+  EXPECT_EQ(AuthoringStateOf(s).VobuCount, 5);
+  EXPECT_EQ(AuthoringStateOf(s).PackTotal, packTotalBefore - 12);
+  EXPECT_EQ(AuthoringStateOf(s).PackDone, AuthoringStateOf(s).PackTotal);
   // The chapter of source VOBU 5 moved to output VOBU 3; VOBU 7, the first kept after a
   // dropped unit, acts on its clock jump.
-  EXPECT_EQ(std::vector<int>(s.au().ChapterMap, s.au().ChapterMap + 6), (std::vector<int>{1, 0, 0, 3, 2, 0}));
+  EXPECT_EQ(std::vector<int>(AuthoringStateOf(s).ChapterMap, AuthoringStateOf(s).ChapterMap + 6), (std::vector<int>{1, 0, 0, 3, 2, 0}));
   EXPECT_EQ(StartIndexes(), (std::vector<int32_t>{0, 12, 16}));
   EXPECT_EQ(ChapterFlags(), (std::vector<int32_t>{1, 1, 0}));
   EXPECT_EQ(TimeResets(), (std::vector<int32_t>{1, 0, 2}));
@@ -97,7 +98,7 @@ TEST_F(TitleVobWriterTest, ThinningDropsUnwantedStreamsAndKeepsTheVobuAddressesC
   for (int vobus : {3, 1300}) {
     SCOPED_TRACE(std::to_string(vobus) + " VOBUs");
     TempDir sub("title_vob_thin");
-    s.au().OutDir = sub.path() + "/";
+    AuthoringStateOf(s).OutDir = sub.path() + "/";
     s.dc().DC_ListNum[0] = 0;
     AddStream(ThinningStream(vobus), "thin.vob");
     ContentsTables& dc = s.dc();
@@ -134,7 +135,7 @@ TEST_F(TitleVobWriterTest, ThinningDropsUnwantedStreamsAndKeepsTheVobuAddressesC
       ASSERT_EQ(SubstreamOf(At(out, navs[v] + 3)), 0x20);
       ASSERT_EQ(GetBE32(At(out, navs[v] + 4) + 14), 0x000001E0u);
     }
-    const AuthoringState& au = s.au();
+    const AuthoringState& au = AuthoringStateOf(s);
     EXPECT_EQ(au.PackTotal, packTotalBefore - 2 * vobus);
     EXPECT_EQ(au.PackDone, au.PackTotal);
     EXPECT_EQ(au.OutSector, vobus * 5);
@@ -166,8 +167,8 @@ TEST_F(TitleVobWriterTest, DamagedNavPacksThroughBothFiltersStayWithinTheBuffer)
   host.defaultAnswer = ui::MsgAnswer::Yes;
   ASSERT_EQ(Author(), VobWriteResult::kOk);
   EXPECT_GT(s.BadPackNum, 0);
-  EXPECT_EQ(Sectors(Output()), static_cast<size_t>(s.au().OutSector));
-  EXPECT_LE(s.au().OutSector, packTotalBefore);
+  EXPECT_EQ(Sectors(Output()), static_cast<size_t>(AuthoringStateOf(s).OutSector));
+  EXPECT_LE(AuthoringStateOf(s).OutSector, packTotalBefore);
 }
 
 // dvd169 with its second audio stream thinned out, the attributes taken from its own VTSI.
@@ -194,7 +195,7 @@ TEST_F(TitleVobWriterTest, Dvd169WithoutItsSecondAudioStreamKeepsEveryAddressPoi
   ASSERT_EQ(kept, 370u - 24u);
   const std::vector<uint8_t> out = Output();
   ASSERT_EQ(Sectors(out), kept);
-  EXPECT_EQ(s.au().PackTotal, static_cast<int32_t>(kept));
+  EXPECT_EQ(AuthoringStateOf(s).PackTotal, static_cast<int32_t>(kept));
 
   const std::vector<size_t> srcNavs = NavSectors(in);
   const std::vector<size_t> outNavs = NavSectors(out);

@@ -68,7 +68,7 @@ class TitleVobWriterTest : public ::testing::Test {
     dc.DC_TitleNum = 1;
     dc.DC_ChapterNum[0] = 1;
     dc.DC_ChapterIdxTbl[0][0] = 0;
-    s.au().OutDir = dir.path() + "/";
+    AuthoringStateOf(s).OutDir = dir.path() + "/";
     s.AskBadPack = 1;
   }
 
@@ -93,7 +93,7 @@ class TitleVobWriterTest : public ::testing::Test {
 
   // The driver's steps around the writer for title 0.
   VobWriteResult Author() {
-    AuthoringState& au = s.au();
+    AuthoringState& au = AuthoringStateOf(s);
     au.PackTotal = 0;
     for (int k = 0; k < s.dc().DC_ListNum[0]; ++k)
       au.PackTotal += static_cast<int32_t>(std::llround(s.dc().DC_TotalSize[k] / 2048));
@@ -113,7 +113,7 @@ class TitleVobWriterTest : public ::testing::Test {
   std::vector<uint8_t> Output() {
     std::vector<uint8_t> all;
     for (int f = 1; f <= 9; ++f) {
-      const std::string path = TitleVobPath(s.au(), 0, f);
+      const std::string path = TitleVobPath(AuthoringStateOf(s), 0, f);
       if (!FileExists(path)) break;
       const std::vector<uint8_t> part = ReadWholeFile(path);
       all.insert(all.end(), part.begin(), part.end());

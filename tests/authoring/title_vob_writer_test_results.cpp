@@ -2,8 +2,9 @@
 // title VOB writer.
 #include <algorithm>
 
-#include "format/nav_pack.h"
+#include "authoring/authoring_state.h"
 #include "authoring/title_vob_writer_test_fixture.h"
+#include "format/nav_pack.h"
 #include "format/time_code.h"
 
 namespace nemra::test {
@@ -27,14 +28,14 @@ TEST_F(TitleVobWriterTest, FilesSplitAtTheSectorLimitWithoutAnEmptyLastFile) {
   for (const Case& c : {Case{8, {10, 10, 10, 10}}, Case{9, {10, 10, 10, 10, 5}}}) {
     SCOPED_TRACE(std::to_string(c.vobus) + " VOBUs");
     TempDir sub("title_vob_split");
-    s.au().OutDir = sub.path() + "/";
+    AuthoringStateOf(s).OutDir = sub.path() + "/";
     s.dc().DC_ListNum[0] = 0;
     AddStream(Vobus(c.vobus, 4), "split.vob");
-    s.au().VobSectorLimit = 10;
+    AuthoringStateOf(s).VobSectorLimit = 10;
     ASSERT_EQ(Author(), VobWriteResult::kOk);
     std::vector<size_t> sizes;
-    for (int f = 1; FileExists(TitleVobPath(s.au(), 0, f)); ++f) {
-      sizes.push_back(ReadWholeFile(TitleVobPath(s.au(), 0, f)).size() / 2048);
+    for (int f = 1; FileExists(TitleVobPath(AuthoringStateOf(s), 0, f)); ++f) {
+      sizes.push_back(ReadWholeFile(TitleVobPath(AuthoringStateOf(s), 0, f)).size() / 2048);
     }
     EXPECT_EQ(sizes, c.fileSectors);
     const std::vector<uint8_t> out = Output();
@@ -42,7 +43,7 @@ TEST_F(TitleVobWriterTest, FilesSplitAtTheSectorLimitWithoutAnEmptyLastFile) {
     ASSERT_EQ(navs.size(), static_cast<size_t>(c.vobus));
     for (size_t v = 0; v < navs.size(); ++v) {
       EXPECT_EQ(ReadNav(At(out, navs[v])).dsi.dsi_gi.nv_pck_lbn, navs[v]);
-      EXPECT_EQ(s.au().VobuVobNo[v], navs[v] / 10 + 1) << v;
+      EXPECT_EQ(AuthoringStateOf(s).VobuVobNo[v], navs[v] / 10 + 1) << v;
     }
     EXPECT_EQ(s.prg().StartIndex[0][1], static_cast<int32_t>(c.vobus * 5));
   }
@@ -71,8 +72,8 @@ TEST_F(TitleVobWriterTest, ASegmentThatEndsEarlyIsJoinedToTheNextInOneBuffer) {
   }
   EXPECT_EQ(StartIndexes(), (std::vector<int32_t>{0, 16}));
   EXPECT_EQ(TimeResets(), (std::vector<int32_t>{1, 2}));
-  EXPECT_EQ(s.au().CurEntry, 2);
-  EXPECT_EQ(s.au().VobuCount, 8);
+  EXPECT_EQ(AuthoringStateOf(s).CurEntry, 2);
+  EXPECT_EQ(AuthoringStateOf(s).VobuCount, 8);
   EXPECT_EQ(ReadNav(At(out, 28)).pci.pci_gi.nv_pck_lbn, 28u);
 }
 
@@ -87,7 +88,7 @@ TEST_F(TitleVobWriterTest, ASegmentFromItsFilesStartContinuesTheCellUnlessAChapt
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.chapter ? "chapter" : "no chapter") + ", jump " + std::to_string(c.jump));
     TempDir sub("title_vob_join");
-    s.au().OutDir = sub.path() + "/";
+    AuthoringStateOf(s).OutDir = sub.path() + "/";
     s.dc().DC_ListNum[0] = 0;
     // The second file carries on the first one's cell: C_ELTM is not zero at its start.
     StreamBuilder a = Vobus(4, 3), b;
@@ -118,10 +119,10 @@ TEST_F(TitleVobWriterTest, SegmentSizesAreReadToTheNearestByteAndNeverHang) {
   AddStream(b);
   s.dc().DC_TotalSize[0] = 4 * 2048 + 0.4;  // the fraction rounds away
   ASSERT_EQ(Author(), VobWriteResult::kOk);
-  EXPECT_EQ(s.au().OutSector, 4);
+  EXPECT_EQ(AuthoringStateOf(s).OutSector, 4);
   s.dc().DC_TotalSize[0] = 0.4;
   ASSERT_EQ(Author(), VobWriteResult::kOk);
-  EXPECT_EQ(s.au().OutSector, 0);
+  EXPECT_EQ(AuthoringStateOf(s).OutSector, 0);
 }
 
 TEST(VobSectorLimitTest, ATitleOf4718584SectorsSwitchesEveryTitleToLargeFiles) {
@@ -151,31 +152,31 @@ TEST_F(TitleVobWriterTest, ResultCodes) {
   // No VOB file to write to, and a split into a folder that is gone.
   s.dc().DC_ListNum[0] = 0;
   AddStream(Vobus(4, 4));
-  s.au().VobFile.Close();
-  s.au().CurEntry = 0;
+  AuthoringStateOf(s).VobFile.Close();
+  AuthoringStateOf(s).CurEntry = 0;
   EXPECT_EQ(WriteTitleVob(s, host, 0), VobWriteResult::kCannotWriteVob);
   ASSERT_TRUE(BeginTitleVob(s, 0));
-  s.au().CurEntry = 0;
-  s.au().VobSectorLimit = 7;
-  s.au().OutDir = dir.File("gone") + "/";
+  AuthoringStateOf(s).CurEntry = 0;
+  AuthoringStateOf(s).VobSectorLimit = 7;
+  AuthoringStateOf(s).OutDir = dir.File("gone") + "/";
   EXPECT_EQ(WriteTitleVob(s, host, 0), VobWriteResult::kCannotWriteVob);
-  EXPECT_EQ(s.au().OutSector, 7);
-  s.au().OutDir = dir.path() + "/";
-  s.au().VobSectorLimit = kVobSectorLimitSmall;
+  EXPECT_EQ(AuthoringStateOf(s).OutSector, 7);
+  AuthoringStateOf(s).OutDir = dir.path() + "/";
+  AuthoringStateOf(s).VobSectorLimit = kVobSectorLimitSmall;
 
   // Cancelled from the progress window.
   host.onPump = [this] { s.AbortReq = 1; };
   EXPECT_EQ(Author(), VobWriteResult::kCancelled);
-  EXPECT_EQ(s.au().OutSector, 1);
+  EXPECT_EQ(AuthoringStateOf(s).OutSector, 1);
   host.onPump = nullptr;
   s.AbortReq = 0;
 
   // The 262,145th VOBU of a title.
   ASSERT_TRUE(BeginTitleVob(s, 0));
-  s.au().CurEntry = 0;
-  s.au().VobuCount = kVobuSlots - 1;
+  AuthoringStateOf(s).CurEntry = 0;
+  AuthoringStateOf(s).VobuCount = kVobuSlots - 1;
   EXPECT_EQ(WriteTitleVob(s, host, 0), VobWriteResult::kTooManyVobus);
-  EXPECT_EQ(s.au().VobuCount, kVobuSlots);
+  EXPECT_EQ(AuthoringStateOf(s).VobuCount, kVobuSlots);
 }
 
 TEST_F(TitleVobWriterTest, The256thCellIsRefused) {
@@ -247,10 +248,10 @@ TEST_F(TitleVobWriterTest, FinishTitleClosesTheLastCellAndCountsTheTimesAtTheTit
     prg.PrgNum[0] = 3;
     prg.PrgChapterFlg[0][0] = 1;
     prg.PrgChapterFlg[0][2] = 1;
-    s.au().VideoSystem[0] = c.system;
-    for (int i = 0; i < 3; ++i) s.au().CellPlayTicks[i] = c.ticks[i];
-    s.au().LastNavSector = 900;
-    s.au().OutSector = 950;
+    AuthoringStateOf(s).VideoSystem[0] = c.system;
+    for (int i = 0; i < 3; ++i) AuthoringStateOf(s).CellPlayTicks[i] = c.ticks[i];
+    AuthoringStateOf(s).LastNavSector = 900;
+    AuthoringStateOf(s).OutSector = 950;
     FinishTitle(s, 0);
 
     EXPECT_EQ(prg.EndIndex[0][2], 900);
@@ -314,7 +315,7 @@ TEST_F(TitleVobWriterTest, PictureSizeIsReadAndOpenGopsAfterForcedCellsAreMarked
   for (const Case& c : {Case{1, 0x00, 0x20}, Case{1, 0x40, 0x40}, Case{0, 0x00, 0x00}}) {
     SCOPED_TRACE("DC_BrokenLink " + std::to_string(c.brokenLink) + ", flags " + std::to_string(c.gopFlags));
     TempDir sub("title_vob_gop");
-    s.au().OutDir = sub.path() + "/";
+    AuthoringStateOf(s).OutDir = sub.path() + "/";
     s.dc().DC_ListNum[0] = 0;
     s.dc().DC_BrokenLink = c.brokenLink;
     StreamBuilder b = Vobus(4, 3);
@@ -327,8 +328,8 @@ TEST_F(TitleVobWriterTest, PictureSizeIsReadAndOpenGopsAfterForcedCellsAreMarked
     AddSegment(path, -1, 8);
     AddSegment(path, 8, 8);
     ASSERT_EQ(Author(), VobWriteResult::kOk);
-    EXPECT_EQ(s.au().SeqHSize, 720);
-    EXPECT_EQ(s.au().SeqVSize, 480);
+    EXPECT_EQ(AuthoringStateOf(s).SeqHSize, 720);
+    EXPECT_EQ(AuthoringStateOf(s).SeqVSize, 480);
     EXPECT_EQ(TimeResets(), (std::vector<int32_t>{1, 2}));
     const std::vector<uint8_t> out = Output();
     EXPECT_EQ(At(out, 9)[23 + 7], c.expected);

@@ -84,7 +84,7 @@ class VmgiWriter : public ::testing::Test {
 };
 
 TEST_F(VmgiWriter, TwoTitleSetsReadBackWithLibdvdread) {
-  session_.au().OutDir = OutDir();  // where the disc image driver leaves it
+  AuthoringStateOf(session_).OutDir = OutDir();  // where the disc image driver leaves it
   ASSERT_EQ(WriteVmgi(session_), VmgiResult::kOk);
   const std::vector<uint8_t> ifo = ReadAll(OutDir() + "VIDEO_TS.IFO");
   EXPECT_EQ(ifo, ReadAll(OutDir() + "VIDEO_TS.BUP"));

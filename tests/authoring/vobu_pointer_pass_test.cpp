@@ -367,7 +367,7 @@ TEST_F(VobuPointerPassAfterVobWriter, PointersLandOnNavPacksOfTheirCell) {
   AddSegment(TestData("dvd43/VIDEO_TS/VTS_01_1.VOB"), -1, 510);
   ASSERT_EQ(Author(), VobWriteResult::kOk);
   ASSERT_EQ(UpdateVobuPointers(s, 0, host), VobuPointerResult::kOk);
-  const AuthoringState& au = s.au();
+  const AuthoringState& au = AuthoringStateOf(s);
   const std::vector<uint8_t> out = Output();
   ASSERT_EQ(au.VobuCount, 21);
   ASSERT_GT(au.VobuCellNo[20], 1);  // more than one cell
@@ -404,7 +404,7 @@ TEST_F(VobuPointerPassAfterVobWriter, PointersLandOnNavPacksOfTheirCell) {
   EXPECT_GT(test::ExpectSearchPointersFollowTimes(written), 21 * 2);
   EXPECT_EQ(test::ReadNav(At(out, au.VobuAdr[20])).dsi.vobu_sri.next_vobu, kSriNoTarget);
 
-  s.au().VobuCount = kVobuSlots + 1;
+  AuthoringStateOf(s).VobuCount = kVobuSlots + 1;
   EXPECT_EQ(UpdateVobuPointers(s, 0, host), VobuPointerResult::kFileError);
 }
 

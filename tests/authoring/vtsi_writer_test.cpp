@@ -7,11 +7,12 @@
 #include <array>
 #include <cstring>
 
-#include "format/pgc.h"
-#include "format/vtsi.h"
+#include "authoring/authoring_state.h"
 #include "authoring/vtsi_writer_test_fixture.h"
 #include "contents/vtsi_attributes.h"
 #include "format/byte_order.h"
+#include "format/pgc.h"
+#include "format/vtsi.h"
 
 namespace nemra {
 namespace {
@@ -502,7 +503,7 @@ TEST_F(VtsiWriterTest, TitlesAVtsiCannotHoldAreRefusedBeforeWriting) {
 // The driver's call takes the VOB writer's tables and output folder from the session.
 TEST_F(VtsiWriterTest, TheSessionCallWritesFromTheAuthoringState) {
   PrepareDisc();
-  AuthoringState& au = s.au();
+  AuthoringState& au = AuthoringStateOf(s);
   au.OutDir = OutDir();
   au.VobuCount = static_cast<int32_t>(vobus.size());
   std::copy(vobus.begin(), vobus.end(), au.VobuAdr);
