@@ -242,7 +242,7 @@ bool CopyFiles(const std::vector<std::string>& paths, const std::string& outDir,
 bool ComposeOneTitle(Session& session, const std::vector<std::string>& paths) {
   SetWorkspaceDefaults(session);
   session.programDir.clear();  // no NEMRA.OBJ, so no DEBUG.TXT
-  TimeListBlock& tl = session.tl();
+  TimeListBlock& tl = session.timeList();
   for (size_t j = 0; j < paths.size(); ++j) SetFieldText(tl.TL_FName[j], paths[j]);
   tl.TL_FileNum = static_cast<int32_t>(paths.size());
   ui::HeadlessHost host;
@@ -251,14 +251,14 @@ bool ComposeOneTitle(Session& session, const std::vector<std::string>& paths) {
                  host.messages.empty() ? "" : host.messages.front().text.c_str());
     return false;
   }
-  session.dc().DC_CurTitle = 0;
+  session.contents().DC_CurTitle = 0;
   ui::Control contentsList{.id = 115, .kind = ui::ControlKind::ListBox};
   if (AppendRange(session, host, contentsList, 0, VobuCount(session) - 1) != EditResult::kDone) {
     std::fputs("appending the time list as a title failed\n", stderr);
     return false;
   }
-  session.dc().DC_AttCheck[0] = 1;  // the attributes as loaded, confirmed
-  if (session.dc().DC_VobuPointer[0] != 1) {
+  session.contents().DC_AttCheck[0] = 1;  // the attributes as loaded, confirmed
+  if (session.contents().DC_VobuPointer[0] != 1) {
     std::fputs("the VOBU pointer pass is not on by default\n", stderr);
     return false;
   }

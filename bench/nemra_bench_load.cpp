@@ -101,7 +101,7 @@ struct LoadRun {
 };
 
 LoadRun RunLoad(Session& session, const VobSet& set, bool fast) {
-  TimeListBlock& tl = session.tl();
+  TimeListBlock& tl = session.timeList();
   const std::vector<std::string> paths = set.Paths();
   for (size_t j = 0; j < paths.size(); ++j) SetFieldText(tl.TL_FName[j], paths[j]);
   tl.TL_FileNum = static_cast<int32_t>(paths.size());

@@ -17,11 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int fast : {1, 0}) {
     nemra::Session& s = *session;
     nemra::SetWorkspaceDefaults(s);
-    s.tl().TL_FileNum = 1;
-    nemra::SetFieldText(s.tl().TL_FName[0], path);
-    s.tl().TL_FastRead = fast;
-    s.tl().TL_VtsiRead = size > 0 ? data[0] & 1 : 0;
-    s.tl().TL_ChapterByCell = size > 0 ? (data[0] >> 1) & 1 : 0;
+    s.timeList().TL_FileNum = 1;
+    nemra::SetFieldText(s.timeList().TL_FName[0], path);
+    s.timeList().TL_FastRead = fast;
+    s.timeList().TL_VtsiRead = size > 0 ? data[0] & 1 : 0;
+    s.timeList().TL_ChapterByCell = size > 0 ? (data[0] >> 1) & 1 : 0;
     nemra::ui::HeadlessHost host;
     nemra::LoadInput(s, host);
   }

@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static auto session = std::make_unique<nemra::Session>();
   const std::string& path = nemra::fuzz::WriteInput(data, size);
-  nemra::ReadTimeListFile(path, session->tl(), session->lines);
+  nemra::ReadTimeListFile(path, session->timeList(), session->lines);
   nemra::ReadProjectFile(path, session->project(), session->lines);
   return 0;
 }

@@ -74,7 +74,7 @@ void MyDialog::MapEditCommands() {
   on(kMenuOpenProject, [this, &s, &h, contents] {
     OpenProject(s, h, [this, &s, contents] {
       RefreshContentsView(s, contents());
-      Get(kIdOutputDir).text = FieldText(s.st().ST_OutputDir);
+      Get(kIdOutputDir).text = FieldText(s.settings().ST_OutputDir);
     });
   });
   on(kMenuSaveProject, [&s, &h] { SaveProject(s, h); });

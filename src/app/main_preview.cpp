@@ -41,11 +41,11 @@ void MyDialog::MapPreviewCommands() {
 
 void MyDialog::UpdatePreview() {
   PreviewWindowState& p = preview_;
-  if (session_.st().ST_Preview == 0) {
+  if (session_.settings().ST_Preview == 0) {
     if (p.open && p.window.requestClose) p.window.requestClose();
     return;
   }
-  const TimeListBlock& tl = session_.tl();
+  const TimeListBlock& tl = session_.timeList();
   const int files = std::min(tl.TL_FileNum, kMaxInputFiles);
   if (files <= 0) return;
   const int i = CaretLine(Get(kIdTimeList), VobuCount(session_));

@@ -63,7 +63,7 @@ void MyDialog::SetUp() {
   session_.labels.inputSize = FormatGbSize(0);
   RefreshContentsView(session_, Get(kIdContents));  // title 01 of 00, size 0.000 GB
   ShowLabels();
-  Get(kIdOutputDir).text = FieldText(session_.st().ST_OutputDir);
+  Get(kIdOutputDir).text = FieldText(session_.settings().ST_OutputDir);
 
   onDrop = [this](const std::vector<std::string>& paths) { Drop(paths); };
   onClose = [this] { return ConfirmClose(); };
@@ -80,7 +80,7 @@ void MyDialog::ShowLabels() {
 
 void MyDialog::LoadCommand() {
   if (session_.Busy == 1) return;
-  SettingsRecord& st = session_.st();
+  SettingsRecord& st = session_.settings();
   SrcPathSelectDialog dialog(session_, host_, FieldText(st.ST_InputDir), kLoadDialogCaption);
   if (host_.RunModal(dialog) != ui::kIdOk) return;
   // The chooser's folder came from a listing; one too long for the field keeps the old one.
@@ -113,14 +113,14 @@ void MyDialog::Drop(const std::vector<std::string>& paths) {
     EnsureTrailingSeparator(folder);
   else
     folder = ParentFolder(path);
-  if (!SetFieldText(session_.st().ST_InputDir, folder)) return;
+  if (!SetFieldText(session_.settings().ST_InputDir, folder)) return;
   LoadCommand();
   host_.BringToFront();
 }
 
 bool MyDialog::ConfirmClose() {
   if (session_.Busy == 1) return false;
-  if (session_.tl().TL_FileNum > 0) return ui::AskYesNo(host_, kQuitQuestion);
+  if (session_.timeList().TL_FileNum > 0) return ui::AskYesNo(host_, kQuitQuestion);
   return true;
 }
 
@@ -154,13 +154,13 @@ void MyDialog::OpenOptionsDialog() {
 MyFrameWindow::MyFrameWindow(Session& session, ui::Host& host) : session_(session), host_(host) {
   session.Busy = 0;
   session.AbortReq = 0;
-  session.tl().TL_VtsiRead = 0;
-  session.tl().TL_ChapterByCell = 0;
-  session.tl().TL_FastRead = 1;
+  session.timeList().TL_VtsiRead = 0;
+  session.timeList().TL_ChapterByCell = 0;
+  session.timeList().TL_FastRead = 1;
   session.project().IlvFound = 0;
 
   // The settings must be in place before the client shows them.
-  LoadHistory(session.st(), HistoryFilePath(session.programDir), DetectStartupPaths(session.programDir));
+  LoadHistory(session.settings(), HistoryFilePath(session.programDir), DetectStartupPaths(session.programDir));
 
   window_.caption = kProgramTitle;
   window_.className = kMainClassName;
@@ -191,7 +191,7 @@ void MyFrameWindow::RequestClose() {
 void MyFrameWindow::Destroy() {
   if (destroyed_) return;
   destroyed_ = true;
-  SaveHistory(session_.st(), HistoryFilePath(session_.programDir));
+  SaveHistory(session_.settings(), HistoryFilePath(session_.programDir));
   DeletePlaybackWorkFiles(session_.programDir);
 }
 

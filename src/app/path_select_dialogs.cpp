@@ -157,7 +157,7 @@ VroSelectDialog::VroSelectDialog(const std::string& initialFile, std::string mas
     : PathSelectDialog(true, FolderOf(initialFile), std::move(mask), std::move(options)) {}
 
 void ChooseOutputFolder(Session& session, ui::Host& host, std::string& outputBoxText) {
-  SettingsRecord& st = session.st();
+  SettingsRecord& st = session.settings();
   if (!SetFieldText(st.ST_OutputDir, outputBoxText)) {
     ui::ShowError(host, kPathTooLongMessage);
     return;

@@ -100,7 +100,7 @@ void SettingDialog::Set() {
 
 void OpenOptions(Session& session, ui::Host& host, const std::function<void()>& updatePreview) {
   if (session.Busy == 1) return;
-  SettingsRecord& st = session.st();
+  SettingsRecord& st = session.settings();
   const int32_t previewBefore = st.ST_Preview;
   SettingDialog dialog(st, host);
   dialog.caption = kOptionsCaption;

@@ -65,7 +65,7 @@ std::string AttributeQuestion(int title) {
 // Runs the checks and the writers; the public function adds nothing but the result.
 class ImageRun {
  public:
-  ImageRun(Session& s, ui::Host& host) : s_(s), dc_(s.dc()), au_(AuthoringStateOf(s)), host_(host) {}
+  ImageRun(Session& s, ui::Host& host) : s_(s), dc_(s.contents()), au_(AuthoringStateOf(s)), host_(host) {}
 
   CreateImageResult Run(const std::string& folderText) {
     if (s_.Busy == 1) return CreateImageResult::kNotStarted;

@@ -121,7 +121,7 @@ std::string DebugDumpText(const ProjectBlock& prj, const ProgramTable& prg) {
 
 bool WriteDebugDump(Session& session) {
   if (!FileExists(session.programDir + kDebugMarkerName)) return true;
-  return WriteWholeFile(session.programDir + kDebugDumpName, DebugDumpText(session.project(), session.prg()));
+  return WriteWholeFile(session.programDir + kDebugDumpName, DebugDumpText(session.project(), session.programTable()));
 }
 
 }  // namespace nemra

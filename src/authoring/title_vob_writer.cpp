@@ -111,7 +111,7 @@ std::string BadPackQuestion(int32_t packNo) {
 class TitleWriter {
  public:
   TitleWriter(Session& s, ui::Host& host, int t)
-      : s_(s), host_(host), t_(t), au_(AuthoringStateOf(s)), dc_(s.dc()), prg_(s.prg()), buf_(s.ioBuffer()) {}
+      : s_(s), host_(host), t_(t), au_(AuthoringStateOf(s)), dc_(s.contents()), prg_(s.programTable()), buf_(s.ioBuffer()) {}
 
   VobWriteResult Run();
 
@@ -509,8 +509,8 @@ bool BeginTitleVob(Session& session, int title) {
   au.TmapCount = 0;
   au.VobFileNo = 1;
   au.VobFileSectors = 0;
-  session.prg().PrgNum[title] = 0;
-  session.prg().TotalSize[title] = 0;
+  session.programTable().PrgNum[title] = 0;
+  session.programTable().TotalSize[title] = 0;
   au.VobFile = File::Open(TitleVobPath(au, title, 1), FileMode::Write);
   return au.VobFile.IsOpen();
 }
@@ -529,7 +529,7 @@ VobWriteResult WriteTitleVob(Session& session, ui::Host& host, int title) {
 }
 
 void FinishTitle(Session& session, int title) {
-  ProgramTable& prg = session.prg();
+  ProgramTable& prg = session.programTable();
   const AuthoringState& au = AuthoringStateOf(session);
   const int n = std::clamp(prg.PrgNum[title], 0, kMaxProgramEntries);
   if (n >= 1) {

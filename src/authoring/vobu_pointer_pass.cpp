@@ -188,7 +188,7 @@ VobuPointerResult UpdateVobuPointers(Session& session, int t, ui::Host& host) {
   const AuthoringState& au = AuthoringStateOf(session);
   if (au.VobuCount < 0 || au.VobuCount > kVobuSlots) return VobuPointerResult::kFileError;
   if (t < 0 || t >= kTitleSlots) return VobuPointerResult::kFileError;
-  return UpdateVobuPointers(session, VobuTablesOf(session), au.OutDir, t, host, NavPassFieldsFor(session.dc(), t));
+  return UpdateVobuPointers(session, VobuTablesOf(session), au.OutDir, t, host, NavPassFieldsFor(session.contents(), t));
 }
 
 }  // namespace nemra

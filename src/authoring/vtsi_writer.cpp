@@ -403,9 +403,9 @@ int BuildVtsiImage(const ProgramTable& prg, const ContentsTables& dc, int t, con
 
 int WriteVtsi(Session& session, int t, const std::string& outDir, const VtsiVobTables& vob) {
   std::vector<uint8_t> image;
-  const int built = BuildVtsiImage(session.prg(), session.dc(), t, vob, image);
+  const int built = BuildVtsiImage(session.programTable(), session.contents(), t, vob, image);
   if (built != kVtsiOk) return built;
-  session.prg().VtsInfoBlockLen[t] = static_cast<int32_t>(image.size() / kSectorSize);
+  session.programTable().VtsInfoBlockLen[t] = static_cast<int32_t>(image.size() / kSectorSize);
   char number[8];
   std::snprintf(number, sizeof number, "%02d", (t + 1) % 100);
   for (const char* ext : {".IFO", ".BUP"}) {

@@ -41,7 +41,7 @@ int AuthorCommand(const std::vector<std::string>& args, const Console& console) 
   SetWorkspaceDefaults(session);
   if (composed) {
     // The settings a first start of the program would have, as for 'project new'.
-    SetSettingsDefaults(session.st(), DetectStartupPaths(session.programDir));
+    SetSettingsDefaults(session.settings(), DetectStartupPaths(session.programDir));
     if (ComposeProject(session, host, plan, console.err) == kExitError) return kExitError;
   } else {
     const std::string project = std::filesystem::absolute(rest[0]).lexically_normal().string();

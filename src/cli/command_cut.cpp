@@ -93,11 +93,11 @@ int CutCommand(const std::vector<std::string>& args, const Console& console) {
   Session session;
   SetWorkspaceDefaults(session);
   session.programDir = ResolveProgramDir();
-  LoadHistory(session.st(), HistoryFilePath(session.programDir), DetectStartupPaths(session.programDir));
+  LoadHistory(session.settings(), HistoryFilePath(session.programDir), DetectStartupPaths(session.programDir));
   ConsoleHost host(console, answer);
   if (!LoadRequested(session, host, request, console.err)) return kExitError;
 
-  const int32_t vobus = session.tl().TL_VobuNum;
+  const int32_t vobus = session.timeList().TL_VobuNum;
   if (range.last > vobus) {
     std::fprintf(console.err, "%s: VOBUs %lld-%lld reach past the end of the time list (%d VOBUs)\n", kName,
                  static_cast<long long>(range.first), static_cast<long long>(range.last), static_cast<int>(vobus));
@@ -119,8 +119,8 @@ int CutCommand(const std::vector<std::string>& args, const Console& console) {
                static_cast<long long>(info ? info->size : 0), static_cast<long long>(range.first),
                static_cast<long long>(range.last));
 
-  if (play && !StartPlayer(host, session.st(), out)) {
-    const std::string player = FieldText(session.st().ST_Player);
+  if (play && !StartPlayer(host, session.settings(), out)) {
+    const std::string player = FieldText(session.settings().ST_Player);
     if (player.empty())
       std::fprintf(console.err, "%s: no VOB player is set (and none of the usual ones is on PATH)\n", kName);
     else

@@ -14,7 +14,7 @@ namespace nemra::cli {
 namespace {
 
 void PrintSummary(Session& s, std::FILE* out) {
-  const TimeListBlock& tl = s.tl();
+  const TimeListBlock& tl = s.timeList();
   std::fprintf(out, "VOBUs: %d\n", tl.TL_VobuNum);
   std::fprintf(out, "Files: %d\n", tl.TL_FileNum);
   std::fprintf(out, "Input: %s\n", s.labels.inputSize.c_str());
@@ -54,7 +54,7 @@ int LoadCommand(const std::vector<std::string>& args, const Console& console) {
       std::fprintf(console.err, "nemra-cli load: %s is one of the input files\n", path.c_str());
       return kExitError;
     }
-    const WorkspaceFileResult saved = WriteTimeListFile(path, session.tl(), session.lines);
+    const WorkspaceFileResult saved = WriteTimeListFile(path, session.timeList(), session.lines);
     if (saved != WorkspaceFileResult::kOk) {
       ui::ShowError(host, TimeListFileMessage(saved, path));
       return kExitError;

@@ -86,7 +86,7 @@ int PreviewCommand(const std::vector<std::string>& args, const Console& console)
   if (vobuText) {
     // The files as one load, as the time list shows them; the VOBU's file continues in the next.
     if (!LoadRequested(session, host, request, console.err)) return kExitError;
-    const TimeListBlock& tl = session.tl();
+    const TimeListBlock& tl = session.timeList();
     const int files = std::min(tl.TL_FileNum, kMaxInputFiles);
     if (vobu > tl.TL_VobuNum) {
       std::fprintf(console.err, "%s: VOBU %lld is past the end of the time list (%d VOBUs)\n", kName,

@@ -53,7 +53,7 @@ int ProjectNew(const std::vector<std::string>& args, const Console& console) {
   Session session;
   SetWorkspaceDefaults(session);
   // The settings a first start of the program would have: no history is read.
-  SetSettingsDefaults(session.st(), DetectStartupPaths(session.programDir));
+  SetSettingsDefaults(session.settings(), DetectStartupPaths(session.programDir));
   ConsoleHost host(console, answer);
   const std::string path = AbsolutePath(rest[0]);
   // PrjFName holds the path the project was saved to, as the save command stores it.

@@ -34,8 +34,8 @@ class ConsoleHost : public ui::Host {
   void DrawProgress(int64_t done, int64_t total, ui::ProgressColor color) override;
   void CloseProgress() override;
   int RunModal(ui::Dialog& dialog) override;
-  std::optional<std::string> FileOpenDialog(const ui::FileDialogSpec&) override { return std::nullopt; }
-  std::optional<std::string> FileSaveDialog(const ui::FileDialogSpec&) override { return std::nullopt; }
+  std::optional<std::string> FileOpenDialog(const ui::FileDialogRequest&) override { return std::nullopt; }
+  std::optional<std::string> FileSaveDialog(const ui::FileDialogRequest&) override { return std::nullopt; }
   bool StartProcess(const std::vector<std::string>& argv) override;
   bool OpenDocument(const std::string& path) override;
 

@@ -22,7 +22,7 @@ std::string LoadRequestError(const LoadRequest& request) {
 }
 
 bool SetInputFiles(Session& s, const std::vector<std::string>& files, std::FILE* err) {
-  TimeListBlock& tl = s.tl();
+  TimeListBlock& tl = s.timeList();
   if (files.empty()) {
     std::fputs("nemra-cli: no input files\n", err);
     return false;
@@ -43,7 +43,7 @@ bool SetInputFiles(Session& s, const std::vector<std::string>& files, std::FILE*
 }
 
 bool LoadRequested(Session& session, ui::Host& host, const LoadRequest& request, std::FILE* err) {
-  TimeListBlock& tl = session.tl();
+  TimeListBlock& tl = session.timeList();
   // As the input dialog leaves it in either mode.
   tl.TL_VtsiRead = request.vtsi ? 1 : 0;
   tl.TL_ChapterByCell = request.vtsi && request.byCell ? 1 : 0;

@@ -56,7 +56,7 @@ bool ReadTimes(ui::Host& host, const std::optional<std::string>& path, std::vect
 bool ApplyVtsiAttributes(Session& s, ui::Host& host, int t, const TitlePlan& title, const TitleAttributes& shared,
                          std::FILE* err) {
   const TitleAttributes& own = title.attributes;
-  ContentsTables& dc = s.dc();
+  ContentsTables& dc = s.contents();
   const std::optional<std::string> named = own.vtsi ? own.vtsi : shared.vtsi;
   const std::optional<std::string> given = named ? named : title.load.vtsi;
   if (!given) {
@@ -110,7 +110,7 @@ bool ApplyAttributes(Session& s, ui::Host& host, int t, const TitlePlan& title, 
                      std::FILE* err) {
   const TitleAttributes& own = title.attributes;
   if (!own.Any() && !shared.Any()) return true;  // never confirmed: the slot keeps its start-up values
-  ContentsTables& dc = s.dc();
+  ContentsTables& dc = s.contents();
   if ((own.AnyVtsi() || shared.AnyVtsi()) && !ApplyVtsiAttributes(s, host, t, title, shared, err)) return false;
   dc.DC_AttCheck[t] = 1;
   if (const auto aspect = own.aspect ? own.aspect : shared.aspect) dc.DC_Aspect[t] = *aspect;
@@ -137,7 +137,7 @@ bool ComposeTitle(Session& s, ui::Host& host, const TitlePlan& title, const Titl
   }
   if (title.addChapterList) ApplyChapterTimes(s, times.added);
 
-  ContentsTables& dc = s.dc();
+  ContentsTables& dc = s.contents();
   dc.DC_CurTitle = t;  // the empty slot after the last title, as "→" reaches it
   const int32_t vobus = VobuCount(s);
   std::vector<VobuRange> ranges = title.ranges;
@@ -172,7 +172,7 @@ int ComposeProject(Session& s, ui::Host& host, const ProjectPlan& plan, std::FIL
   }
 
   s.project().ExtendMode = plan.extendMode ? 1 : 0;
-  ContentsTables& dc = s.dc();
+  ContentsTables& dc = s.contents();
   bool ownAttributes = false;
   int32_t badPacks = 0;
   for (size_t i = 0; i < plan.titles.size(); ++i) {

@@ -74,14 +74,14 @@ int ClampToInt(int64_t v) { return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX
 
 bool OpenTitleAttributes(Session& session, ui::Host& host, ui::PathChooser& chooser) {
   if (session.Busy != 0) return false;
-  const int title = session.dc().DC_CurTitle;
+  const int title = session.contents().DC_CurTitle;
   if (title < 0 || title >= kTitleSlots) return false;
   AttSetDialog dialog(session, host, chooser);
   return host.RunModal(dialog) == ui::kIdOk;
 }
 
 AttSetDialog::AttSetDialog(Session& session, ui::Host& host, ui::PathChooser& chooser)
-    : session_(session), chooser_(chooser), host_(host), title_(session.dc().DC_CurTitle) {
+    : session_(session), chooser_(chooser), host_(host), title_(session.contents().DC_CurTitle) {
   caption = "属性設定";
   Layout();
   Load();
@@ -190,7 +190,7 @@ void AttSetDialog::Layout() {
 }
 
 void AttSetDialog::Load() {
-  const ContentsTables& dc = session_.dc();
+  const ContentsTables& dc = session_.contents();
   const int t = title_;
   auto setCheck = [this](int id, int32_t value) { Get(id).checked = value != 0 ? 1 : 0; };
 
@@ -238,7 +238,7 @@ void AttSetDialog::Load() {
 // A title never set starts from what its source says, as the disc would be written: the VTSI
 // it was loaded by, else the aspect and the first three audio streams of its first VOBUs.
 void AttSetDialog::LoadSourceAttributes() {
-  const ContentsTables& dc = session_.dc();
+  const ContentsTables& dc = session_.contents();
   if (!SourceVtsiOf(dc, title_).empty()) {
     Get(kIdVtsiEnable).checked = 1;
     return;
@@ -315,12 +315,12 @@ void AttSetDialog::ShowChainInfo() {
 void AttSetDialog::SelectStreams() {
   VtsiImage image;
   if (ReadForInfo(image) == 0) return;
-  SelectAcDialog select(session_.dc(), title_, image);
+  SelectAcDialog select(session_.contents(), title_, image);
   host_.RunModal(select);
 }
 
 void AttSetDialog::Confirm() {
-  ContentsTables& dc = session_.dc();
+  ContentsTables& dc = session_.contents();
   const int t = title_;
   auto checked = [this](int id) { return Get(id).checked != 0; };
 

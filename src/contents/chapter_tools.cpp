@@ -31,7 +31,7 @@ bool Ready(Session& s, ui::Host& host) {
   return true;
 }
 
-bool HasChapter(const Session& s, int i) { return (s.tl().TL_VobuFlg[i] & kVobuChapterStart) != 0; }
+bool HasChapter(const Session& s, int i) { return (s.timeList().TL_VobuFlg[i] & kVobuChapterStart) != 0; }
 
 }  // namespace
 

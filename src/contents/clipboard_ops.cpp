@@ -22,7 +22,7 @@ int32_t WrappingAdd(int32_t a, int64_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
 
-bool Usable(const Session& s) { return s.Busy == 0 && ContentsCountsValid(s.dc()); }
+bool Usable(const Session& s) { return s.Busy == 0 && ContentsCountsValid(s.contents()); }
 
 EditResult RefuseWith(ui::Host& host, const char* message) {
   ui::ShowError(host, message);
@@ -31,7 +31,7 @@ EditResult RefuseWith(ui::Host& host, const char* message) {
 
 bool WriteOrTell(Session& s, ui::Host& host, int t, EntryRange range) {
   const std::string path = ClipboardPath(s);
-  if (WriteClipboard(path, s.dc(), t, range.first, range.last)) return true;
+  if (WriteClipboard(path, s.contents(), t, range.first, range.last)) return true;
   ui::ShowError(host, std::string(kMsgCannotCreateWorkFile) + (FileExists(path) ? ui::kOldFileKeptNote : ""));
   return false;
 }
@@ -54,7 +54,7 @@ EditResult LoadClipboard(Session& s, ui::Host& host, int perTitleChapters, Clipb
   const ClipboardStatus opened = OpenClipboard(ClipboardPath(s), file, header);
   if (opened == ClipboardStatus::kMissing) return EditResult::kNothing;
   if (opened == ClipboardStatus::kBad) return EditResult::kBadClipboard;
-  const ContentsTables& dc = s.dc();
+  const ContentsTables& dc = s.contents();
   if (perTitleChapters + header.chapters > kMaxChaptersPerTitle) return RefuseWith(host, kMsgTooManyChaptersPerTitle);
   if (TotalChapters(dc) + header.chapters > kMaxChaptersTotal) return RefuseWith(host, kMsgTooManyChaptersTotal);
   if (TotalEntries(dc) + header.entries > kMaxListEntries) return RefuseWith(host, kMsgTooManyEntries);
@@ -64,7 +64,7 @@ EditResult LoadClipboard(Session& s, ui::Host& host, int perTitleChapters, Clipb
 
 EditResult PasteAt(Session& s, ui::Host& host, ui::Control& contentsList, bool before) {
   if (!Usable(s)) return EditResult::kNothing;
-  ContentsTables& dc = s.dc();
+  ContentsTables& dc = s.contents();
   const int t = dc.DC_CurTitle;
   int p = FirstEntryOfTitle(dc, t);
   if (dc.DC_ListNum[t] > 0) {
@@ -99,7 +99,7 @@ EditResult PasteAt(Session& s, ui::Host& host, ui::Control& contentsList, bool b
 
 EditResult CutGroup(Session& s, ui::Host& host, ui::Control& contentsList) {
   if (!Usable(s)) return EditResult::kNothing;
-  ContentsTables& dc = s.dc();
+  ContentsTables& dc = s.contents();
   const int t = dc.DC_CurTitle;
   if (dc.DC_ListNum[t] == 0) return EditResult::kNothing;
   const EntryRange g = SelectedGroup(dc, t, contentsList.selection);
@@ -130,7 +130,7 @@ EditResult CutGroup(Session& s, ui::Host& host, ui::Control& contentsList) {
 
 EditResult CopyGroup(Session& s, ui::Host& host, ui::Control& contentsList) {
   if (!Usable(s)) return EditResult::kNothing;
-  const ContentsTables& dc = s.dc();
+  const ContentsTables& dc = s.contents();
   const int t = dc.DC_CurTitle;
   if (dc.DC_ListNum[t] == 0) return EditResult::kNothing;
   if (!WriteOrTell(s, host, t, SelectedGroup(dc, t, contentsList.selection))) return EditResult::kRefused;
@@ -147,7 +147,7 @@ EditResult PasteAfter(Session& s, ui::Host& host, ui::Control& contentsList) {
 
 EditResult PasteTitle(Session& s, ui::Host& host, ui::Control& contentsList) {
   if (!Usable(s)) return EditResult::kNothing;
-  ContentsTables& dc = s.dc();
+  ContentsTables& dc = s.contents();
   if (dc.DC_TitleNum >= kMaxTitles) return RefuseWith(host, kMsgTooManyTitles);
   Clipboard clip;
   const EditResult loaded = LoadClipboard(s, host, 0, clip);
@@ -172,7 +172,7 @@ EditResult PasteTitle(Session& s, ui::Host& host, ui::Control& contentsList) {
 
 EditResult DeleteTitle(Session& s, ui::Host& host, ui::Control& contentsList) {
   if (!Usable(s)) return EditResult::kNothing;
-  ContentsTables& dc = s.dc();
+  ContentsTables& dc = s.contents();
   const int t = dc.DC_CurTitle;
   if (dc.DC_ListNum[t] == 0) return EditResult::kNothing;
   const int base = FirstEntryOfTitle(dc, t);

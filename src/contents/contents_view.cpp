@@ -39,7 +39,7 @@ std::string TitleLabel(const ContentsTables& dc) {
 }
 
 void RefreshContentsView(Session& s, ui::Control& contentsList) {
-  const ContentsTables& dc = s.dc();
+  const ContentsTables& dc = s.contents();
   contentsList.items.clear();
   if (ContentsCountsValid(dc)) {
     const int t = dc.DC_CurTitle;

@@ -61,10 +61,10 @@ std::string SourceVtsiOf(const ContentsTables& dc, int t) {
 }
 
 bool TakeSourceVtsiAttributes(Session& session, int t, uint8_t (&image)[kAtrImageSize]) {
-  const std::string path = SourceVtsiOf(session.dc(), t);
+  const std::string path = SourceVtsiOf(session.contents(), t);
   if (path.empty()) return false;
   VtsiImage vtsi;
-  const int chain = session.dc().DC_PrgChainNo[t];
+  const int chain = session.contents().DC_PrgChainNo[t];
   if (ReadVtsiForChain(session, path, chain, vtsi) != VtsiAttrRead::kOk) return false;
   TakeAttributeImage(vtsi, chain, image);
   return true;

@@ -25,7 +25,7 @@ namespace {
 // The first line at or before c whose flag is set (line 0 at the latest), and the line before
 // the next one after that.
 void FlagRun(const Session& s, int c, uint8_t flag, int& a, int& b) {
-  const uint8_t* flg = s.tl().TL_VobuFlg;
+  const uint8_t* flg = s.timeList().TL_VobuFlg;
   const int n = VobuCount(s);
   a = c;
   while (a > 0 && (flg[a] & flag) == 0) --a;
@@ -82,8 +82,8 @@ EditResult AppendRange(Session& s, ui::Host& host, ui::Control& contentsList, in
     ui::ShowError(host, kMsgNoInput);
     return EditResult::kNoInput;
   }
-  ContentsTables& dc = s.dc();
-  const TimeListBlock& tl = s.tl();
+  ContentsTables& dc = s.contents();
+  const TimeListBlock& tl = s.timeList();
   if (!ContentsCountsValid(dc) || a < 0 || b < a || b >= vobus) return EditResult::kNothing;
   const int fa = tl.TL_VobuFileNo[a];
   const int fb = tl.TL_VobuFileNo[b];
@@ -155,7 +155,7 @@ EditResult AppendRange(Session& s, ui::Host& host, ui::Control& contentsList, in
 }
 
 EditResult AppendMarkedRange(Session& s, ui::Host& host, ui::Control& contentsList) {
-  return AppendRange(s, host, contentsList, s.tl().TL_StartMark, s.tl().TL_EndMark);
+  return AppendRange(s, host, contentsList, s.timeList().TL_StartMark, s.timeList().TL_EndMark);
 }
 
 EditResult AppendCell(Session& s, ui::Host& host, const ui::Control& inputList, ui::Control& contentsList) {
@@ -179,14 +179,14 @@ EditResult AppendSelection(Session& s, ui::Host& host, const ui::Control& inputL
 
 void PrevTitle(Session& s, ui::Control& contentsList) {
   if (s.Busy) return;
-  ContentsTables& dc = s.dc();
+  ContentsTables& dc = s.contents();
   if (dc.DC_CurTitle > 0) dc.DC_CurTitle -= 1;
   RefreshContentsView(s, contentsList);
 }
 
 void NextTitle(Session& s, ui::Control& contentsList) {
   if (s.Busy) return;
-  ContentsTables& dc = s.dc();
+  ContentsTables& dc = s.contents();
   if (dc.DC_CurTitle < dc.DC_TitleNum && dc.DC_CurTitle < kMaxTitles - 1) {
     dc.DC_CurTitle += 1;
     if (dc.DC_CurTitle == dc.DC_TitleNum && dc.DC_AllSet == 1) CopyTitleAttributes(dc, 0, dc.DC_CurTitle);

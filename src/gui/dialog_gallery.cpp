@@ -31,11 +31,11 @@ DialogGallery::DialogGallery(Session& session, ui::Host& host, const std::string
   add("player_program",
       std::make_unique<app::ViewerSelectDialog>("/usr/bin/", "*", app::ChooserOptions{true, {}}));
   add("vro_file", std::make_unique<app::VroSelectDialog>(videoTs, "*.VRO"));
-  add("options", std::make_unique<app::SettingDialog>(session.st(), host));
+  add("options", std::make_unique<app::SettingDialog>(session.settings(), host));
   add("chapter_interval", std::make_unique<ChapterIntervalDialog>(host, interval_));
   add("attributes", std::make_unique<AttSetDialog>(session, host, chooser_));
   add("pgc_info", std::make_unique<PgcInfDialog>(vtsi_, 1));
-  add("select_streams", std::make_unique<SelectAcDialog>(session.dc(), 0, vtsi_));
+  add("select_streams", std::make_unique<SelectAcDialog>(session.contents(), 0, vtsi_));
 }
 
 }  // namespace nemra::gui

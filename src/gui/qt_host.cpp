@@ -108,7 +108,7 @@ int QtHost::RunModal(ui::Dialog& dialog) {
   return result;
 }
 
-std::optional<std::string> QtHost::RunFileDialog(const ui::FileDialogSpec& request, bool save) {
+std::optional<std::string> QtHost::RunFileDialog(const ui::FileDialogRequest& request, bool save) {
   QString dir = ToQt(request.initialDir);
   if (dir.isEmpty() || !QDir(dir).exists()) dir = QDir::homePath();
   QFileDialog dialog(Owner(), ToQt(request.title), dir, QtFileFilter(request.filter));
@@ -128,11 +128,11 @@ std::optional<std::string> QtHost::RunFileDialog(const ui::FileDialogSpec& reque
   return FromQt(files.front());
 }
 
-std::optional<std::string> QtHost::FileOpenDialog(const ui::FileDialogSpec& request) {
+std::optional<std::string> QtHost::FileOpenDialog(const ui::FileDialogRequest& request) {
   return RunFileDialog(request, false);
 }
 
-std::optional<std::string> QtHost::FileSaveDialog(const ui::FileDialogSpec& request) {
+std::optional<std::string> QtHost::FileSaveDialog(const ui::FileDialogRequest& request) {
   return RunFileDialog(request, true);
 }
 

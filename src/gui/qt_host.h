@@ -34,8 +34,8 @@ class QtHost : public ui::Host {
   void DrawProgress(int64_t done, int64_t total, ui::ProgressColor color = ui::ProgressColor::Blue) override;
   void CloseProgress() override;
   int RunModal(ui::Dialog& dialog) override;
-  std::optional<std::string> FileOpenDialog(const ui::FileDialogSpec& request) override;
-  std::optional<std::string> FileSaveDialog(const ui::FileDialogSpec& request) override;
+  std::optional<std::string> FileOpenDialog(const ui::FileDialogRequest& request) override;
+  std::optional<std::string> FileSaveDialog(const ui::FileDialogRequest& request) override;
   bool StartProcess(const std::vector<std::string>& argv) override;
   bool OpenDocument(const std::string& path) override;
   void BringToFront() override;
@@ -47,7 +47,7 @@ class QtHost : public ui::Host {
  private:
   // The innermost modal window, else the main window.
   QWidget* Owner() const;
-  std::optional<std::string> RunFileDialog(const ui::FileDialogSpec& request, bool save);
+  std::optional<std::string> RunFileDialog(const ui::FileDialogRequest& request, bool save);
 
   QPointer<QWidget> main_;
   QPointer<ProgressWindow> progress_;

@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
   app.Start(1, startArgs);
 
   // The main window with the 4:3 fixture loaded as the load command would.
-  nemra::TimeListBlock& tl = session.tl();
+  nemra::TimeListBlock& tl = session.timeList();
   tl.TL_FileNum = 1;
   nemra::SetFieldText(tl.TL_FName[0], kData + "dvd43/VIDEO_TS/VTS_01_1.VOB");
   nemra::LoadInput(session, host);

@@ -46,7 +46,7 @@ BufferWalk WalkBuffer(const uint8_t* buf, size_t bytes, int32_t limit) {
 }  // namespace
 
 PlaybackOutcome CopyEntryGroup(Session& s, ui::Host& host, int g0, int g1, int32_t maxVobus, const WorkFilePair& to) {
-  const ContentsTables& dc = s.dc();
+  const ContentsTables& dc = s.contents();
   if (g0 < 0 || g1 < g0 || g1 >= kListSlots) return {};
   const int64_t groupVobus = int64_t{dc.DC_EndMarkNo[g1]} - dc.DC_StartMarkNo[g0] + 1;
   if (dc.DC_StartMarkNo[g0] < 0 || dc.DC_EndMarkNo[g1] < 0 || groupVobus <= 0 || maxVobus <= 0) return {};
@@ -118,15 +118,15 @@ PlaybackOutcome CopyEntryGroup(Session& s, ui::Host& host, int g0, int g1, int32
 }
 
 PlaybackOutcome PlayContentsEntry(Session& s, ui::Host& host, const ui::Control& contentsList, bool max) {
-  const ContentsTables& dc = s.dc();
+  const ContentsTables& dc = s.contents();
   if (s.Busy == 1 || !ContentsCountsValid(dc)) return {};
   const int t = dc.DC_CurTitle;
   if (t >= dc.DC_TitleNum) return {};
   DeletePlaybackWorkFiles(s.programDir);
   const EntryRange group = SelectedGroup(dc, t, CaretLine(contentsList, dc.DC_ListNum[t]));
-  const int32_t limit = max ? kMaxEntryPlayVobus : PlayLengthVobus(s.st().ST_PlayTime);
-  return PlayCopied(host, s.st(),
-                    CopyEntryGroup(s, host, group.first, group.last, limit, PlaybackWorkFiles(s.programDir, s.st())));
+  const int32_t limit = max ? kMaxEntryPlayVobus : PlayLengthVobus(s.settings().ST_PlayTime);
+  return PlayCopied(host, s.settings(),
+                    CopyEntryGroup(s, host, group.first, group.last, limit, PlaybackWorkFiles(s.programDir, s.settings())));
 }
 
 }  // namespace nemra

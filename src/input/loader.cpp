@@ -42,7 +42,7 @@ struct Scan {
     inFileSector = static_cast<int32_t>(inFileSector + sectors);
     state.runningPack = static_cast<uint32_t>(state.runningPack + static_cast<uint64_t>(sectors));
     state.sectorsDone += sectors;
-    s.tl().TL_FSize[file] += static_cast<double>(sectors * kSector);
+    s.timeList().TL_FSize[file] += static_cast<double>(sectors * kSector);
   }
   void Draw() { host.DrawProgress(state.sectorsDone, state.totalSectors); }
 };
@@ -65,7 +65,7 @@ bool AcceptDamagedPack(Session& s, ui::Host& host, uint32_t runningPack) {
 ScanResult ScanSequential(Scan& scan, const std::string& path) {
   File f = File::Open(path, FileMode::Read);
   if (!f) return ScanResult::kCannotOpen;
-  TimeListBlock& tl = scan.s.tl();
+  TimeListBlock& tl = scan.s.timeList();
   for (;;) {
     scan.host.Pump();
     const size_t got = f.Read(scan.buf, kIoBufferSize);
@@ -180,7 +180,7 @@ std::string PreCheck(const TimeListBlock& tl, LoadState& state) {
 }
 
 void ClearTimeList(Session& s) {
-  std::memset(s.tl().TL_VobuFlg, 0, sizeof s.tl().TL_VobuFlg);
+  std::memset(s.timeList().TL_VobuFlg, 0, sizeof s.timeList().TL_VobuFlg);
   s.lines.Clear();
 }
 
@@ -207,7 +207,7 @@ std::string ScanFailureMessage(ScanResult result, bool fastScan, const std::stri
 }
 
 bool LoadInput(Session& s, ui::Host& host) {
-  TimeListBlock& tl = s.tl();
+  TimeListBlock& tl = s.timeList();
   if (tl.TL_FileNum <= 0 || tl.TL_FileNum > kMaxInputFiles) {
     tl.TL_FileNum = 0;
     ui::ShowError(host, "入力データがありません.");
@@ -274,7 +274,7 @@ bool LoadInput(Session& s, ui::Host& host) {
   if (state.interleaveSeen) {
     s.project().IlvFound = 1;
     ui::ShowInfo(host, "インターリーブを検出しました. \"X\"表示が該当個所です.");
-  } else if (s.dc().DC_TitleNum == 0) {
+  } else if (s.contents().DC_TitleNum == 0) {
     s.project().IlvFound = 0;
   }
   if (s.BadPackNum != 0) {

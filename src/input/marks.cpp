@@ -13,8 +13,8 @@ namespace {
 constexpr char kAskClearChapters[] = "チャプターをすべて削除してよいですか？";
 
 void WriteMarkLabels(Session& s) {
-  s.labels.startMark = StartMarkLabel(s.tl().TL_StartMark);
-  s.labels.endMark = EndMarkLabel(s.tl().TL_EndMark);
+  s.labels.startMark = StartMarkLabel(s.timeList().TL_StartMark);
+  s.labels.endMark = EndMarkLabel(s.timeList().TL_EndMark);
 }
 
 // The first line before the top line whose flag is set, line 0 when there is none; -1 when the
@@ -24,7 +24,7 @@ int SearchBack(const Session& s, const ui::Control& list, uint8_t flag) {
   const int r = std::clamp(list.topIndex, 0, n - 1);
   if (r == 0) return -1;
   for (int i = r - 1; i >= 0; --i)
-    if (s.tl().TL_VobuFlg[i] & flag) return i;
+    if (s.timeList().TL_VobuFlg[i] & flag) return i;
   return 0;
 }
 
@@ -33,7 +33,7 @@ int SearchForward(const Session& s, const ui::Control& list, uint8_t flag) {
   const int n = VobuCount(s);
   const int r = std::clamp(list.topIndex, 0, n - 1);
   for (int i = r + 1; i < n; ++i)
-    if (s.tl().TL_VobuFlg[i] & flag) return i;
+    if (s.timeList().TL_VobuFlg[i] & flag) return i;
   return -1;
 }
 
@@ -49,7 +49,7 @@ void Navigate(Session& s, ui::Control& list, uint8_t flag, bool back, const std:
 
 }  // namespace
 
-int VobuCount(const Session& session) { return std::clamp(session.tl().TL_VobuNum, 0, kVobuSlots - 1); }
+int VobuCount(const Session& session) { return std::clamp(session.timeList().TL_VobuNum, 0, kVobuSlots - 1); }
 
 int CaretLine(const ui::Control& list, int lines) {
   if (lines <= 0) return 0;
@@ -58,7 +58,7 @@ int CaretLine(const ui::Control& list, int lines) {
 
 void SetChapterStart(Session& s, int vobu, bool on) {
   if (vobu < 0 || vobu >= VobuCount(s)) return;
-  uint8_t& flags = s.tl().TL_VobuFlg[vobu];
+  uint8_t& flags = s.timeList().TL_VobuFlg[vobu];
   flags = static_cast<uint8_t>(on ? flags | kVobuChapterStart : flags & ~kVobuChapterStart);
   s.lines.SetChar(static_cast<size_t>(vobu), 1, on ? '>' : ' ');
 }
@@ -66,7 +66,7 @@ void SetChapterStart(Session& s, int vobu, bool on) {
 void ClearChapterStarts(Session& s) {
   const int n = VobuCount(s);
   for (int i = 0; i < n; ++i)
-    if (s.tl().TL_VobuFlg[i] & kVobuChapterStart) SetChapterStart(s, i, false);
+    if (s.timeList().TL_VobuFlg[i] & kVobuChapterStart) SetChapterStart(s, i, false);
 }
 
 void ReselectLine(ui::Control& list, int line) {
@@ -76,7 +76,7 @@ void ReselectLine(ui::Control& list, int line) {
 
 void SetStartMark(Session& s, const ui::Control& inputList) {
   if (s.Busy) return;
-  TimeListBlock& tl = s.tl();
+  TimeListBlock& tl = s.timeList();
   tl.TL_StartMark = CaretLine(inputList, VobuCount(s));
   if (tl.TL_EndMark < tl.TL_StartMark) tl.TL_EndMark = VobuCount(s) - 1;
   WriteMarkLabels(s);
@@ -84,7 +84,7 @@ void SetStartMark(Session& s, const ui::Control& inputList) {
 
 void SetEndMark(Session& s, const ui::Control& inputList) {
   if (s.Busy) return;
-  TimeListBlock& tl = s.tl();
+  TimeListBlock& tl = s.timeList();
   tl.TL_EndMark = CaretLine(inputList, VobuCount(s));
   if (tl.TL_EndMark < tl.TL_StartMark) tl.TL_StartMark = 0;
   WriteMarkLabels(s);
@@ -93,7 +93,7 @@ void SetEndMark(Session& s, const ui::Control& inputList) {
 void ToggleChapter(Session& s, ui::Control& inputList) {
   if (s.Busy || VobuCount(s) == 0) return;
   const int i = CaretLine(inputList, VobuCount(s));
-  SetChapterStart(s, i, (s.tl().TL_VobuFlg[i] & kVobuChapterStart) == 0);
+  SetChapterStart(s, i, (s.timeList().TL_VobuFlg[i] & kVobuChapterStart) == 0);
   ReselectLine(inputList, i);
 }
 

@@ -94,7 +94,7 @@ TimeListSpan MeasureTimeListRange(const TimeListBlock& tl, int32_t first, int32_
 
 PlaybackOutcome CopyTimeListRange(Session& s, ui::Host& host, int32_t first, int32_t end, const WorkFilePair& to,
                                   RangeCopyMode mode) {
-  const TimeListBlock& tl = s.tl();
+  const TimeListBlock& tl = s.timeList();
   const TimeListSpan span = MeasureTimeListRange(tl, first, end);
   if (span.size < 0 || span.size > kMaxPlayRangeBytes)
     return Refuse(host, PlaybackResult::kBadSize, mode == RangeCopyMode::kSelection ? kSelectionTooLarge : kSizeError);
@@ -140,9 +140,9 @@ PlaybackOutcome PlayFromCaret(Session& s, ui::Host& host, const ui::Control& inp
   PlaybackOutcome outcome;
   if (!MayPlay(s, host, outcome)) return outcome;
   const int32_t b = CaretLine(inputList, VobuCount(s));
-  const int32_t e = b + PlayLengthVobus(s.st().ST_PlayTime);
-  return PlayCopied(host, s.st(),
-                    CopyTimeListRange(s, host, b, e, PlaybackWorkFiles(s.programDir, s.st()), RangeCopyMode::kCommand));
+  const int32_t e = b + PlayLengthVobus(s.settings().ST_PlayTime);
+  return PlayCopied(host, s.settings(),
+                    CopyTimeListRange(s, host, b, e, PlaybackWorkFiles(s.programDir, s.settings()), RangeCopyMode::kCommand));
 }
 
 PlaybackOutcome PlayOn(Session& s, ui::Host& host, ui::Control& inputList) {
@@ -151,13 +151,13 @@ PlaybackOutcome PlayOn(Session& s, ui::Host& host, ui::Control& inputList) {
   const int32_t n = VobuCount(s);
   const int32_t b = std::max(s.playResume, 0);
   if (b >= n) return Refuse(host, PlaybackResult::kEndOfInput, kEndOfInput);
-  const int32_t e = b + PlayLengthVobus(s.st().ST_PlayTime);
+  const int32_t e = b + PlayLengthVobus(s.settings().ST_PlayTime);
   inputList.selected.clear();
   for (int32_t i = b; i < std::min(e, n); ++i) inputList.selected.push_back(i);
   inputList.topIndex = b;
   inputList.selection = b;
-  return PlayCopied(host, s.st(),
-                    CopyTimeListRange(s, host, b, e, PlaybackWorkFiles(s.programDir, s.st()), RangeCopyMode::kCommand));
+  return PlayCopied(host, s.settings(),
+                    CopyTimeListRange(s, host, b, e, PlaybackWorkFiles(s.programDir, s.settings()), RangeCopyMode::kCommand));
 }
 
 PlaybackOutcome PlaySelection(Session& s, ui::Host& host, const ui::Control& inputList) {
@@ -169,8 +169,8 @@ PlaybackOutcome PlaySelection(Session& s, ui::Host& host, const ui::Control& inp
   const int32_t b = std::clamp(*lo, 0, last);
   const int32_t e = std::clamp(*hi, 0, last) + 1;
   return PlayCopied(
-      host, s.st(),
-      CopyTimeListRange(s, host, b, e, PlaybackWorkFiles(s.programDir, s.st()), RangeCopyMode::kSelection));
+      host, s.settings(),
+      CopyTimeListRange(s, host, b, e, PlaybackWorkFiles(s.programDir, s.settings()), RangeCopyMode::kSelection));
 }
 
 PlaybackOutcome PlayLine(Session& s, ui::Host& host, const ui::Control& inputList) {
@@ -178,8 +178,8 @@ PlaybackOutcome PlayLine(Session& s, ui::Host& host, const ui::Control& inputLis
   if (!MayPlay(s, host, outcome)) return outcome;
   const int32_t b = CaretLine(inputList, VobuCount(s));
   return PlayCopied(
-      host, s.st(),
-      CopyTimeListRange(s, host, b, b + 1, PlaybackWorkFiles(s.programDir, s.st()), RangeCopyMode::kOneVobu));
+      host, s.settings(),
+      CopyTimeListRange(s, host, b, b + 1, PlaybackWorkFiles(s.programDir, s.settings()), RangeCopyMode::kOneVobu));
 }
 
 }  // namespace nemra

@@ -63,13 +63,13 @@ SrcPathSelectDialog::SrcPathSelectDialog(Session& session, ui::Host& host, const
   On(kSrcVtsiReadId, Notify::Clicked, [this] { OnVtsiRead(); });
   On(kSrcBySectorId, Notify::Clicked, [this] {
     CheckRadio(kSrcBySectorId);
-    session_.tl().TL_ChapterByCell = 0;
+    session_.timeList().TL_ChapterByCell = 0;
   });
   On(kSrcByCellId, Notify::Clicked, [this] {
     CheckRadio(kSrcByCellId);
-    session_.tl().TL_ChapterByCell = 1;
+    session_.timeList().TL_ChapterByCell = 1;
   });
-  On(kSrcFastReadId, Notify::Clicked, [this] { session_.tl().TL_FastRead = Get(kSrcFastReadId).checked != 0 ? 1 : 0; });
+  On(kSrcFastReadId, Notify::Clicked, [this] { session_.timeList().TL_FastRead = Get(kSrcFastReadId).checked != 0 ? 1 : 0; });
   On(kSrcFoldersId, Notify::SelChange, [this] { OnFolderSelected(); });
   On(kSrcDrivesId, Notify::SelChange, [this] { OnDriveSelected(); });
   On(kSrcRootId, Notify::Clicked, [this] { Fill("/"); });
@@ -133,7 +133,7 @@ void SrcPathSelectDialog::Layout() {
 }
 
 void SrcPathSelectDialog::ShowOptions() {
-  const TimeListBlock& tl = session_.tl();
+  const TimeListBlock& tl = session_.timeList();
   const bool vtsi = tl.TL_VtsiRead == 1;
   Get(kSrcVtsiReadId).checked = vtsi ? 1 : 0;
   CheckRadio(tl.TL_ChapterByCell == 1 ? kSrcByCellId : kSrcBySectorId);
@@ -146,7 +146,7 @@ void SrcPathSelectDialog::Fill(const std::string& path) {
   currentPath_ = ui::ChooserPath(path);
   Get(kSrcPathId).text = currentPath_;
   ui::SetListItems(Get(kSrcFoldersId), ui::FolderItems(currentPath_), kFolderBase);
-  ui::SetListItems(Get(kSrcFilesId), InputFileItems(currentPath_, session_.tl().TL_VtsiRead == 1), kFileBase);
+  ui::SetListItems(Get(kSrcFilesId), InputFileItems(currentPath_, session_.timeList().TL_VtsiRead == 1), kFileBase);
   ui::Control& drives = Get(kSrcDrivesId);
   drives.items = ui::DriveItems();
   drives.topIndex = 0;
@@ -164,7 +164,7 @@ void SrcPathSelectDialog::ShowUnlistedRoot(const std::string& root) {
 }
 
 void SrcPathSelectDialog::OnVtsiRead() {
-  session_.tl().TL_VtsiRead = Get(kSrcVtsiReadId).checked != 0 ? 1 : 0;
+  session_.timeList().TL_VtsiRead = Get(kSrcVtsiReadId).checked != 0 ? 1 : 0;
   ShowOptions();
   Fill(currentPath_);
 }
@@ -207,7 +207,7 @@ void SrcPathSelectDialog::OnOk() {
     ui::ShowError(host_, kNoFileSelectedMessage);
     return;
   }
-  if (session_.tl().TL_VtsiRead == 1) {
+  if (session_.timeList().TL_VtsiRead == 1) {
     if (!TakeVtsiInput(session_, host_, currentPath_ + files.items[static_cast<size_t>(rows.front())])) return;
   } else if (!TakePlainFiles(rows)) {
     return;
@@ -227,7 +227,7 @@ bool SrcPathSelectDialog::TakePlainFiles(const std::vector<int>& rows) {
       return false;
     }
   }
-  TimeListBlock& tl = session_.tl();
+  TimeListBlock& tl = session_.timeList();
   for (size_t i = 0; i < paths.size(); ++i) SetFieldText(tl.TL_FName[i], paths[i]);
   tl.TL_FileNum = static_cast<int32_t>(paths.size());
   return true;

@@ -15,7 +15,7 @@ constexpr uint32_t kNoIlvuStart = 0x7FFFFFFF;
 constexpr int32_t kIlvuWindowMs = 1200;
 
 bool ChapterByVtsi(const Session& s, const LoadState& state, bool cellStart) {
-  const TimeListBlock& tl = s.tl();
+  const TimeListBlock& tl = s.timeList();
   if (tl.TL_ChapterByCell == 0) {
     const int32_t pack = static_cast<int32_t>(state.runningPack);
     return std::binary_search(state.chapterSectors.begin(), state.chapterSectors.end(), pack);
@@ -51,14 +51,14 @@ bool MarkInterleave(LoadState& state, uint8_t category, uint32_t scr) {
 }  // namespace
 
 void PrepareChapterLookup(const Session& s, LoadState& state) {
-  const TimeListBlock& tl = s.tl();
+  const TimeListBlock& tl = s.timeList();
   const int32_t count = std::clamp(tl.TL_ChapterSectorNum, 0, kMaxChapterSectors);
   state.chapterSectors.assign(tl.TL_ChapterSector, tl.TL_ChapterSector + count);
   std::sort(state.chapterSectors.begin(), state.chapterSectors.end());
 }
 
 bool AddVobu(Session& s, LoadState& state, const uint8_t* pack, int32_t sector, int32_t file) {
-  TimeListBlock& tl = s.tl();
+  TimeListBlock& tl = s.timeList();
   const int32_t n = tl.TL_VobuNum;
   const uint32_t scr = PackScr(pack);
   const bool cellStart = TimeCodeToFrames(pack + kPciCEltm) == 0;

@@ -30,7 +30,7 @@ bool TakeVtsiInput(Session& session, ui::Host& host, const std::string& ifoPath)
     }
   }
 
-  TimeListBlock& tl = session.tl();
+  TimeListBlock& tl = session.timeList();
   for (size_t i = 0; i < vobs.size(); ++i) SetFieldText(tl.TL_FName[i], vobs[i]);
   tl.TL_FileNum = static_cast<int32_t>(vobs.size());
   StoreVtsiChapters(chapters, tl);

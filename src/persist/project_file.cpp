@@ -48,7 +48,7 @@ bool EntriesInRange(const ContentsTables& dc) {
 }
 
 void RefreshViews(Session& s, const ContentsViewRefresh& refreshContents) {
-  const TimeListBlock& tl = s.tl();
+  const TimeListBlock& tl = s.timeList();
   s.labels.startMark = StartMarkLabel(tl.TL_StartMark);
   s.labels.endMark = EndMarkLabel(tl.TL_EndMark);
   s.labels.inputSize = FormatGbSize(InputTotalBytes(tl));

@@ -53,7 +53,7 @@ std::string OldFileNote(const std::string& path) {
 }
 
 void RefreshInputLabels(Session& s) {
-  const TimeListBlock& tl = s.tl();
+  const TimeListBlock& tl = s.timeList();
   s.labels.startMark = StartMarkLabel(tl.TL_StartMark);
   s.labels.endMark = EndMarkLabel(tl.TL_EndMark);
   s.labels.inputSize = FormatGbSize(InputTotalBytes(tl));
@@ -121,9 +121,9 @@ void ReplaceLines(TimeListLines& lines, const std::vector<std::string_view>& sto
   for (std::string_view line : stored) lines.Append(line);  // every line fits: SplitStoredLines checked
 }
 
-ui::FileDialogSpec WorkspaceFileDialog(const std::string& lastPath, const std::string& programDir, const char* filter,
+ui::FileDialogRequest WorkspaceFileDialog(const std::string& lastPath, const std::string& programDir, const char* filter,
                                        const char* extension) {
-  ui::FileDialogSpec request;
+  ui::FileDialogRequest request;
   request.filter = filter;
   request.defaultExt = extension;
   const size_t slash = lastPath.rfind('/');
@@ -207,7 +207,7 @@ WorkspaceFileResult ChooseBlockFile(ui::Host& host, bool save, char (&field)[kPa
                                     const std::string& programDir, const char* filter, const char* extension,
                                     const std::string& noun, std::string& path,
                                     const std::vector<std::string>& inputs) {
-  const ui::FileDialogSpec request = WorkspaceFileDialog(FieldText(field), programDir, filter, extension);
+  const ui::FileDialogRequest request = WorkspaceFileDialog(FieldText(field), programDir, filter, extension);
   const auto chosen = save ? host.FileSaveDialog(request) : host.FileOpenDialog(request);
   if (!chosen) return WorkspaceFileResult::kCancelled;
   path = *chosen;
@@ -242,7 +242,7 @@ WorkspaceFileResult OpenTimeList(Session& s, ui::Host& host) {
                                                          kTimeListFilter, "tim", kTimeListNoun, path);
       chosen != WorkspaceFileResult::kOk)
     return chosen;
-  const WorkspaceFileResult result = ReadTimeListFile(path, s.tl(), s.lines);
+  const WorkspaceFileResult result = ReadTimeListFile(path, s.timeList(), s.lines);
   if (result != WorkspaceFileResult::kOk) ui::ShowError(host, TimeListFileMessage(result, path));
   // The labels follow the block, whether it was replaced, emptied or left as it was.
   RefreshInputLabels(s);
@@ -257,7 +257,7 @@ WorkspaceFileResult SaveTimeList(Session& s, ui::Host& host) {
                           SessionInputFiles(s));
       chosen != WorkspaceFileResult::kOk)
     return chosen;
-  const WorkspaceFileResult result = WriteTimeListFile(path, s.tl(), s.lines);
+  const WorkspaceFileResult result = WriteTimeListFile(path, s.timeList(), s.lines);
   ReportBlockFileSaved(host, result, path, kTimeListNoun, kTimeListSaved);
   return result;
 }

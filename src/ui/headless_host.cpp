@@ -46,14 +46,14 @@ int HeadlessHost::RunModal(Dialog& dialog) {
   return dialog.Ended() ? dialog.Result() : result;
 }
 
-std::optional<std::string> HeadlessHost::FileOpenDialog(const FileDialogSpec&) {
+std::optional<std::string> HeadlessHost::FileOpenDialog(const FileDialogRequest&) {
   if (fileDialogAnswers.empty()) return std::nullopt;
   auto answer = fileDialogAnswers.front();
   fileDialogAnswers.pop_front();
   return answer;
 }
 
-std::optional<std::string> HeadlessHost::FileSaveDialog(const FileDialogSpec& request) { return FileOpenDialog(request); }
+std::optional<std::string> HeadlessHost::FileSaveDialog(const FileDialogRequest& request) { return FileOpenDialog(request); }
 
 bool HeadlessHost::StartProcess(const std::vector<std::string>& argv) {
   startedProcesses.push_back(argv);

@@ -67,8 +67,8 @@ class HeadlessHost : public Host {
   void DrawProgress(int64_t done, int64_t total, ProgressColor color) override;
   void CloseProgress() override;
   int RunModal(Dialog& dialog) override;
-  std::optional<std::string> FileOpenDialog(const FileDialogSpec& request) override;
-  std::optional<std::string> FileSaveDialog(const FileDialogSpec& request) override;
+  std::optional<std::string> FileOpenDialog(const FileDialogRequest& request) override;
+  std::optional<std::string> FileSaveDialog(const FileDialogRequest& request) override;
   bool StartProcess(const std::vector<std::string>& argv) override;
   bool OpenDocument(const std::string& path) override;
   WindowMetrics Metrics() override { return metrics; }

@@ -16,7 +16,7 @@ namespace nemra::ui {
 class Dialog;
 struct PictureWindow;
 
-struct FileDialogSpec {
+struct FileDialogRequest {
   std::string title;
   std::string filter;       // "説明|*.ext|..." pairs separated by '|'
   std::string initialDir;
@@ -41,8 +41,8 @@ class Host {
 
   // Runs a dialog model until it ends; returns its result.
   virtual int RunModal(Dialog& dialog) = 0;
-  virtual std::optional<std::string> FileOpenDialog(const FileDialogSpec& request) = 0;
-  virtual std::optional<std::string> FileSaveDialog(const FileDialogSpec& request) = 0;
+  virtual std::optional<std::string> FileOpenDialog(const FileDialogRequest& request) = 0;
+  virtual std::optional<std::string> FileSaveDialog(const FileDialogRequest& request) = 0;
 
   virtual bool StartProcess(const std::vector<std::string>& argv) = 0;
   virtual bool OpenDocument(const std::string& path) = 0;

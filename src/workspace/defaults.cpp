@@ -35,7 +35,7 @@ void SetTitleSlotDefaults(ContentsTables& dc, int t) {
 }
 
 void SetWorkspaceDefaults(Session& s) {
-  TimeListBlock& tl = s.tl();
+  TimeListBlock& tl = s.timeList();
   tl.TL_VtsiRead = 0;
   tl.TL_ChapterByCell = 0;
   tl.TL_FastRead = 1;
@@ -43,7 +43,7 @@ void SetWorkspaceDefaults(Session& s) {
   tl.TL_StartMark = 0;
   tl.TL_EndMark = 0;
 
-  ContentsTables& dc = s.dc();
+  ContentsTables& dc = s.contents();
   dc.DC_CurTitle = 0;
   dc.DC_TitleNum = 0;
   for (int t = 0; t < kTitleSlots; ++t) SetTitleSlotDefaults(dc, t);

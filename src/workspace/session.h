@@ -34,14 +34,14 @@ class Session {
 
   // The persisted image and views into it.
   ProjectBlock& project() { return *project_; }
-  TimeListBlock& tl() { return project_->timeList; }
-  ContentsTables& dc() { return project_->contents; }
-  SettingsRecord& st() { return project_->settings; }
+  TimeListBlock& timeList() { return project_->timeList; }
+  ContentsTables& contents() { return project_->contents; }
+  SettingsRecord& settings() { return project_->settings; }
   const ProjectBlock& project() const { return *project_; }
-  const TimeListBlock& tl() const { return project_->timeList; }
-  const ContentsTables& dc() const { return project_->contents; }
+  const TimeListBlock& timeList() const { return project_->timeList; }
+  const ContentsTables& contents() const { return project_->contents; }
 
-  ProgramTable& prg() { return *program_; }
+  ProgramTable& programTable() { return *program_; }
   uint8_t* ioBuffer() { return ioBuffer_.get(); }
 
   TimeListLines lines;

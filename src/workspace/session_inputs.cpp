@@ -32,9 +32,9 @@ std::vector<std::string> ContentsSourceFiles(const ContentsTables& dc) {
 
 std::vector<std::string> SessionInputFiles(const Session& s) {
   std::vector<std::string> files;
-  const TimeListBlock& tl = s.tl();
+  const TimeListBlock& tl = s.timeList();
   for (int f = 0; f < std::min(tl.TL_FileNum, kMaxInputFiles); ++f) AddField(files, tl.TL_FName[f]);
-  const std::vector<std::string> sources = ContentsSourceFiles(s.dc());
+  const std::vector<std::string> sources = ContentsSourceFiles(s.contents());
   files.insert(files.end(), sources.begin(), sources.end());
   return files;
 }

@@ -224,7 +224,7 @@ TEST_F(ChooserTest, OutputFolderButtonStoresTheChosenFolder) {
   std::string caption;
   host_.modalScript = [&](ui::Dialog& d) {
     caption = d.caption;
-    EXPECT_EQ(FieldText(session.st().ST_OutputDir), video_);
+    EXPECT_EQ(FieldText(session.settings().ST_OutputDir), video_);
     EXPECT_EQ(PathLine(d), video_);
     SelectItem(d, kChooserFoldersId, "Extra");
     d.Dispatch(ui::kIdOk, Notify::Clicked);
@@ -233,7 +233,7 @@ TEST_F(ChooserTest, OutputFolderButtonStoresTheChosenFolder) {
   ChooseOutputFolder(session, host_, box);
   EXPECT_EQ(caption, "出力先フォルダ選択");
   EXPECT_EQ(box, video_ + "Extra/");
-  EXPECT_EQ(FieldText(session.st().ST_OutputDir), video_ + "Extra/");
+  EXPECT_EQ(FieldText(session.settings().ST_OutputDir), video_ + "Extra/");
 
   // Cancel: the box stays, ST_OutputDir keeps the copied box text.
   box = video_ + "DVD";
@@ -244,13 +244,13 @@ TEST_F(ChooserTest, OutputFolderButtonStoresTheChosenFolder) {
   };
   ChooseOutputFolder(session, host_, box);
   EXPECT_EQ(box, video_ + "DVD");
-  EXPECT_EQ(FieldText(session.st().ST_OutputDir), video_ + "DVD");
+  EXPECT_EQ(FieldText(session.settings().ST_OutputDir), video_ + "DVD");
   EXPECT_TRUE(host_.messages.empty());
 }
 
 TEST_F(ChooserTest, OutputFolderPathsTooLongForTheFieldAreRefused) {
   Session session;
-  ASSERT_TRUE(SetFieldText(session.st().ST_OutputDir, "/keep/"));
+  ASSERT_TRUE(SetFieldText(session.settings().ST_OutputDir, "/keep/"));
   int runs = 0;
   host_.modalScript = [&](ui::Dialog&) {
     ++runs;
@@ -262,7 +262,7 @@ TEST_F(ChooserTest, OutputFolderPathsTooLongForTheFieldAreRefused) {
   ASSERT_EQ(host_.messages.size(), 1u);
   EXPECT_EQ(host_.messages[0].text, kPathTooLongMessage);
   EXPECT_EQ(host_.messages[0].caption, ui::kCaptionError);
-  EXPECT_EQ(FieldText(session.st().ST_OutputDir), "/keep/");
+  EXPECT_EQ(FieldText(session.settings().ST_OutputDir), "/keep/");
 
   // A folder that fits, whose chosen sub-folder does not.
   ASSERT_LT(video_.size(), 200u);
@@ -276,7 +276,7 @@ TEST_F(ChooserTest, OutputFolderPathsTooLongForTheFieldAreRefused) {
   };
   ChooseOutputFolder(session, host_, box);
   EXPECT_EQ(box, deep);
-  EXPECT_EQ(FieldText(session.st().ST_OutputDir), deep);
+  EXPECT_EQ(FieldText(session.settings().ST_OutputDir), deep);
   ASSERT_EQ(host_.messages.size(), 2u);
   EXPECT_EQ(host_.messages[1].text, kPathTooLongMessage);
 }

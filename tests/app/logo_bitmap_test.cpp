@@ -34,7 +34,7 @@ void PutLE(std::string& s, size_t at, uint32_t v, int bytes) {
 }
 
 // A bitmap file: headers, a colour table whose entry i is (i, 255 - i, 7), then `data`.
-struct BmpSpec {
+struct BmpLayout {
   int32_t width = kLogoWidth;
   int32_t height = kLogoHeight;
   uint16_t bitCount = 8;
@@ -46,7 +46,7 @@ struct BmpSpec {
 
 Rgb TableColour(int i) { return {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), 7}; }
 
-std::string MakeBmp(const BmpSpec& request, const std::string& data) {
+std::string MakeBmp(const BmpLayout& request, const std::string& data) {
   std::string s(54, '\0');
   s[0] = 'B';
   s[1] = 'M';
@@ -159,7 +159,7 @@ TEST(LogoBitmap, RefusedLayoutsLeaveThePictureBlank) {
 TEST(LogoBitmap, UncompressedRowsAreDrawnFromTheTopLeftAndClipped) {
   struct Case {
     const char* name;
-    BmpSpec request;
+    BmpLayout request;
     int storedRows;  // rows the file holds
     LogoStatus status;
     int drawnWidth;       // the visible corner that holds file pixels

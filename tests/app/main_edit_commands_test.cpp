@@ -14,7 +14,7 @@ class EditCommandsTest : public MainWindowTest {
   // Loads the 4:3 fixture through the load command.
   void LoadFixture() {
     LoadThroughDialog(TestData("dvd43/VIDEO_TS/"), "VTS_01_1.VOB");
-    ASSERT_EQ(session.tl().TL_VobuNum, 21);
+    ASSERT_EQ(session.timeList().TL_VobuNum, 21);
   }
   ui::Control& Input() { return Client().Get(kIdTimeList); }
   std::string Label(int id) { return Client().Get(id).text; }
@@ -35,14 +35,14 @@ TEST_F(EditCommandsTest, MarksAppendAndTitleCommandsShowTheirResults) {
   EXPECT_EQ(session.lines.Item(7).substr(0, 3), " > ");
 
   Click(kIdAppendRange);
-  EXPECT_EQ(session.dc().DC_TitleNum, 1);
-  EXPECT_EQ(session.dc().DC_VobuNum[0], 10);
+  EXPECT_EQ(session.contents().DC_TitleNum, 1);
+  EXPECT_EQ(session.contents().DC_VobuNum[0], 10);
   EXPECT_EQ(Label(kIdTitleLabel), "ﾀｲﾄﾙ: 01 / 01");
   EXPECT_EQ(Client().Get(kIdContents).items.size(), 1u);
   EXPECT_NE(Label(kIdContentsSize), "ｻｲｽﾞ: 0.000 GB");
 
   Click(kIdNextTitle);
-  EXPECT_EQ(session.dc().DC_CurTitle, 1);
+  EXPECT_EQ(session.contents().DC_CurTitle, 1);
   EXPECT_EQ(Label(kIdTitleLabel), "ﾀｲﾄﾙ: 02 / 01");
   EXPECT_TRUE(Client().Get(kIdContents).items.empty());
 }
@@ -73,7 +73,7 @@ TEST_F(EditCommandsTest, FileMenuItemsReachTheirDialogs) {
   const size_t before = host.messages.size();
   Click(kMenuOpenProject);  // cancelled: nothing happens
   EXPECT_EQ(host.messages.size(), before);
-  EXPECT_EQ(session.tl().TL_VobuNum, 21);
+  EXPECT_EQ(session.timeList().TL_VobuNum, 21);
 }
 
 }  // namespace

@@ -19,10 +19,10 @@ class PlaybackCommandsTest : public MainWindowTest {
   // Loads the 4:3 fixture (21 VOBUs) through the load command, with a 1 s play time.
   void LoadFixture() {
     Client();
-    ASSERT_TRUE(SetFieldText(session.st().ST_Player, kPlayer));
-    session.st().ST_PlayTime = 1;  // 2 VOBUs
+    ASSERT_TRUE(SetFieldText(session.settings().ST_Player, kPlayer));
+    session.settings().ST_PlayTime = 1;  // 2 VOBUs
     LoadThroughDialog(TestData("dvd43/VIDEO_TS/"), "VTS_01_1.VOB");
-    ASSERT_EQ(session.tl().TL_VobuNum, 21);
+    ASSERT_EQ(session.timeList().TL_VobuNum, 21);
     host.messages.clear();
   }
   ui::Control& Input() { return Client().Get(kIdTimeList); }
@@ -30,7 +30,7 @@ class PlaybackCommandsTest : public MainWindowTest {
   std::string Tmp1() const { return InProgramDir("TMP1.VOB"); }
   // Bytes of the fixture from VOBU a up to VOBU b (exclusive; the end of the file past the last).
   std::string Fixture(int a, int b) {
-    const TimeListBlock& tl = session.tl();
+    const TimeListBlock& tl = session.timeList();
     const std::string all = ReadWholeFile(FieldText(tl.TL_FName[0]), size_t{1} << 26).value_or("");
     const size_t begin = static_cast<size_t>(tl.TL_VobuSector[a]) * 2048;
     const size_t end = b < tl.TL_VobuNum ? static_cast<size_t>(tl.TL_VobuSector[b]) * 2048 : all.size();
@@ -84,7 +84,7 @@ TEST_F(PlaybackCommandsTest, ContentsButtonsPlayTheSelectedGroup) {
 
   Input().selected = {3, 4, 5, 6, 7};
   Click(kIdAppendSelection);
-  ASSERT_EQ(session.dc().DC_TitleNum, 1);
+  ASSERT_EQ(session.contents().DC_TitleNum, 1);
   Click(kIdPlayEntry);
   ExpectPlayed(Fixture(3, 5));
   Click(kIdPlayEntryMax);

@@ -31,7 +31,7 @@ class PreviewTest : public MainWindowTest {
   // The load command on the copy of the fixture, as the input dialog chooses it.
   void Load() {
     LoadThroughDialog(input_.path() + "/", "VTS_01_1.VOB");
-    ASSERT_EQ(session.tl().TL_VobuNum, 21);
+    ASSERT_EQ(session.timeList().TL_VobuNum, 21);
   }
 
   // A click on a line of the time list.
@@ -51,7 +51,7 @@ class PreviewTest : public MainWindowTest {
     Session own;
     ui::HeadlessHost quiet;
     ui::Bitmap bitmap;
-    EXPECT_EQ(DecodePictureAt(own, quiet, VobPath(), "", session.tl().TL_VobuSector[line], bitmap), kDecodeFinished);
+    EXPECT_EQ(DecodePictureAt(own, quiet, VobPath(), "", session.timeList().TL_VobuSector[line], bitmap), kDecodeFinished);
     return bitmap;
   }
 
@@ -164,7 +164,7 @@ TEST_F(PreviewTest, SavesTheShownPictureUnderItsLineNumberInThreeWidths) {
 
 TEST_F(PreviewTest, WithThePreviewOffNothingIsDecodedAndNothingSaved) {
   Client();
-  session.st().ST_Preview = 0;
+  session.settings().ST_Preview = 0;
   Load();
   Select(5);
   EXPECT_EQ(host.PaintPictureWindows(), 0);
@@ -176,12 +176,12 @@ TEST_F(PreviewTest, WithThePreviewOffNothingIsDecodedAndNothingSaved) {
 
   // The options dialog's change calls UpdatePreview: on opens the window at the caret line,
   // off closes it again and its picture is gone with it.
-  session.st().ST_Preview = 1;
+  session.settings().ST_Preview = 1;
   Client().UpdatePreview();
   ASSERT_EQ(host.PictureWindows().size(), 1u);
   host.PaintPictureWindows();
   EXPECT_EQ(Window()->bitmap.pixels, Expected(5).pixels);
-  session.st().ST_Preview = 0;
+  session.settings().ST_Preview = 0;
   Client().UpdatePreview();
   EXPECT_TRUE(host.PictureWindows().empty());
   SaveAndExpect(kMenuSavePreviewRaw, "プレビュー画像がありません.", ui::kCaptionInfo);

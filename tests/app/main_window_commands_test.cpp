@@ -33,7 +33,7 @@ TEST_F(MainWindowTest, QuitWithNothingLoadedClosesAtOnce) {
 
 TEST_F(MainWindowTest, QuitWithInputLoadedAsksFirst) {
   MyDialog& d = Client();
-  session.tl().TL_FileNum = 1;
+  session.timeList().TL_FileNum = 1;
   host.answers = {ui::MsgAnswer::No, ui::MsgAnswer::Yes};
   d.Dispatch(kIdQuit, ui::Notify::Clicked);
   EXPECT_FALSE(Frame().destroyed());
@@ -49,14 +49,14 @@ TEST_F(MainWindowTest, QuitWithInputLoadedAsksFirst) {
 
 TEST_F(MainWindowTest, QuitIsRefusedWhileBusy) {
   MyDialog& d = Client();
-  session.tl().TL_FileNum = 2;
+  session.timeList().TL_FileNum = 2;
   session.Busy = 1;
   d.Dispatch(kIdQuit, ui::Notify::Clicked);
   EXPECT_FALSE(d.onClose());  // the close box is refused the same way
   EXPECT_FALSE(Frame().destroyed());
   EXPECT_TRUE(host.messages.empty());
   session.Busy = 0;
-  session.tl().TL_FileNum = 0;
+  session.timeList().TL_FileNum = 0;
   EXPECT_TRUE(d.onClose());
 }
 
@@ -77,7 +77,7 @@ TEST_F(MainWindowTest, DestroyWritesTheHistoryAndDeletesTheWorkFiles) {
   for (const char* name : {"TMP1.VOB", "TMP2.VOB", "TMP1.MPG"}) ASSERT_TRUE(WriteWholeFile(InProgramDir(name), "x"));
   ASSERT_TRUE(WriteWholeFile(InProgramDir("TMP3.VOB"), "keep"));
   MyFrameWindow& frame = Frame();
-  ASSERT_TRUE(SetFieldText(session.st().ST_InputDir, "/media/disc/VIDEO_TS/"));
+  ASSERT_TRUE(SetFieldText(session.settings().ST_InputDir, "/media/disc/VIDEO_TS/"));
   frame.window().onDestroy();
   frame.window().onDestroy();  // a second call changes nothing
 
@@ -93,7 +93,7 @@ TEST_F(MainWindowTest, DestroyWritesTheHistoryAndDeletesTheWorkFiles) {
   Session next;
   next.programDir = session.programDir;
   MyFrameWindow again(next, host);
-  EXPECT_EQ(FieldText(next.st().ST_InputDir), "/media/disc/VIDEO_TS/");
+  EXPECT_EQ(FieldText(next.settings().ST_InputDir), "/media/disc/VIDEO_TS/");
 }
 
 // ---- drops ----

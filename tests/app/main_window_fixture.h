@@ -42,12 +42,12 @@ class MainWindowTest : public ::testing::Test {
   }
   MyDialog& Client() { return Frame().client(); }
   std::string InProgramDir(const std::string& name) const { return session.programDir + name; }
-  std::string InputDir() { return FieldText(session.st().ST_InputDir); }
+  std::string InputDir() { return FieldText(session.settings().ST_InputDir); }
 
   // The load command, with the input dialog opened on `folder` choosing the file `name`.
   void LoadThroughDialog(const std::string& folder, const std::string& name) {
     MyDialog& client = Client();  // the window reads the history first
-    ASSERT_TRUE(SetFieldText(session.st().ST_InputDir, folder));
+    ASSERT_TRUE(SetFieldText(session.settings().ST_InputDir, folder));
     host.modalScript = [name](ui::Dialog& d) {
       ui::Control& files = d.Get(kSrcFilesId);
       for (size_t i = 0; i < files.items.size(); ++i) {

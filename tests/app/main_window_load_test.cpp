@@ -45,7 +45,7 @@ class LoadCommandTest : public MainWindowTest {
 
 TEST_F(LoadCommandTest, LoadsTheChosenFileIntoTheTimeList) {
   MyDialog& d = Client();
-  ASSERT_TRUE(SetFieldText(session.st().ST_InputDir, dvd));
+  ASSERT_TRUE(SetFieldText(session.settings().ST_InputDir, dvd));
   ChooseInDialog("VTS_01_1.VOB");
   d.Dispatch(kIdLoad, ui::Notify::Clicked);
 
@@ -62,13 +62,13 @@ TEST_F(LoadCommandTest, LoadsTheChosenFileIntoTheTimeList) {
   const ui::Control& list = d.Get(kIdTimeList);
   ASSERT_GT(session.lines.Count(), 1u);
   EXPECT_EQ(list.ItemCount(), session.lines.Count());
-  EXPECT_EQ(static_cast<int>(list.ItemCount()), session.tl().TL_VobuNum);
+  EXPECT_EQ(static_cast<int>(list.ItemCount()), session.timeList().TL_VobuNum);
   EXPECT_EQ(list.selection, 0);
   EXPECT_EQ(list.selected, std::vector<int>{0});
   EXPECT_EQ(list.topIndex, 0);
 
   EXPECT_EQ(d.Get(kIdStartLabel).text, "S:00001 ～");
-  EXPECT_EQ(d.Get(kIdEndLabel).text, EndMarkLabel(session.tl().TL_VobuNum - 1));
+  EXPECT_EQ(d.Get(kIdEndLabel).text, EndMarkLabel(session.timeList().TL_VobuNum - 1));
   const std::optional<FileInfo> vob = Stat(dvd + "VTS_01_1.VOB");
   ASSERT_TRUE(vob.has_value());
   EXPECT_EQ(d.Get(kIdInputSize).text, FormatGbSize(static_cast<double>(vob->size)));
@@ -79,14 +79,14 @@ TEST_F(LoadCommandTest, ADroppedVobIsLoadedFromItsFolder) {
   ChooseInDialog("VTS_01_1.VOB");
   Client().onDrop({dvd + "VTS_01_1.VOB", dvd + "VTS_01_0.IFO"});
   EXPECT_EQ(openedIn, std::vector<std::string>{dvd});
-  EXPECT_EQ(session.tl().TL_FileNum, 1);
+  EXPECT_EQ(session.timeList().TL_FileNum, 1);
   EXPECT_GT(Client().Get(kIdTimeList).ItemCount(), 1u);
   EXPECT_EQ(host.broughtToFront, 1);
 }
 
 TEST_F(LoadCommandTest, AFailedLoadKeepsTheLabelsAndEmptiesTheList) {
   MyDialog& d = Client();
-  ASSERT_TRUE(SetFieldText(session.st().ST_InputDir, dvd));
+  ASSERT_TRUE(SetFieldText(session.settings().ST_InputDir, dvd));
   ChooseInDialog("VTS_01_1.VOB");
   d.Dispatch(kMenuOpenInput, ui::Notify::Clicked);
   const std::string end = d.Get(kIdEndLabel).text;
@@ -95,7 +95,7 @@ TEST_F(LoadCommandTest, AFailedLoadKeepsTheLabelsAndEmptiesTheList) {
 
   TempDir bad("load");
   ASSERT_TRUE(WriteWholeFile(bad.File("VTS_01_1.VOB"), std::string(1000, '\0')));  // not whole 2 KB packs
-  ASSERT_TRUE(SetFieldText(session.st().ST_InputDir, bad.path() + "/"));
+  ASSERT_TRUE(SetFieldText(session.settings().ST_InputDir, bad.path() + "/"));
   d.Dispatch(kIdLoad, ui::Notify::Clicked);
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0].caption, "エラー");
@@ -109,14 +109,14 @@ TEST_F(LoadCommandTest, AFailedLoadKeepsTheLabelsAndEmptiesTheList) {
 
 TEST_F(LoadCommandTest, ACancelledDialogLoadsNothing) {
   MyDialog& d = Client();
-  ASSERT_TRUE(SetFieldText(session.st().ST_InputDir, dvd));
+  ASSERT_TRUE(SetFieldText(session.settings().ST_InputDir, dvd));
   host.modalScript = [](ui::Dialog& dialog) {
     dialog.Dispatch(ui::kIdCancel, ui::Notify::Clicked);
     return 0;
   };
   d.Dispatch(kIdLoad, ui::Notify::Clicked);
   EXPECT_EQ(host.progressOpened, 0);
-  EXPECT_EQ(session.tl().TL_FileNum, 0);
+  EXPECT_EQ(session.timeList().TL_FileNum, 0);
   EXPECT_EQ(d.Get(kIdEndLabel).text, "E:00001");
 }
 

@@ -19,11 +19,11 @@ TEST_F(MainWindowTest, StartsWithAnEmptyWorkspaceAndTheHistorySettings) {
   WriteHistory("/srv/input/", "/srv/discs/VIDEO_TS/");
   session.Busy = 1;
   session.AbortReq = 1;
-  session.tl().TL_FastRead = 0;
-  session.tl().TL_VtsiRead = 1;
+  session.timeList().TL_FastRead = 0;
+  session.timeList().TL_VtsiRead = 1;
   session.project().IlvFound = 1;
   session.project().ChapterInterval = 5;
-  session.dc().DC_TitleNum = 3;
+  session.contents().DC_TitleNum = 3;
 
   MyFrameWindow& frame = Frame();
   const ui::FrameWindow& w = frame.window();
@@ -37,11 +37,11 @@ TEST_F(MainWindowTest, StartsWithAnEmptyWorkspaceAndTheHistorySettings) {
 
   EXPECT_EQ(session.Busy, 0);
   EXPECT_EQ(session.AbortReq, 0);
-  EXPECT_EQ(session.tl().TL_FastRead, 1);
-  EXPECT_EQ(session.tl().TL_VtsiRead, 0);
+  EXPECT_EQ(session.timeList().TL_FastRead, 1);
+  EXPECT_EQ(session.timeList().TL_VtsiRead, 0);
   EXPECT_EQ(session.project().IlvFound, 0);
   EXPECT_EQ(session.project().ChapterInterval, 180);
-  EXPECT_EQ(session.dc().DC_TitleNum, 0);
+  EXPECT_EQ(session.contents().DC_TitleNum, 0);
 
   MyDialog& d = frame.client();
   EXPECT_EQ(d.Get(kIdTitleLabel).text, "ﾀｲﾄﾙ: 01 / 00");
@@ -69,7 +69,7 @@ TEST_F(MainWindowTest, StartsWithAnEmptyWorkspaceAndTheHistorySettings) {
 
 TEST_F(MainWindowTest, WithoutAHistoryTheDefaultsAreShown) {
   MyDialog& d = Client();
-  const std::string output = FieldText(session.st().ST_OutputDir);
+  const std::string output = FieldText(session.settings().ST_OutputDir);
   EXPECT_EQ(d.Get(kIdOutputDir).text, output);
   ASSERT_GE(output.size(), 10u);
   EXPECT_EQ(output.substr(output.size() - 10), "/VIDEO_TS/");

@@ -88,7 +88,7 @@ TEST_F(NonRegularInputs, LoadRefusesThemWithTheCannotOpenMessage) {
       EXPECT_FALSE(f.Load({path}, fast));
       ASSERT_EQ(f.host.messages.size(), 1u);
       EXPECT_EQ(f.host.messages[0].text, path + " が開けません.");
-      EXPECT_EQ(f.session.tl().TL_VobuNum, 0);
+      EXPECT_EQ(f.session.timeList().TL_VobuNum, 0);
     }
   }
   // What made `nemra-cli load --yes --seq /dev/zero` read for ever, skipping damaged packs.
@@ -109,7 +109,7 @@ TEST_F(NonRegularInputs, EveryReaderOfOutsideInputTakesThemAsUnopenable) {
     EXPECT_EQ(ReadVtsiChapters(s, path, chapters), VtsiRead::kCannotOpen);
     VtsiImage image;
     EXPECT_EQ(ReadVtsiImage(s, path, image), VtsiAttrRead::kCannotOpen);
-    EXPECT_EQ(ReadTimeListFile(path, s.tl(), s.lines), WorkspaceFileResult::kCannotOpen);
+    EXPECT_EQ(ReadTimeListFile(path, s.timeList(), s.lines), WorkspaceFileResult::kCannotOpen);
     EXPECT_EQ(ReadProjectFile(path, s.project(), s.lines), WorkspaceFileResult::kCannotOpen);
     EXPECT_EQ(ReadChapterList(path).status, ChapterListStatus::kMissing);
     File clip;

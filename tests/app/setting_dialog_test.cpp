@@ -42,7 +42,7 @@ class SettingDialogTest : public ::testing::Test {
       ASSERT_EQ(::chmod(p.c_str(), 0755), 0);
     }
     ASSERT_TRUE(WriteWholeFile(dir_.File("bin/readme.txt"), "x"));
-    SetSettingsDefaults(session_.st(), {.programDir = dir_.File(""), .homeDir = dir_.path(), .player = player_});
+    SetSettingsDefaults(session_.settings(), {.programDir = dir_.File(""), .homeDir = dir_.path(), .player = player_});
   }
 
   // Runs OpenOptions with `script` for the options dialog; returns how often updatePreview ran.
@@ -73,7 +73,7 @@ class SettingDialogTest : public ::testing::Test {
 void Click(ui::Dialog& d, int id) { ASSERT_TRUE(d.Dispatch(id, Notify::Clicked)); }
 
 TEST_F(SettingDialogTest, DefaultsAreShownAndCancelStoresNothing) {
-  const SettingsRecord before = session_.st();
+  const SettingsRecord before = session_.settings();
   Open([&](ui::Dialog& d) {
     EXPECT_EQ(d.Get(kSettingPlayerId).text, player_);
     const ui::Control& playTime = d.Get(kSettingPlayTimeId);
@@ -101,7 +101,7 @@ TEST_F(SettingDialogTest, DefaultsAreShownAndCancelStoresNothing) {
     Click(d, ui::kIdCancel);
   });
   EXPECT_EQ(optionRuns_, 1);
-  EXPECT_EQ(std::memcmp(&before, &session_.st(), sizeof before), 0);
+  EXPECT_EQ(std::memcmp(&before, &session_.settings(), sizeof before), 0);
 }
 
 TEST_F(SettingDialogTest, SetStoresThePlayTimeIndexAndTheSwitches) {
@@ -121,16 +121,16 @@ TEST_F(SettingDialogTest, SetStoresThePlayTimeIndexAndTheSwitches) {
       Click(d, ui::kIdOk);
       EXPECT_TRUE(d.Ended());
     });
-    EXPECT_EQ(session_.st().ST_PlayTime, c.index);
-    EXPECT_EQ(session_.st().ST_MpgWork, c.mpg);
-    EXPECT_EQ(session_.st().ST_Preview, c.preview);
-    EXPECT_EQ(FieldText(session_.st().ST_Player), alt_);
+    EXPECT_EQ(session_.settings().ST_PlayTime, c.index);
+    EXPECT_EQ(session_.settings().ST_MpgWork, c.mpg);
+    EXPECT_EQ(session_.settings().ST_Preview, c.preview);
+    EXPECT_EQ(FieldText(session_.settings().ST_Player), alt_);
   }
   EXPECT_TRUE(host_.messages.empty());
 }
 
 TEST_F(SettingDialogTest, AMissingOrTooLongPlayerKeepsTheDialogOpen) {
-  const SettingsRecord before = session_.st();
+  const SettingsRecord before = session_.settings();
   const std::string missing = dir_.File("bin/nothing");
   const std::string tooLong = "/" + std::string(300, 'p');
   Open([&](ui::Dialog& d) {
@@ -149,7 +149,7 @@ TEST_F(SettingDialogTest, AMissingOrTooLongPlayerKeepsTheDialogOpen) {
   EXPECT_EQ(host_.messages[0].icon, ui::MsgIcon::Exclamation);
   EXPECT_EQ(host_.messages[1].text, host_.messages[0].text);  // an empty box fails too
   EXPECT_EQ(host_.messages[2].text, kPathTooLongMessage);
-  EXPECT_EQ(std::memcmp(&before, &session_.st(), sizeof before), 0);
+  EXPECT_EQ(std::memcmp(&before, &session_.settings(), sizeof before), 0);
 }
 
 TEST_F(SettingDialogTest, BrowseStartsAtTheStoredPlayerAndListsExecutables) {
@@ -178,7 +178,7 @@ TEST_F(SettingDialogTest, BrowseStartsAtTheStoredPlayerAndListsExecutables) {
   });
   EXPECT_EQ(chooserPath, dir_.File("bin/"));
   EXPECT_EQ(chooserFiles, std::vector<std::string>{"player"});  // readme.txt is not executable
-  EXPECT_EQ(FieldText(session_.st().ST_Player), player_);
+  EXPECT_EQ(FieldText(session_.settings().ST_Player), player_);
 }
 
 TEST_F(SettingDialogTest, UpdatePreviewRunsOnlyWhenThePreviewSwitchChanged) {
@@ -197,7 +197,7 @@ TEST_F(SettingDialogTest, UpdatePreviewRunsOnlyWhenThePreviewSwitchChanged) {
     });
     EXPECT_EQ(updates, c.updates);
   }
-  EXPECT_EQ(session_.st().ST_Preview, 1);
+  EXPECT_EQ(session_.settings().ST_Preview, 1);
 }
 
 TEST_F(SettingDialogTest, BusyDoesNothing) {
@@ -207,16 +207,16 @@ TEST_F(SettingDialogTest, BusyDoesNothing) {
 }
 
 TEST_F(SettingDialogTest, AnOutOfRangePlayTimeShowsTheDefaultEntry) {
-  session_.st().ST_PlayTime = 22;
+  session_.settings().ST_PlayTime = 22;
   Open([](ui::Dialog& d) {
     EXPECT_EQ(d.Get(kSettingPlayTimeId).selection, 10);
     Click(d, ui::kIdCancel);
   });
-  EXPECT_EQ(session_.st().ST_PlayTime, 22);
+  EXPECT_EQ(session_.settings().ST_PlayTime, 22);
 }
 
 TEST_F(SettingDialogTest, LayoutAndTexts) {
-  SettingDialog d(session_.st(), host_);
+  SettingDialog d(session_.settings(), host_);
   EXPECT_EQ(d.caption, "設定");
   testing::ExpectCleanLayout(d);
   EXPECT_EQ(d.Get(kSettingBrowseId).text, "参照(&R)...");

@@ -56,7 +56,7 @@ TEST(CliVtsiLoad, TheExtendSwitchReportsInterleavedCellsOnce) {
   StreamBuilder b;
   b.AppendVobus(4, {.cellStarts = {0, 2}});
   ASSERT_TRUE(b.WriteTo(dir.File("VTS_01_1.VOB")));
-  ::nemra::test::ChainSpec chain{::nemra::test::Cells(2, 0, 8), {1}};
+  ::nemra::test::ChainPlan chain{::nemra::test::Cells(2, 0, 8), {1}};
   chain.cells[0].firstIlvuEnd = 3;
   chain.cells[1].firstIlvuEnd = 11;
   ASSERT_TRUE(::nemra::test::WriteBytes(dir.File("VTS_01_0.IFO"), ::nemra::test::BuildVtsi({chain})));

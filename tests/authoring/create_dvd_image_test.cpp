@@ -56,7 +56,7 @@ class CreateDvdImageCheckTest : public ::testing::Test {
 
   // A title of the given entries, each `sectors` long, its attributes confirmed.
   void AddTitle(const std::vector<std::string>& sources, int64_t sectors) {
-    ContentsTables& dc = s.dc();
+    ContentsTables& dc = s.contents();
     const int t = dc.DC_TitleNum++;
     int k = 0;
     for (int i = 0; i < t; ++i) k += dc.DC_ListNum[i];
@@ -115,7 +115,7 @@ TEST_F(CreateDvdImageCheckTest, RefusesWithTheCheckMessage) {
     const char* message;
   };
   const std::vector<Case> cases = {
-      {"no contents", [](CreateDvdImageCheckTest& f) { f.s.dc().DC_TitleNum = 0; }, "DVD Contents がありません."},
+      {"no contents", [](CreateDvdImageCheckTest& f) { f.s.contents().DC_TitleNum = 0; }, "DVD Contents がありません."},
       {"relative folder", [](CreateDvdImageCheckTest& f) { f.out = "VIDEO_TS"; },
        "出力先フォルダはフルパス（例：/home/user/VIDEO_TS）で指定してください."},
       {"empty folder text", [](CreateDvdImageCheckTest& f) { f.out = ""; },
@@ -129,7 +129,7 @@ TEST_F(CreateDvdImageCheckTest, RefusesWithTheCheckMessage) {
       {"folder text too long", [](CreateDvdImageCheckTest& f) { f.out = "/" + std::string(259, 'a'); },
        kPathTooLongMessage},
       {"source in the output folder",
-       [](CreateDvdImageCheckTest& f) { ASSERT_TRUE(SetFieldText(f.s.dc().DC_SrcFName[0], f.out + "/VTS_01_1.VOB")); },
+       [](CreateDvdImageCheckTest& f) { ASSERT_TRUE(SetFieldText(f.s.contents().DC_SrcFName[0], f.out + "/VTS_01_1.VOB")); },
        "入力データのフォルダと出力先フォルダが同じです."},
   };
   for (const Case& c : cases) {
@@ -137,7 +137,7 @@ TEST_F(CreateDvdImageCheckTest, RefusesWithTheCheckMessage) {
     CreateDvdImageCheckTest& f = *this;
     f.host = {};
     f.out = f.dir.path() + "/out";
-    f.s.dc() = {};
+    f.s.contents() = {};
     SetWorkspaceDefaults(f.s);
     AddTitle({TestData(kSource)}, kSourceSectors);
     c.setUp(f);
@@ -159,8 +159,8 @@ TEST_F(CreateDvdImageCheckTest, DoesNothingWhileBusy) {
 TEST_F(CreateDvdImageCheckTest, AsksAboutTheFirstTitleWithoutAttributesOnly) {
   AddTitle({TestData(kSource)}, kSourceSectors);
   AddTitle({TestData(kSource)}, kSourceSectors);
-  s.dc().DC_AttCheck[1] = 0;
-  s.dc().DC_AttCheck[2] = 0;
+  s.contents().DC_AttCheck[1] = 0;
+  s.contents().DC_AttCheck[2] = 0;
   host.answers = {MsgAnswer::No};
   ExpectNothingWritten(Run());
   ASSERT_EQ(host.messages.size(), 1u);
@@ -256,8 +256,8 @@ TEST_F(CreateDvdImageCheckTest, SizeLimitsFailBeforeAnyFileIsWritten) {
   };
   for (const Case& c : {Case{8388593, "１タイトルで16GBを超えています.\n複数タイトルに分割してください."}}) {
     SCOPED_TRACE(c.sectors);
-    ASSERT_TRUE(SetFieldText(s.dc().DC_SrcFName[0], SourceOf(c.sectors)));
-    s.dc().DC_TotalSize[0] = static_cast<double>(c.sectors) * 2048.0;
+    ASSERT_TRUE(SetFieldText(s.contents().DC_SrcFName[0], SourceOf(c.sectors)));
+    s.contents().DC_TotalSize[0] = static_cast<double>(c.sectors) * 2048.0;
     EXPECT_EQ(Run(), CreateImageResult::kFailed);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, c.message);
@@ -290,7 +290,7 @@ TEST_F(CreateDvdImageCheckTest, SingleLayerQuestionAndTheLargeVobFiles) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.titles.back());
     out = dir.path() + "/out" + std::to_string(++run);  // a cancelled run leaves its files
-    s.dc() = {};
+    s.contents() = {};
     SetWorkspaceDefaults(s);
     for (int64_t sectors : c.titles) AddTitle({SourceOf(sectors)}, sectors);
     host = {};
@@ -364,7 +364,7 @@ TEST_F(CreateDvdImageCheckTest, DamagedPacksShowInTheFinalMessage) {
         Case{MsgAnswer::No, CreateImageResult::kFailed, "処理を中止しました（" + src + " の内容が異常です）." + kCleaned}}) {
     SCOPED_TRACE(c.message);
     out = dir.path() + "/out" + std::to_string(++run);
-    s.dc() = {};
+    s.contents() = {};
     SetWorkspaceDefaults(s);
     AddTitle({src}, static_cast<int64_t>(b.SectorCount()));
     host = {};

@@ -20,7 +20,7 @@ using disc_test::Playback;
 
 TEST_F(CreateDvdImageDiscTest, OneTitleWithItsChapters) {
   Compose({"--after-title", "stop", "--title", "--vtsi", TestData("dvd43/VIDEO_TS/VTS_01_0.IFO"), "--aspect", "4:3"});
-  ASSERT_EQ(s.dc().DC_VobuPointer[0], 1);
+  ASSERT_EQ(s.contents().DC_VobuPointer[0], 1);
   ASSERT_TRUE(WriteWholeFile(s.programDir + "NEMRA.OBJ", ""));
   ASSERT_EQ(Author(), CreateImageResult::kCompleted);
   ASSERT_EQ(host.messages.size(), 1u);
@@ -74,8 +74,8 @@ TEST_F(CreateDvdImageDiscTest, TwoTitlesPlayOneIntoTheOtherUnderNext) {
     host = {};
     Compose({"--after-title", c.afterTitle, "--title", TestData("dvd43/VIDEO_TS/VTS_01_1.VOB"), "--aspect", "4:3",
              "--title", TestData("dvd169/VIDEO_TS/VTS_01_1.VOB"), "--aspect", "16:9"});
-    ASSERT_EQ(s.dc().DC_TitleSeries, c.titleSeries);
-    s.dc().DC_VobuPointer[0] = s.dc().DC_VobuPointer[1] = 0;
+    ASSERT_EQ(s.contents().DC_TitleSeries, c.titleSeries);
+    s.contents().DC_VobuPointer[0] = s.contents().DC_VobuPointer[1] = 0;
     ASSERT_EQ(Author(), CreateImageResult::kCompleted);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "正常終了しました.");

@@ -98,7 +98,7 @@ TEST_F(CreateDvdImageDisc2Test, TitleOverTwoFilesEqualsTheOneFileTitle) {
     ASSERT_TRUE(WriteWholeFile(second, whole.substr(split * kSector)));
     UseRoot("two-" + std::to_string(split));
     Compose({"--title", first, second, "--aspect", "4:3"});
-    ASSERT_EQ(s.dc().DC_ListNum[0], 2) << "one entry per file";
+    ASSERT_EQ(s.contents().DC_ListNum[0], 2) << "one entry per file";
     ASSERT_EQ(Author(), CreateImageResult::kCompleted);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "正常終了しました.");
@@ -178,7 +178,7 @@ TEST_F(CreateDvdImageDisc2Test, EndlessLoopsTheDiscAndRepeatLoopsTheTitle) {
     UseRoot(c.afterTitle);
     Compose({"--after-title", c.afterTitle, "--title", TestData("dvd43/VIDEO_TS/VTS_01_1.VOB"), "--aspect", "4:3",
              "--title", TestData("dvd169/VIDEO_TS/VTS_01_1.VOB"), "--aspect", "16:9"});
-    ASSERT_EQ(s.dc().DC_TitleSeries, c.titleSeries);
+    ASSERT_EQ(s.contents().DC_TitleSeries, c.titleSeries);
     ASSERT_EQ(Author(), CreateImageResult::kCompleted);
     Disc disc(root);
     ifo_handle_t* vmg = disc.Ifo(0);
@@ -257,7 +257,7 @@ TEST_F(CreateDvdImageDisc2Test, EveryPlayModeWithAndWithoutFirstPlayPlaysInLibdv
                                        TestData("dvd169/VIDEO_TS/VTS_01_1.VOB"), "--aspect", "16:9"};
       if (!autoplay) args.insert(args.begin(), "--no-autoplay");
       Compose(args);
-      ASSERT_EQ(s.dc().DC_FirstPlayPgc, autoplay ? 1 : 0);
+      ASSERT_EQ(s.contents().DC_FirstPlayPgc, autoplay ? 1 : 0);
       ASSERT_EQ(Author(), CreateImageResult::kCompleted);
       {
         Disc disc(root);
@@ -318,7 +318,7 @@ TEST_F(CreateDvdImageDisc2Test, RangeFromMidStreamGetsItsSearchPointersOnlyFromT
     SCOPED_TRACE(testing::Message() << "VOBU pointers " << pointers);
     UseRoot("range" + std::to_string(pointers));
     Compose({"--title", "--range", "3-17", TestData("dvd43/VIDEO_TS/VTS_01_1.VOB"), "--aspect", "4:3"});
-    s.dc().DC_VobuPointer[0] = pointers;
+    s.contents().DC_VobuPointer[0] = pointers;
     ASSERT_EQ(Author(), CreateImageResult::kCompleted);
     EXPECT_EQ(Sectors("VTS_01_1.VOB"), 440 - 54);
     Disc disc(root);
@@ -397,7 +397,7 @@ TEST_F(CreateDvdImageDisc2Test, VtsiLoadOfTheAuthoredTitleSetMarksItsChapters) {
   AuthorChapterListDisc();
   Session back;
   ui::HeadlessHost backHost;
-  TimeListBlock& tl = back.tl();
+  TimeListBlock& tl = back.timeList();
   tl.TL_VtsiRead = 1;
   tl.TL_ChapterByCell = 0;
   ASSERT_TRUE(TakeVtsiInput(back, backHost, Out("VTS_01_0.IFO")));

@@ -139,12 +139,12 @@ TEST(DebugDump, WrittenOnlyBesideTheMarker) {
   TempDir dir("debug_dump");
   Session s;
   s.programDir = dir.path() + "/";
-  s.dc().DC_TitleNum = 1;
+  s.contents().DC_TitleNum = 1;
   ASSERT_TRUE(WriteDebugDump(s));
   EXPECT_FALSE(FileExists(dir.File("DEBUG.TXT")));
   ASSERT_TRUE(WriteWholeFile(dir.File("NEMRA.OBJ"), ""));
   ASSERT_TRUE(WriteDebugDump(s));
-  EXPECT_EQ(ReadWholeFile(dir.File("DEBUG.TXT"), 1 << 20), DebugDumpText(s.project(), s.prg()));
+  EXPECT_EQ(ReadWholeFile(dir.File("DEBUG.TXT"), 1 << 20), DebugDumpText(s.project(), s.programTable()));
 }
 
 }  // namespace

@@ -179,8 +179,8 @@ TEST_F(CreateDvdImageNavTest, VobVideoTimesFollowTheVobNumberingAlone) {
     SCOPED_TRACE(testing::Message() << "pointers " << c.pointers << " ids " << c.vobCellId);
     UseRoot("ids" + std::to_string(c.vobCellId));
     Compose({"--title", "--range", "3-17", src, "--aspect", "4:3"});
-    s.dc().DC_VobuPointer[0] = c.pointers;
-    s.dc().DC_VobCellId[0] = c.vobCellId;
+    s.contents().DC_VobuPointer[0] = c.pointers;
+    s.contents().DC_VobCellId[0] = c.vobCellId;
     ASSERT_EQ(Author(), CreateImageResult::kCompleted);
     Disc disc(root);
     const TitleSet ts = ReadTitleSet(disc, 1);

@@ -51,11 +51,11 @@ class SplitDiscTest : public CreateDvdImageDiscTest {
   int VtsiLoadVobus() {
     Session back;
     ui::HeadlessHost backHost;
-    back.tl().TL_VtsiRead = 1;
+    back.timeList().TL_VtsiRead = 1;
     if (!TakeVtsiInput(back, backHost, Out("VTS_01_0.IFO"))) return -1;
-    back.tl().TL_FastRead = 1;
+    back.timeList().TL_FastRead = 1;
     if (!LoadInput(back, backHost)) return -1;
-    return back.tl().TL_VobuNum;
+    return back.timeList().TL_VobuNum;
   }
 };
 
@@ -170,7 +170,7 @@ TEST_F(SplitDiscTest, ThinnedVobuOverTheSplitStaysWhole) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     AuthorRanges(c.name, {"3-4"}, c.files);
-    ContentsTables& dc = s.dc();
+    ContentsTables& dc = s.contents();
     VtsiImage image;
     ASSERT_EQ(ReadVtsiImage(s, TestData("split/VIDEO_TS/VTS_01_0.IFO"), image), VtsiAttrRead::kOk);
     TakeAttributeImage(image, 1, dc.DC_AtrImage[0]);

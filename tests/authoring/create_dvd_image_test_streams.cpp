@@ -152,7 +152,7 @@ TEST_F(CreateDvdImageStreamsTest, AttributesNeverSetComeFromTheStreamsOfThePlain
     SCOPED_TRACE(c.vob);
     std::set<int> carried;
     const Declared d = AuthorAndRead({"--after-title", "stop", "--title", TestData(c.vob)}, carried);
-    EXPECT_EQ(s.dc().DC_AttCheck[0], 0);
+    EXPECT_EQ(s.contents().DC_AttCheck[0], 0);
     EXPECT_EQ(d.audio, c.audio);
     EXPECT_EQ(d.subp, c.subp);
     EXPECT_EQ(d.aspect, c.aspect);
@@ -172,7 +172,7 @@ TEST_F(CreateDvdImageStreamsTest, AttributesNeverSetOfAVtsiLoadComeFromItsVtsi) 
   std::set<int> carried;
   Declared d = AuthorAndRead({"--after-title", "stop", "--title", "--vtsi", TestData("mixed/VIDEO_TS/VTS_01_0.IFO")},
                              carried);
-  EXPECT_EQ(s.dc().DC_AttCheck[0], 0);
+  EXPECT_EQ(s.contents().DC_AttCheck[0], 0);
   EXPECT_EQ(d.audio, (std::vector<int>{0x80, 0xC0, 0xA0}));
   EXPECT_EQ(d.audioLanguages, (std::vector<std::string>{"en", "de", "fr"}));
 
@@ -210,7 +210,7 @@ TEST_F(CreateDvdImageStreamsTest, StreamsNotKeptAreThinnedOutAndNoLongerDeclared
     args.insert(args.end(), c.attributes.begin(), c.attributes.end());
     std::set<int> carried;
     const Declared d = AuthorAndRead(args, carried);
-    EXPECT_EQ(s.dc().DC_VtsiEnable[0], 1);
+    EXPECT_EQ(s.contents().DC_VtsiEnable[0], 1);
     EXPECT_EQ(carried, c.carried);
     EXPECT_EQ(d.audio, c.audio);
     EXPECT_EQ(d.subp, c.subp);

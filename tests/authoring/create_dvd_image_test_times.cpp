@@ -220,7 +220,7 @@ TEST_F(CreateDvdImageTimesTest, PalTitlesReadBackAs625With25FrameTimes) {
 // sets are each of one system is written, every set with its own frame rate.
 TEST_F(CreateDvdImageTimesTest, ATitleMixingTvSystemsIsRefusedButTitleSetsMayDiffer) {
   Compose({"--title", TestData(kPal720), TestData(kDvd43), "--aspect", "4:3"});
-  ASSERT_EQ(s.dc().DC_ListNum[0], 2);
+  ASSERT_EQ(s.contents().DC_ListNum[0], 2);
   EXPECT_EQ(Author(), CreateImageResult::kNotStarted);
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0].text, "タイトル1にNTSCとPALの映像が混在しています.\n映像方式ごとに別のタイトルにしてください.");

@@ -37,7 +37,7 @@ struct DiscRun {
   // `titles` titles of the fixture's one VOB file, attributes confirmed.
   explicit DiscRun(int titles) {
     SetWorkspaceDefaults(s);
-    ContentsTables& dc = s.dc();
+    ContentsTables& dc = s.contents();
     for (int t = 0; t < titles; ++t) {
       EXPECT_TRUE(SetFieldText(dc.DC_SrcFName[t], TestData(kSource)));
       dc.DC_StartVobu[t] = dc.DC_EndVobu[t] = dc.DC_StartMarkNo[t] = dc.DC_EndMarkNo[t] = -1;

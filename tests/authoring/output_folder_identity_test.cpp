@@ -47,7 +47,7 @@ class IdentityCase {
 
   // One title of one whole-file entry.
   void SetSource(const std::string& path) {
-    ContentsTables& dc = s.dc();
+    ContentsTables& dc = s.contents();
     dc.DC_TitleNum = 1;
     dc.DC_ListNum[0] = 1;
     dc.DC_ChapterNum[0] = 1;
@@ -139,8 +139,8 @@ TEST(OutputFolderIdentity, ARunThatWouldTouchASourceIsRefusedAndEverySourceStays
        [](IdentityCase& c) {
          c.SetSource(c.Src("VTS_01_1.VOB"));
          fs::rename(c.Src("VTS_01_0.IFO"), c.Out("VTS_01_0.IFO"));
-         c.s.dc().DC_VtsiEnable[0] = 1;
-         EXPECT_TRUE(SetFieldText(c.s.dc().DC_VtsiFName[0], c.Out("VTS_01_0.IFO")));
+         c.s.contents().DC_VtsiEnable[0] = 1;
+         EXPECT_TRUE(SetFieldText(c.s.contents().DC_VtsiFName[0], c.Out("VTS_01_0.IFO")));
          return c.Base("out");
        }},
   };

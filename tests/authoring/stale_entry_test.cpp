@@ -35,7 +35,7 @@ class StaleEntryTest : public ::testing::Test {
     SetWorkspaceDefaults(s);
     fs::copy_file(TestData("dvd43/VIDEO_TS/VTS_01_1.VOB"), dir.File("whole.vob"));
     fs::copy_file(TestData("dvd43/VIDEO_TS/VTS_01_1.VOB"), source);
-    ContentsTables& dc = s.dc();
+    ContentsTables& dc = s.contents();
     dc.DC_TitleNum = 2;
     for (int t = 0; t < 2; ++t) {
       dc.DC_ListNum[t] = 1;
@@ -51,7 +51,7 @@ class StaleEntryTest : public ::testing::Test {
   }
 
   void SetSecondEntry(const std::string& path) {
-    ContentsTables& dc = s.dc();
+    ContentsTables& dc = s.contents();
     EXPECT_TRUE(SetFieldText(dc.DC_SrcFName[1], path));
     dc.DC_StartMarkNo[1] = 5;
     dc.DC_EndMarkNo[1] = 9;
@@ -103,7 +103,7 @@ TEST_F(StaleEntryTest, AChangedSourceIsRefusedWithItsTitleAndFileAndNothingIsTou
          b.AppendVideoPack(0);
          b.AppendVobus(80, {});
          EXPECT_TRUE(b.WriteTo(f.source));
-         ContentsTables& dc = f.s.dc();
+         ContentsTables& dc = f.s.contents();
          dc.DC_StartVobu[1] = dc.DC_EndVobu[1] = dc.DC_StartMarkNo[1] = dc.DC_EndMarkNo[1] = -1;
          dc.DC_TotalSize[1] = static_cast<double>(b.size());
          return f.source;
@@ -126,13 +126,13 @@ TEST_F(StaleEntryTest, AChangedSourceIsRefusedWithItsTitleAndFileAndNothingIsTou
       {"gone", [](StaleEntryTest& f) { return f.dir.File("gone.vob"); }, opens},
       {"first sector not a NAV pack",
        [](StaleEntryTest& f) {
-         f.s.dc().DC_StartVobu[1] = kCellStart + 1;
+         f.s.contents().DC_StartVobu[1] = kCellStart + 1;
          return f.source;
        },
        differs},
       {"last VOBU not a NAV pack",
        [](StaleEntryTest& f) {
-         f.s.dc().DC_EndVobu[1] = kCellLastVobu + 1;
+         f.s.contents().DC_EndVobu[1] = kCellLastVobu + 1;
          return f.source;
        },
        differs},
@@ -145,7 +145,7 @@ TEST_F(StaleEntryTest, AChangedSourceIsRefusedWithItsTitleAndFileAndNothingIsTou
     host = {};
     SetSecondEntry(source);
     const std::string file = c.change(*this);
-    ASSERT_TRUE(SetFieldText(s.dc().DC_SrcFName[1], file));
+    ASSERT_TRUE(SetFieldText(s.contents().DC_SrcFName[1], file));
 
     EXPECT_EQ(CreateDvdImage(s, host, out), CreateImageResult::kNotStarted);
     ASSERT_EQ(host.messages.size(), 1u);

@@ -46,7 +46,7 @@ TEST_F(TitleVobWriterTest, Dvd43IsCopiedWithEveryNavPackFittedToItsPlace) {
     if (CeltFrames(At(in, navs[v])) == 0 || v == 0 || v == 10) cellVobus.push_back(v);
   ASSERT_EQ(cellVobus, (std::vector<size_t>{0, 5, 10, 15}));
 
-  const ProgramTable& prg = s.prg();
+  const ProgramTable& prg = s.programTable();
   ASSERT_EQ(prg.PrgNum[0], 4);
   for (size_t c = 0; c < cellVobus.size(); ++c) {
     SCOPED_TRACE("cell " + std::to_string(c + 1));
@@ -158,8 +158,8 @@ TEST_F(TitleVobWriterTest, Dvd43SegmentStartForcesACellAndRebasesCellTime) {
   EXPECT_EQ(StartIndexes(), (std::vector<int32_t>{0, 135, 272, 398 - kShift}));
   EXPECT_EQ(TimeResets(), (std::vector<int32_t>{1, 0, 2, 0}));
   EXPECT_EQ(ChapterFlags(), (std::vector<int32_t>{1, 0, 1, 0}));
-  EXPECT_EQ(s.prg().EndIndex[0][1], 245);
-  EXPECT_EQ(s.prg().PackEndIndex[0][1], 271);
+  EXPECT_EQ(s.programTable().EndIndex[0][1], 245);
+  EXPECT_EQ(s.programTable().PackEndIndex[0][1], 271);
   EXPECT_EQ(GetBE16(At(out, 272) + kNavMarker), kMarkerCellStart);
   EXPECT_EQ(AuthoringStateOf(s).CurEntry, 2);
 
@@ -236,7 +236,7 @@ TEST_F(TitleVobWriterTest, VobAndCellIdsFollowTheNumberingMode) {
     SCOPED_TRACE("DC_VobCellId " + std::to_string(c.mode));
     TempDir sub("title_vob_ids");
     AuthoringStateOf(s).OutDir = sub.path() + "/";
-    s.dc().DC_ListNum[0] = 0;
+    s.contents().DC_ListNum[0] = 0;
     StreamBuilder b = Vobus(6,
                             [](int v, NavFields& n) {
                               if (v == 2) n.marker = kMarkerCellStart;
@@ -248,7 +248,7 @@ TEST_F(TitleVobWriterTest, VobAndCellIdsFollowTheNumberingMode) {
       PutBE16(b.sector(sec) + kDsiVobuCIdn, 0x55);
     }
     AddStream(b, "ids.vob");
-    s.dc().DC_VobCellId[0] = c.mode;
+    s.contents().DC_VobCellId[0] = c.mode;
     ASSERT_EQ(Author(), VobWriteResult::kOk);
     ASSERT_EQ(TimeResets(), (std::vector<int32_t>{1, 2, 0}));
     const std::vector<uint8_t> out = Output();
@@ -267,7 +267,7 @@ TEST_F(TitleVobWriterTest, UserOperationsAreLiftedOnlyWhenAsked) {
     SCOPED_TRACE("DC_FreeOp " + std::to_string(freeOp));
     TempDir sub("title_vob_uop");
     AuthoringStateOf(s).OutDir = sub.path() + "/";
-    s.dc().DC_ListNum[0] = 0;
+    s.contents().DC_ListNum[0] = 0;
     StreamBuilder b = Vobus(2);
     PutBE32(b.sector(0) + kPciVobuUopCtl, 0x01FE0003);
     PutBE32(b.sector(4) + kPciVobuUopCtl, 0x01FE0003);
@@ -276,7 +276,7 @@ TEST_F(TitleVobWriterTest, UserOperationsAreLiftedOnlyWhenAsked) {
     std::memset(b.sector(4) + kDsiSmlAgli, 0xAB, kDsiSmlAgliLen);
     std::memset(b.sector(4) + kDsiVobuSri, 0xAB, kDsiVobuSriLen);
     AddStream(b, "uop.vob");
-    s.dc().DC_FreeOp[0] = freeOp;
+    s.contents().DC_FreeOp[0] = freeOp;
     ASSERT_EQ(Author(), VobWriteResult::kOk);
     const std::vector<uint8_t> out = Output();
     EXPECT_EQ(GetBE32(At(out, 4) + kPciVobuUopCtl), freeOp == 1 ? 0u : 0x01FE0003u);

@@ -99,9 +99,9 @@ TEST_F(TitleVobWriterTest, ThinningDropsUnwantedStreamsAndKeepsTheVobuAddressesC
     SCOPED_TRACE(std::to_string(vobus) + " VOBUs");
     TempDir sub("title_vob_thin");
     AuthoringStateOf(s).OutDir = sub.path() + "/";
-    s.dc().DC_ListNum[0] = 0;
+    s.contents().DC_ListNum[0] = 0;
     AddStream(ThinningStream(vobus), "thin.vob");
-    ContentsTables& dc = s.dc();
+    ContentsTables& dc = s.contents();
     dc.DC_VtsiEnable[0] = 1;
     uint8_t* img = dc.DC_AtrImage[0];
     img[0x103] = 2;  // audio streams, controls from byte 512
@@ -139,7 +139,7 @@ TEST_F(TitleVobWriterTest, ThinningDropsUnwantedStreamsAndKeepsTheVobuAddressesC
     EXPECT_EQ(au.PackTotal, packTotalBefore - 2 * vobus);
     EXPECT_EQ(au.PackDone, au.PackTotal);
     EXPECT_EQ(au.OutSector, vobus * 5);
-    EXPECT_EQ(s.prg().TotalSize[0], static_cast<double>(out.size()));
+    EXPECT_EQ(s.programTable().TotalSize[0], static_cast<double>(out.size()));
     EXPECT_EQ(au.AudioKeep[0][0] + au.AudioKeep[0][1], 1);
     EXPECT_EQ(au.SubpKeep[0] + au.SubpKeep[1], 1);
   }
@@ -158,11 +158,11 @@ TEST_F(TitleVobWriterTest, DamagedNavPacksThroughBothFiltersStayWithinTheBuffer)
   }
   AddStream(b);
   s.project().IlvFound = 1;
-  s.dc().DC_VtsiEnable[0] = 1;
-  s.dc().DC_AtrImage[0][0x103] = 0xFF;  // counts beyond the tables
-  s.dc().DC_AtrImage[0][0x155] = 0xFF;
-  s.dc().DC_A_Use[0][0] = 0;
-  s.dc().DC_BrokenLink = 1;
+  s.contents().DC_VtsiEnable[0] = 1;
+  s.contents().DC_AtrImage[0][0x103] = 0xFF;  // counts beyond the tables
+  s.contents().DC_AtrImage[0][0x155] = 0xFF;
+  s.contents().DC_A_Use[0][0] = 0;
+  s.contents().DC_BrokenLink = 1;
   SetChapters({0, 3, 9, 500000});
   host.defaultAnswer = ui::MsgAnswer::Yes;
   ASSERT_EQ(Author(), VobWriteResult::kOk);
@@ -176,9 +176,9 @@ TEST_F(TitleVobWriterTest, Dvd169WithoutItsSecondAudioStreamKeepsEveryAddressPoi
   VtsiImage image;
   ASSERT_EQ(ReadVtsiImage(s, TestData("dvd169/VIDEO_TS/VTS_01_0.IFO"), image), VtsiAttrRead::kOk);
   ASSERT_TRUE(ChainReadable(image, 1));
-  TakeAttributeImage(image, 1, s.dc().DC_AtrImage[0]);
-  s.dc().DC_VtsiEnable[0] = 1;
-  s.dc().DC_A_Use[0][1] = 0;
+  TakeAttributeImage(image, 1, s.contents().DC_AtrImage[0]);
+  s.contents().DC_VtsiEnable[0] = 1;
+  s.contents().DC_A_Use[0][1] = 0;
   const std::string vob = TestData("dvd169/VIDEO_TS/VTS_01_1.VOB");
   const std::vector<uint8_t> in = ReadWholeFile(vob);
   ASSERT_EQ(Sectors(in), 370u);

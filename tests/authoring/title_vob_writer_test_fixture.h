@@ -64,7 +64,7 @@ class TitleVobWriterTest : public ::testing::Test {
  protected:
   TitleVobWriterTest() {
     SetWorkspaceDefaults(s);
-    ContentsTables& dc = s.dc();
+    ContentsTables& dc = s.contents();
     dc.DC_TitleNum = 1;
     dc.DC_ChapterNum[0] = 1;
     dc.DC_ChapterIdxTbl[0][0] = 0;
@@ -74,7 +74,7 @@ class TitleVobWriterTest : public ::testing::Test {
 
   // Adds a list entry to title 0 and returns its index.
   int AddSegment(const std::string& path, int32_t startVobu, int64_t sectors) {
-    ContentsTables& dc = s.dc();
+    ContentsTables& dc = s.contents();
     const int k = dc.DC_ListNum[0]++;
     EXPECT_TRUE(SetFieldText(dc.DC_SrcFName[k], path));
     dc.DC_StartVobu[k] = startVobu;
@@ -87,16 +87,16 @@ class TitleVobWriterTest : public ::testing::Test {
     return AddSegment(path, -1, static_cast<int64_t>(b.SectorCount()));
   }
   void SetChapters(const std::vector<int32_t>& vobus) {
-    s.dc().DC_ChapterNum[0] = static_cast<int32_t>(vobus.size());
-    for (size_t i = 0; i < vobus.size(); ++i) s.dc().DC_ChapterIdxTbl[0][i] = vobus[i];
+    s.contents().DC_ChapterNum[0] = static_cast<int32_t>(vobus.size());
+    for (size_t i = 0; i < vobus.size(); ++i) s.contents().DC_ChapterIdxTbl[0][i] = vobus[i];
   }
 
   // The driver's steps around the writer for title 0.
   VobWriteResult Author() {
     AuthoringState& au = AuthoringStateOf(s);
     au.PackTotal = 0;
-    for (int k = 0; k < s.dc().DC_ListNum[0]; ++k)
-      au.PackTotal += static_cast<int32_t>(std::llround(s.dc().DC_TotalSize[k] / 2048));
+    for (int k = 0; k < s.contents().DC_ListNum[0]; ++k)
+      au.PackTotal += static_cast<int32_t>(std::llround(s.contents().DC_TotalSize[k] / 2048));
     au.PackDone = 0;
     au.CurEntry = 0;
     packTotalBefore = au.PackTotal;
@@ -129,15 +129,15 @@ class TitleVobWriterTest : public ::testing::Test {
     return navs;
   }
   std::vector<int32_t> StartIndexes() {
-    const ProgramTable& p = s.prg();
+    const ProgramTable& p = s.programTable();
     return std::vector<int32_t>(p.StartIndex[0], p.StartIndex[0] + p.PrgNum[0]);
   }
   std::vector<int32_t> TimeResets() {
-    const ProgramTable& p = s.prg();
+    const ProgramTable& p = s.programTable();
     return std::vector<int32_t>(p.PrgTimeReset[0], p.PrgTimeReset[0] + p.PrgNum[0]);
   }
   std::vector<int32_t> ChapterFlags() {
-    const ProgramTable& p = s.prg();
+    const ProgramTable& p = s.programTable();
     return std::vector<int32_t>(p.PrgChapterFlg[0], p.PrgChapterFlg[0] + p.PrgNum[0]);
   }
 

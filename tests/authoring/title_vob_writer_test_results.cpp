@@ -29,7 +29,7 @@ TEST_F(TitleVobWriterTest, FilesSplitAtTheSectorLimitWithoutAnEmptyLastFile) {
     SCOPED_TRACE(std::to_string(c.vobus) + " VOBUs");
     TempDir sub("title_vob_split");
     AuthoringStateOf(s).OutDir = sub.path() + "/";
-    s.dc().DC_ListNum[0] = 0;
+    s.contents().DC_ListNum[0] = 0;
     AddStream(Vobus(c.vobus, 4), "split.vob");
     AuthoringStateOf(s).VobSectorLimit = 10;
     ASSERT_EQ(Author(), VobWriteResult::kOk);
@@ -45,7 +45,7 @@ TEST_F(TitleVobWriterTest, FilesSplitAtTheSectorLimitWithoutAnEmptyLastFile) {
       EXPECT_EQ(ReadNav(At(out, navs[v])).dsi.dsi_gi.nv_pck_lbn, navs[v]);
       EXPECT_EQ(AuthoringStateOf(s).VobuVobNo[v], navs[v] / 10 + 1) << v;
     }
-    EXPECT_EQ(s.prg().StartIndex[0][1], static_cast<int32_t>(c.vobus * 5));
+    EXPECT_EQ(s.programTable().StartIndex[0][1], static_cast<int32_t>(c.vobus * 5));
   }
 }
 
@@ -89,7 +89,7 @@ TEST_F(TitleVobWriterTest, ASegmentFromItsFilesStartContinuesTheCellUnlessAChapt
     SCOPED_TRACE(std::string(c.chapter ? "chapter" : "no chapter") + ", jump " + std::to_string(c.jump));
     TempDir sub("title_vob_join");
     AuthoringStateOf(s).OutDir = sub.path() + "/";
-    s.dc().DC_ListNum[0] = 0;
+    s.contents().DC_ListNum[0] = 0;
     // The second file carries on the first one's cell: C_ELTM is not zero at its start.
     StreamBuilder a = Vobus(4, 3), b;
     VobuPlan plan;
@@ -117,10 +117,10 @@ TEST_F(TitleVobWriterTest, ASegmentFromItsFilesStartContinuesTheCellUnlessAChapt
 TEST_F(TitleVobWriterTest, SegmentSizesAreReadToTheNearestByteAndNeverHang) {
   StreamBuilder b = Vobus(2, 3);
   AddStream(b);
-  s.dc().DC_TotalSize[0] = 4 * 2048 + 0.4;  // the fraction rounds away
+  s.contents().DC_TotalSize[0] = 4 * 2048 + 0.4;  // the fraction rounds away
   ASSERT_EQ(Author(), VobWriteResult::kOk);
   EXPECT_EQ(AuthoringStateOf(s).OutSector, 4);
-  s.dc().DC_TotalSize[0] = 0.4;
+  s.contents().DC_TotalSize[0] = 0.4;
   ASSERT_EQ(Author(), VobWriteResult::kOk);
   EXPECT_EQ(AuthoringStateOf(s).OutSector, 0);
 }
@@ -150,7 +150,7 @@ TEST_F(TitleVobWriterTest, ResultCodes) {
   EXPECT_EQ(TitleVobFailureMessage(VobWriteResult::kCannotOpenSource, "a.vob"), "a.vob が開けません.");
 
   // No VOB file to write to, and a split into a folder that is gone.
-  s.dc().DC_ListNum[0] = 0;
+  s.contents().DC_ListNum[0] = 0;
   AddStream(Vobus(4, 4));
   AuthoringStateOf(s).VobFile.Close();
   AuthoringStateOf(s).CurEntry = 0;
@@ -182,12 +182,12 @@ TEST_F(TitleVobWriterTest, ResultCodes) {
 TEST_F(TitleVobWriterTest, The256thCellIsRefused) {
   for (int cells : {255, 256}) {
     SCOPED_TRACE(std::to_string(cells) + " cells");
-    s.dc().DC_ListNum[0] = 0;
+    s.contents().DC_ListNum[0] = 0;
     std::vector<int> starts(static_cast<size_t>(cells));
     for (int i = 0; i < cells; ++i) starts[static_cast<size_t>(i)] = i;
     AddStream(Vobus(cells, 0, starts), "cells.vob");
     EXPECT_EQ(Author(), cells == 255 ? VobWriteResult::kOk : VobWriteResult::kTooManyCells);
-    EXPECT_EQ(s.prg().PrgNum[0], 255);
+    EXPECT_EQ(s.programTable().PrgNum[0], 255);
   }
 }
 
@@ -244,7 +244,7 @@ TEST_F(TitleVobWriterTest, FinishTitleClosesTheLastCellAndCountsTheTimesAtTheTit
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.system));
-    ProgramTable& prg = s.prg();
+    ProgramTable& prg = s.programTable();
     prg.PrgNum[0] = 3;
     prg.PrgChapterFlg[0][0] = 1;
     prg.PrgChapterFlg[0][2] = 1;
@@ -263,8 +263,8 @@ TEST_F(TitleVobWriterTest, FinishTitleClosesTheLastCellAndCountsTheTimesAtTheTit
     EXPECT_EQ(Tc(prg.TotalTime[0], prg.TotalTime[0] + 4), c.total);
   }
   // The play time in milliseconds is each cell's own (here of the 25 Hz case).
-  EXPECT_EQ(std::vector<int32_t>(s.prg().Time[0][2], s.prg().Time[0][2] + 4), (std::vector<int32_t>{0, 0, 0, 960}));
-  EXPECT_EQ(std::vector<int32_t>(s.prg().Time[0][0], s.prg().Time[0][0] + 4), (std::vector<int32_t>{0, 0, 0, 480}));
+  EXPECT_EQ(std::vector<int32_t>(s.programTable().Time[0][2], s.programTable().Time[0][2] + 4), (std::vector<int32_t>{0, 0, 0, 960}));
+  EXPECT_EQ(std::vector<int32_t>(s.programTable().Time[0][0], s.programTable().Time[0][0] + 4), (std::vector<int32_t>{0, 0, 0, 480}));
 }
 
 // 121 one-VOBU chapters of a 60 s title, the last VOBU of one picture: every cell gets what its
@@ -280,7 +280,7 @@ TEST_F(TitleVobWriterTest, ManyShortCellsAddUpToWhatTheirVobusPresent) {
   for (int v = 0; v < 122; ++v) every[static_cast<size_t>(v)] = v;
   SetChapters(every);
   ASSERT_EQ(Author(), VobWriteResult::kOk);
-  const ProgramTable& prg = s.prg();
+  const ProgramTable& prg = s.programTable();
   ASSERT_EQ(prg.PrgNum[0], 122);
   int frames = 0;
   for (int c = 0; c < 122; ++c) {
@@ -316,8 +316,8 @@ TEST_F(TitleVobWriterTest, PictureSizeIsReadAndOpenGopsAfterForcedCellsAreMarked
     SCOPED_TRACE("DC_BrokenLink " + std::to_string(c.brokenLink) + ", flags " + std::to_string(c.gopFlags));
     TempDir sub("title_vob_gop");
     AuthoringStateOf(s).OutDir = sub.path() + "/";
-    s.dc().DC_ListNum[0] = 0;
-    s.dc().DC_BrokenLink = c.brokenLink;
+    s.contents().DC_ListNum[0] = 0;
+    s.contents().DC_BrokenLink = c.brokenLink;
     StreamBuilder b = Vobus(4, 3);
     PutVideoPayload(b.sector(1), {0x00, 0x00, 0x01, 0xB3, 0x2D, 0x01, 0xE0, 0x33});  // 720 x 480
     const std::vector<uint8_t> gop = {0x00, 0x00, 0x01, 0xB8, 0x00, 0x08, 0x00, c.gopFlags};

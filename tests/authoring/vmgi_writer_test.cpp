@@ -63,11 +63,11 @@ class VmgiWriter : public ::testing::Test {
         std::filesystem::copy_file(from, Vts(ts, part));
       }
       // What the VOB and VTSI writers leave for the video manager writer.
-      session_.prg().TotalSize[ts - 1] = static_cast<double>(Stat(Vts(ts, "1.VOB"))->size);
-      session_.prg().VtsInfoBlockLen[ts - 1] = static_cast<int32_t>(Sectors(Vts(ts, "0.IFO")));
-      session_.prg().ChapterNumNew[ts - 1] = 2;
+      session_.programTable().TotalSize[ts - 1] = static_cast<double>(Stat(Vts(ts, "1.VOB"))->size);
+      session_.programTable().VtsInfoBlockLen[ts - 1] = static_cast<int32_t>(Sectors(Vts(ts, "0.IFO")));
+      session_.programTable().ChapterNumNew[ts - 1] = 2;
     }
-    ContentsTables& dc = session_.dc();
+    ContentsTables& dc = session_.contents();
     dc.DC_TitleNum = 2;
     dc.DC_FirstPlayPgc = 1;
     dc.DC_Region = 0;
@@ -225,14 +225,14 @@ TEST_F(VmgiWriter, LayoutFollowsTheDiscSettings) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.titles << " titles, series " << c.series);
-    ContentsTables& dc = session_.dc();
+    ContentsTables& dc = session_.contents();
     dc.DC_TitleNum = c.titles;
     dc.DC_FirstPlayPgc = c.firstPlay;
     dc.DC_TitleSeries = c.series;
     dc.DC_VtsAtr = c.vtsAtr;
     dc.DC_Region = c.region;
     std::vector<uint8_t> img;
-    ASSERT_TRUE(BuildVmgiImage(dc, session_.prg(), img));
+    ASSERT_TRUE(BuildVmgiImage(dc, session_.programTable(), img));
     ASSERT_EQ(img.size(), c.sectors * 2048);
     EXPECT_EQ(VmgiSectors(dc), c.sectors);
     EXPECT_EQ(GetBE32(img.data() + kVmgiVmgLastSector), 2 * c.sectors - 1);
@@ -263,15 +263,15 @@ TEST_F(VmgiWriter, LayoutFollowsTheDiscSettings) {
 }
 
 TEST_F(VmgiWriter, SizeThatNoFileHasAddsNothingToTheStartSectors) {
-  session_.prg().TotalSize[0] = std::nan("");
+  session_.programTable().TotalSize[0] = std::nan("");
   std::vector<uint8_t> img;
-  ASSERT_TRUE(BuildVmgiImage(session_.dc(), session_.prg(), img));
+  ASSERT_TRUE(BuildVmgiImage(session_.contents(), session_.programTable(), img));
   const uint8_t* title2 = img.data() + kTtSrpt + kTtSrptHeaderSize + kTitleInfoSize;
   EXPECT_EQ(GetBE32(title2 + kTitleSetStartSector), 2u * 4 + 2 * 6);
 }
 
 TEST_F(VmgiWriter, LibdvdreadReadsTheSingleTitleForms) {
-  ContentsTables& dc = session_.dc();
+  ContentsTables& dc = session_.contents();
   dc.DC_TitleNum = 1;
   for (int series : {3, 0}) {
     SCOPED_TRACE(series);
@@ -298,10 +298,10 @@ TEST_F(VmgiWriter, FailsWhenAVtsiOrTheFolderIsMissing) {
   std::filesystem::remove(Vts(2, "0.IFO"));
   EXPECT_EQ(WriteVmgi(session_, OutDir()), VmgiResult::kFileError);
   EXPECT_FALSE(FileExists(OutDir() + "VIDEO_TS.IFO"));
-  session_.dc().DC_VtsAtr = 0;  // without the attribute table no VTSI is read
+  session_.contents().DC_VtsAtr = 0;  // without the attribute table no VTSI is read
   EXPECT_EQ(WriteVmgi(session_, OutDir()), VmgiResult::kOk);
   EXPECT_EQ(WriteVmgi(session_, OutDir() + "missing/"), VmgiResult::kFileError);
-  session_.dc().DC_TitleNum = 0;
+  session_.contents().DC_TitleNum = 0;
   EXPECT_EQ(WriteVmgi(session_, OutDir()), VmgiResult::kFileError);
 }
 

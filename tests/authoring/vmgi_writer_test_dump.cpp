@@ -38,15 +38,15 @@ Bytes WrittenVmgi() {
   std::filesystem::copy_file(TestData("dvd43/VIDEO_TS/VTS_01_0.IFO"), out + "VTS_01_0.IFO");
   std::filesystem::copy_file(TestData("dvd169/VIDEO_TS/VTS_01_0.IFO"), out + "VTS_02_0.IFO");
   Session s;
-  s.dc().DC_TitleNum = 2;
-  s.dc().DC_FirstPlayPgc = 1;
-  s.dc().DC_VtsAtr = 1;
-  s.dc().DC_TitleSeries = 1;
-  s.prg().TotalSize[0] = 510 * 2048.0;
-  s.prg().TotalSize[1] = 370 * 2048.0;
-  s.prg().VtsInfoBlockLen[0] = s.prg().VtsInfoBlockLen[1] = 6;
-  s.prg().ChapterNumNew[0] = 2;
-  s.prg().ChapterNumNew[1] = 3;
+  s.contents().DC_TitleNum = 2;
+  s.contents().DC_FirstPlayPgc = 1;
+  s.contents().DC_VtsAtr = 1;
+  s.contents().DC_TitleSeries = 1;
+  s.programTable().TotalSize[0] = 510 * 2048.0;
+  s.programTable().TotalSize[1] = 370 * 2048.0;
+  s.programTable().VtsInfoBlockLen[0] = s.programTable().VtsInfoBlockLen[1] = 6;
+  s.programTable().ChapterNumNew[0] = 2;
+  s.programTable().ChapterNumNew[1] = 3;
   EXPECT_EQ(WriteVmgi(s, out), VmgiResult::kOk);
   return ReadBytes(out + "VIDEO_TS.IFO");
 }

@@ -37,8 +37,8 @@ class VtsiWriterTest : public test::VtsiWriterFixture {
     const std::string ifo = TestData(disc + "/VIDEO_TS/VTS_01_0.IFO");
     VtsiImage image;
     EXPECT_EQ(ReadVtsiForChain(s, ifo, 1, image), VtsiAttrRead::kOk);
-    TakeAttributeImage(image, 1, s.dc().DC_AtrImage[0]);
-    s.dc().DC_VtsiEnable[0] = 1;
+    TakeAttributeImage(image, 1, s.contents().DC_AtrImage[0]);
+    s.contents().DC_VtsiEnable[0] = 1;
     return ReadBytes(ifo);
   }
 };
@@ -47,7 +47,7 @@ TEST_F(VtsiWriterTest, WrittenTitleReadsBackWithLibdvdread) {
   PrepareDisc();
   ASSERT_EQ(Write(), kVtsiOk);
   const VtsiLayout lay = ComputeVtsiLayout(3, 2, vobus.size(), tmap.size());
-  EXPECT_EQ(s.prg().VtsInfoBlockLen[0], static_cast<int32_t>(lay.sectors));
+  EXPECT_EQ(s.programTable().VtsInfoBlockLen[0], static_cast<int32_t>(lay.sectors));
   const Bytes ifoBytes = ReadBytes(OutDir() + "VTS_01_0.IFO");
   ASSERT_EQ(ifoBytes.size(), size_t{lay.sectors} * 2048);
   EXPECT_EQ(ifoBytes, ReadBytes(OutDir() + "VTS_01_0.BUP"));
@@ -182,7 +182,7 @@ TEST_F(VtsiWriterTest, AudioStreamsFromTheDialogFillAttributesAndStreamControls)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.data[0] << " " << c.data[1] << " " << c.data[2]);
-    std::copy(std::begin(c.data), std::end(c.data), s.dc().DC_AudioData[0]);
+    std::copy(std::begin(c.data), std::end(c.data), s.contents().DC_AudioData[0]);
     const Bytes image = Image();
     EXPECT_EQ(GetBE16(image.data() + 0x202), c.entries.size());
     for (size_t k = 0; k < 8; ++k) {
@@ -195,7 +195,7 @@ TEST_F(VtsiWriterTest, AudioStreamsFromTheDialogFillAttributesAndStreamControls)
     }
   }
   // libdvdread reads the three codings of the second case as they were meant.
-  std::copy(std::begin(cases[1].data), std::end(cases[1].data), s.dc().DC_AudioData[0]);
+  std::copy(std::begin(cases[1].data), std::end(cases[1].data), s.contents().DC_AudioData[0]);
   PrepareDisc();
   ASSERT_EQ(Write(), kVtsiOk);
   DvdreadVts r(Disc(), 1);
@@ -237,10 +237,10 @@ TEST_F(VtsiWriterTest, AspectAndPictureSizeBytesAreWrittenRaw) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.aspect << " " << c.resolution << " " << c.width << "x" << c.height << " "
                                     << static_cast<int>(c.system));
-    s.dc().DC_Aspect[0] = c.aspect;
-    s.dc().DC_Resolution[0] = c.resolution;
+    s.contents().DC_Aspect[0] = c.aspect;
+    s.contents().DC_Resolution[0] = c.resolution;
     Bytes image;
-    ASSERT_EQ(BuildVtsiImage(s.prg(), s.dc(), 0, {vobus, tmap, c.width, c.height, nullptr, nullptr, c.system}, image), kVtsiOk);
+    ASSERT_EQ(BuildVtsiImage(s.programTable(), s.contents(), 0, {vobus, tmap, c.width, c.height, nullptr, nullptr, c.system}, image), kVtsiOk);
     EXPECT_EQ(image[0x100], c.first);  // the menu attributes carry the standard and aspect only
     EXPECT_EQ(image[0x101], 0x00);
     EXPECT_EQ(image[0x200], c.first);
@@ -250,8 +250,8 @@ TEST_F(VtsiWriterTest, AspectAndPictureSizeBytesAreWrittenRaw) {
 
 TEST_F(VtsiWriterTest, AttributesFromAVtsiAreCopiedUnchanged) {
   const Bytes source = TakeVtsiAttributes("dvd169");
-  s.dc().DC_Aspect[0] = 0;  // the manual settings give way to the VTSI's
-  s.dc().DC_AudioData[0][1] = 0x80;
+  s.contents().DC_Aspect[0] = 0;  // the manual settings give way to the VTSI's
+  s.contents().DC_AudioData[0][1] = 0x80;
   const Bytes image = Image();
   EXPECT_EQ(Slice(image, 0x100, 0x200), Slice(source, 0x100, 0x200));
   const size_t sourcePgcit = size_t{GetBE32(source.data() + kVtsiVtsPgcitSector)} * 2048;
@@ -290,8 +290,8 @@ TEST_F(VtsiWriterTest, AudioPriorityAndTheOneStreamLimitOnAVtsi) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.priority << " " << c.firstOnly);
-    s.dc().DC_A_Priority[0] = c.priority;
-    s.dc().DC_First_A[0] = c.firstOnly;
+    s.contents().DC_A_Priority[0] = c.priority;
+    s.contents().DC_First_A[0] = c.firstOnly;
     const Bytes image = Image();
     EXPECT_EQ(image[0x203], c.count);
     EXPECT_EQ(Slice(image, 0x204, 8), *c.first);
@@ -304,8 +304,8 @@ TEST_F(VtsiWriterTest, AudioPriorityAndTheOneStreamLimitOnAVtsi) {
 
 // A crafted attribute image: sub-picture streams, and stream counts no player table can hold.
 TEST_F(VtsiWriterTest, SubPicturePriorityAndLimitsStayInsideTheTables) {
-  s.dc().DC_VtsiEnable[0] = 1;
-  uint8_t* atr = s.dc().DC_AtrImage[0];
+  s.contents().DC_VtsiEnable[0] = 1;
+  uint8_t* atr = s.contents().DC_AtrImage[0];
   std::memset(atr, 0, kAtrImageSize);
   atr[0x203 - 0x100] = 0xFF;  // audio streams claimed: 255
   for (size_t k = 0; k < 8; ++k) atr[0x204 - 0x100 + 8 * k] = static_cast<uint8_t>(0x10 + k);
@@ -316,8 +316,8 @@ TEST_F(VtsiWriterTest, SubPicturePriorityAndLimitsStayInsideTheTables) {
   chainAtr[0x1C] = 0x80;
   chainAtr[0x1C + 4] = 0x81;  // entry 2 stays zero: the stream number is put in after the swap
 
-  s.dc().DC_A_Priority[0] = 7;
-  s.dc().DC_C_Priority[0] = 31;  // three streams: 31 becomes 2
+  s.contents().DC_A_Priority[0] = 7;
+  s.contents().DC_C_Priority[0] = 31;  // three streams: 31 becomes 2
   Bytes image = Image();
   size_t chain = Chain(image);
   EXPECT_EQ(image[0x204], 0x17);
@@ -330,8 +330,8 @@ TEST_F(VtsiWriterTest, SubPicturePriorityAndLimitsStayInsideTheTables) {
   EXPECT_EQ(image[chain + 0x1C + 8], 0x80);
   EXPECT_EQ(image[0x244], 0);  // nothing written past the eight audio entries
 
-  s.dc().DC_First_A[0] = 1;
-  s.dc().DC_First_C[0] = 1;
+  s.contents().DC_First_A[0] = 1;
+  s.contents().DC_First_C[0] = 1;
   image = Image();
   chain = Chain(image);
   EXPECT_EQ(image[0x203], 1);
@@ -361,8 +361,8 @@ TEST_F(VtsiWriterTest, PostCommandFollowsTheTitleSeries) {
   FillTitle(1, test::SmallTitleCells(), test::kSmallTitleSectors);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.series << " " << c.titles << " " << c.t);
-    s.dc().DC_TitleSeries = c.series;
-    s.dc().DC_TitleNum = c.titles;
+    s.contents().DC_TitleSeries = c.series;
+    s.contents().DC_TitleNum = c.titles;
     const Bytes image = Image(c.t);
     EXPECT_EQ(Slice(image, Chain(image) + 0xF4, 8), *c.command);
   }
@@ -391,8 +391,8 @@ TEST_F(VtsiWriterTest, CellCategoriesAndIdsFollowHowEachCellBegan) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.vobCellId << " " << c.seamless);
-    s.dc().DC_VobCellId[0] = c.vobCellId;
-    s.dc().DC_Seamless[0] = c.seamless;
+    s.contents().DC_VobCellId[0] = c.vobCellId;
+    s.contents().DC_Seamless[0] = c.seamless;
     const Bytes image = Image();
     const size_t chain = Chain(image);
     const size_t playback = chain + GetBE16(image.data() + chain + kPgcCellPlaybackOffset);
@@ -406,7 +406,7 @@ TEST_F(VtsiWriterTest, CellCategoriesAndIdsFollowHowEachCellBegan) {
       EXPECT_EQ(GetBE16(image.data() + cadt + 8 + 12 * b), c.ids[b][0]);
       EXPECT_EQ(image[cadt + 8 + 12 * b + 2], c.ids[b][1]);
     }
-    const std::vector<VobCellId> ids = VobCellIds(s.prg(), 0, c.vobCellId);
+    const std::vector<VobCellId> ids = VobCellIds(s.programTable(), 0, c.vobCellId);
     ASSERT_EQ(ids.size(), 5u);
     for (size_t b = 0; b < 5; ++b) EXPECT_EQ(ids[b].vobId, c.ids[b][0]);
   }
@@ -445,14 +445,14 @@ TEST_F(VtsiWriterTest, ALongTitleGetsTheSectorsItNeeds) {
   for (size_t i = 0; i < vobus.size(); ++i) vobus[i] = static_cast<uint32_t>(i * 3);
   tmap.resize(30000);
   for (size_t i = 0; i < tmap.size(); ++i) tmap[i] = static_cast<uint32_t>(i * 20);
-  s.prg().StartIndex[0][3] = 600000;
-  s.prg().EndIndex[0][2] = 599997;
-  s.prg().PackEndIndex[0][2] = 599999;
+  s.programTable().StartIndex[0][3] = 600000;
+  s.programTable().EndIndex[0][2] = 599997;
+  s.programTable().PackEndIndex[0][2] = 599999;
   PrepareDisc();
   ASSERT_EQ(Write(), kVtsiOk);
   const VtsiLayout lay = ComputeVtsiLayout(3, 2, vobus.size(), tmap.size());
   EXPECT_GT(lay.sectors, 256u);
-  EXPECT_EQ(s.prg().VtsInfoBlockLen[0], static_cast<int32_t>(lay.sectors));
+  EXPECT_EQ(s.programTable().VtsInfoBlockLen[0], static_cast<int32_t>(lay.sectors));
   const Bytes ifoBytes = ReadBytes(OutDir() + "VTS_01_0.IFO");
   EXPECT_EQ(ifoBytes.size(), size_t{lay.sectors} * 2048);
   EXPECT_EQ(ifoBytes, ReadBytes(OutDir() + "VTS_01_0.BUP"));
@@ -488,13 +488,13 @@ TEST_F(VtsiWriterTest, TitlesAVtsiCannotHoldAreRefusedBeforeWriting) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     FillTitle(0, test::SmallTitleCells(), test::kSmallTitleSectors);
-    s.prg().PrgNum[0] = c.cells;
-    s.prg().ChapterNumNew[0] = c.chapters;
-    s.prg().VtsInfoBlockLen[0] = -1;
+    s.programTable().PrgNum[0] = c.cells;
+    s.programTable().ChapterNumNew[0] = c.chapters;
+    s.programTable().VtsInfoBlockLen[0] = -1;
     vobus.assign(c.vobus, 0);
     tmap.assign(c.tmapEntries, 0);
     EXPECT_EQ(Write(), kVtsiBadTitle);
-    EXPECT_EQ(s.prg().VtsInfoBlockLen[0], -1);
+    EXPECT_EQ(s.programTable().VtsInfoBlockLen[0], -1);
     EXPECT_FALSE(FileExists(OutDir() + "VTS_01_0.IFO"));
   }
   EXPECT_EQ(WriteVtsi(s, 100, OutDir(), Vob()), kVtsiBadTitle);
@@ -513,7 +513,7 @@ TEST_F(VtsiWriterTest, TheSessionCallWritesFromTheAuthoringState) {
   au.SeqVSize = 240;
   ASSERT_EQ(WriteVtsi(s, 0), kVtsiOk);
   Bytes expected;
-  ASSERT_EQ(BuildVtsiImage(s.prg(), s.dc(), 0, {vobus, tmap, 352, 240, &au.Streams, nullptr}, expected), kVtsiOk);
+  ASSERT_EQ(BuildVtsiImage(s.programTable(), s.contents(), 0, {vobus, tmap, 352, 240, &au.Streams, nullptr}, expected), kVtsiOk);
   EXPECT_EQ(ReadBytes(OutDir() + "VTS_01_0.IFO"), expected);
   EXPECT_EQ(expected[0x201], 0x18);
   for (int32_t bad : {-1, kVobuSlots + 1}) {

@@ -23,8 +23,8 @@ std::string Dump(const Bytes& b) { return DumpVtsi(b); }
 class VtsiDumpTest : public test::VtsiWriterFixture {};
 
 TEST_F(VtsiDumpTest, WrittenTitleMatchesItsStoredDump) {
-  s.dc().DC_AudioData[0][1] = 0x81;  // a second stream: linear PCM, English
-  s.dc().DC_VobCellId[0] = 6;        // VOB ids by clock restarts
+  s.contents().DC_AudioData[0][1] = 0x81;  // a second stream: linear PCM, English
+  s.contents().DC_VobCellId[0] = 6;        // VOB ids by clock restarts
   ExpectGolden("vtsi_small_title.txt", Dump(Image()));
 }
 

@@ -53,14 +53,14 @@ class VtsiWriterFixture : public ::testing::Test {
  protected:
   VtsiWriterFixture() : dir_("vtsi") {
     SetWorkspaceDefaults(s);
-    s.dc().DC_TitleNum = 2;  // title 0 is not the last
+    s.contents().DC_TitleNum = 2;  // title 0 is not the last
     FillTitle(0, SmallTitleCells(), kSmallTitleSectors);
     vobus = {0, 26, 54, 81, 108, 135, 163, 191, 218, 245, 272, 300, 326, 351, 375, 398, 419, 440, 460, 479, 497};
     tmap = {81, 191, 0x80000000u | 300, 419};
   }
 
   void FillTitle(int t, const std::vector<CellRow>& cells, int32_t totalSectors) {
-    ProgramTable& prg = s.prg();
+    ProgramTable& prg = s.programTable();
     prg.PrgNum[t] = static_cast<int32_t>(cells.size());
     int32_t chapters = 0, frames = 0;
     for (size_t b = 0; b < cells.size(); ++b) {
@@ -95,7 +95,7 @@ class VtsiWriterFixture : public ::testing::Test {
 
   std::vector<uint8_t> Image(int t = 0) {
     std::vector<uint8_t> image;
-    EXPECT_EQ(BuildVtsiImage(s.prg(), s.dc(), t, Vob(), image), kVtsiOk);
+    EXPECT_EQ(BuildVtsiImage(s.programTable(), s.contents(), t, Vob(), image), kVtsiOk);
     return image;
   }
 

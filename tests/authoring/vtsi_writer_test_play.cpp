@@ -21,9 +21,9 @@ using test::DvdreadVts;
 class VtsiWriterPlayTest : public test::VtsiWriterFixture {
  protected:
   void SetUp() override {
-    s.dc().DC_TitleNum = 1;
-    s.dc().DC_TitleSeries = 2;  // stop after the title
-    s.dc().DC_VobCellId[0] = 5;
+    s.contents().DC_TitleNum = 1;
+    s.contents().DC_TitleSeries = 2;  // stop after the title
+    s.contents().DC_VobCellId[0] = 5;
     FillTitle(0,
               {{0, 108, 134, {0x00, 0x00, 0x02, 0xD3}, 0, 1},
                {135, 245, 271, {0x00, 0x00, 0x02, 0xD5}, 0, 0},

@@ -61,7 +61,7 @@ TEST(CliProjectNew, TwoTitlesComposedSavedAndShown) {
 
   const test::ReadBack back = ReadProject(out);
   ASSERT_EQ(back.result, WorkspaceFileResult::kOk);
-  const ContentsTables& dc = back.dc();
+  const ContentsTables& dc = back.contents();
   EXPECT_EQ(dc.DC_TitleNum, 2);
   EXPECT_EQ(dc.DC_CurTitle, 0);
   EXPECT_EQ(dc.DC_ListNum[0], 1);
@@ -132,7 +132,7 @@ TEST(CliProjectNew, SharedAttributesAndDiscSettingsReachEveryTitle) {
   ASSERT_EQ(run.status, kExitOk) << run.err;
   const test::ReadBack back = ReadProject(out);
   ASSERT_EQ(back.result, WorkspaceFileResult::kOk);
-  const ContentsTables& dc = back.dc();
+  const ContentsTables& dc = back.contents();
   EXPECT_EQ(dc.DC_TitleNum, 2);
   // "全ﾀｲﾄﾙ共通": both titles and the empty slot after them.
   EXPECT_EQ(dc.DC_AllSet, 1);
@@ -155,8 +155,8 @@ TEST(CliProjectNew, SharedAttributesAndDiscSettingsReachEveryTitle) {
   const test::CliRun plain = RunWith({"project", "new", dir.File("plain.prj"), "--title", vob});
   ASSERT_EQ(plain.status, kExitOk) << plain.err;
   const test::ReadBack plainBack = ReadProject(dir.File("plain.prj"));
-  EXPECT_EQ(plainBack.dc().DC_AttCheck[0], 0);
-  EXPECT_EQ(plainBack.dc().DC_AudioData[0][0], 0x90);
+  EXPECT_EQ(plainBack.contents().DC_AttCheck[0], 0);
+  EXPECT_EQ(plainBack.contents().DC_AudioData[0][0], 0x90);
   EXPECT_NE(plain.out.find("  Attributes: never set; aspect 4:3; resolution auto; audio 1 ac3:ja, 2 off, 3 off\n"),
             std::string::npos);
 }
@@ -166,13 +166,13 @@ std::vector<int> IntervalChapters(const std::string& path, int32_t seconds) {
   Session s;
   SetWorkspaceDefaults(s);
   ui::HeadlessHost host;
-  SetFieldText(s.tl().TL_FName[0], path);
-  s.tl().TL_FileNum = 1;
+  SetFieldText(s.timeList().TL_FName[0], path);
+  s.timeList().TL_FileNum = 1;
   EXPECT_TRUE(LoadInput(s, host));
   ApplyChapterInterval(s, seconds);
   std::vector<int> chapters;
-  for (int i = 0; i < s.tl().TL_VobuNum; ++i)
-    if (s.tl().TL_VobuFlg[i] & kVobuChapterStart) chapters.push_back(i);
+  for (int i = 0; i < s.timeList().TL_VobuNum; ++i)
+    if (s.timeList().TL_VobuFlg[i] & kVobuChapterStart) chapters.push_back(i);
   return chapters;
 }
 
@@ -190,13 +190,13 @@ TEST(CliProjectNew, ChaptersEveryIntervalLandWhereTheIntervalToolPutsThem) {
   const test::ReadBack back = ReadProject(out);
   ASSERT_EQ(back.result, WorkspaceFileResult::kOk);
   // The whole list: its first VOBU and the tool's chapters.
-  EXPECT_EQ(TitleChapters(back.dc(), 0), (std::vector<int>{0, 61, 121, 181}));
+  EXPECT_EQ(TitleChapters(back.contents(), 0), (std::vector<int>{0, 61, 121, 181}));
   // 45 s over the list, then VOBUs 10 ... 199: title-relative, from the range's first VOBU.
   std::vector<int> second = {0};
   for (int c : IntervalChapters(vob, 45))
     if (c > 10) second.push_back(c - 10);
   EXPECT_EQ(second, (std::vector<int>{0, 81, 171}));
-  EXPECT_EQ(TitleChapters(back.dc(), 1), second);
+  EXPECT_EQ(TitleChapters(back.contents(), 1), second);
   EXPECT_EQ(back.prj->ChapterInterval, 45);  // kept as the interval dialog keeps it
 
   for (const char* seconds : {"29", "601", "0"}) {
@@ -230,9 +230,9 @@ TEST(CliProjectNew, ChapterListsReplaceOrAddToTheLoadedChapters) {
   const test::ReadBack back = ReadProject(out);
   ASSERT_EQ(back.result, WorkspaceFileResult::kOk);
   // 10 s and 45.5 s: the first VOBUs more than 250 ms short of them.
-  EXPECT_EQ(TitleChapters(back.dc(), 0), (std::vector<int>{0, 20, 91}));
-  EXPECT_EQ(TitleChapters(back.dc(), 1), (std::vector<int>{0, 100, 180}));
-  EXPECT_EQ(TitleChapters(back.dc(), 2), (std::vector<int>{0, 61, 121, 180, 181}));
+  EXPECT_EQ(TitleChapters(back.contents(), 0), (std::vector<int>{0, 20, 91}));
+  EXPECT_EQ(TitleChapters(back.contents(), 1), (std::vector<int>{0, 100, 180}));
+  EXPECT_EQ(TitleChapters(back.contents(), 2), (std::vector<int>{0, 61, 121, 180, 181}));
 
   struct Case {
     std::string text;
@@ -276,7 +276,7 @@ TEST(CliProjectNew, RangesOverTwoFilesGiveAnEntryPerFile) {
 
   const test::ReadBack back = ReadProject(out);
   ASSERT_EQ(back.result, WorkspaceFileResult::kOk);
-  const ContentsTables& dc = back.dc();
+  const ContentsTables& dc = back.contents();
   EXPECT_EQ(dc.DC_ListNum[0], 3);
   EXPECT_EQ(dc.DC_VobuNum[0], 12 + 3);
   EXPECT_EQ((std::vector<int>{dc.DC_StartMarkNo[0], dc.DC_StartMarkNo[1], dc.DC_StartMarkNo[2]}),
@@ -353,7 +353,7 @@ TEST(CliProjectNew, LimitsAreRefusedWithTheSystemsMessagesBeforeAnythingIsSaved)
   fourTitles.pop_back();
   const test::CliRun entries = RunWith(fourTitles);
   EXPECT_EQ(entries.status, kExitOk) << entries.err;
-  EXPECT_EQ(ReadProject(out).dc().DC_ListNum[3], 127);
+  EXPECT_EQ(ReadProject(out).contents().DC_ListNum[3], 127);
 }
 
 TEST(CliProjectNew, BadArgumentsGiveStatusTwoAndTheMessage) {

@@ -29,7 +29,7 @@ struct ReadBack {
   WorkspaceFileResult result = WorkspaceFileResult::kCannotOpen;
   std::unique_ptr<ProjectBlock> prj = std::make_unique<ProjectBlock>();
   TimeListLines lines;
-  const ContentsTables& dc() const { return prj->contents; }
+  const ContentsTables& contents() const { return prj->contents; }
 };
 
 inline ReadBack ReadProject(const std::string& path) {

@@ -166,8 +166,8 @@ TEST(PgcInfDialog, ChosenFromTheAttributeDialogIntoTheChainField) {
 struct SelectFixture : AttFixture {
   std::string path = Write(test::CraftedVtsi({.audio = 3, .subp = 4}));
   SelectFixture() {
-    uint8_t* a = session.dc().DC_A_Use[0];
-    uint8_t* c = session.dc().DC_C_Use[0];
+    uint8_t* a = session.contents().DC_A_Use[0];
+    uint8_t* c = session.contents().DC_C_Use[0];
     const uint8_t audio[8] = {1, 0, 1, 0, 1, 0, 1, 0};
     std::memcpy(a, audio, 8);
     std::memset(c, 0, 32);
@@ -180,7 +180,7 @@ TEST(SelectAcDialog, ListsTheStreamsMarkedByTheTitle) {
   SelectFixture f;
   VtsiImage image;
   ASSERT_EQ(ReadVtsiImage(f.session, f.path, image), VtsiAttrRead::kOk);
-  SelectAcDialog d(f.session.dc(), 0, image);
+  SelectAcDialog d(f.session.contents(), 0, image);
   EXPECT_EQ(SelectAcDialog::kResourceId, 18);
   EXPECT_EQ(d.caption, "音声／字幕間引き");
   app::testing::ExpectCleanLayout(d);
@@ -203,7 +203,7 @@ TEST(SelectAcDialog, ListsTheStreamsMarkedByTheTitle) {
 // and leaves the entries past them.
 TEST(SelectAcDialog, MarksAndStore) {
   SelectFixture f;
-  f.session.dc().DC_CurTitle = 0;
+  f.session.contents().DC_CurTitle = 0;
   auto d = VtsiDialog(f, f.path, "1");
   f.host.modalScript = [&](ui::Dialog& dialog) {
     auto* s = dynamic_cast<SelectAcDialog*>(&dialog);
@@ -226,7 +226,7 @@ TEST(SelectAcDialog, MarksAndStore) {
     return 0;
   };
   Click(*d, 151);
-  const ContentsTables& dc = f.session.dc();
+  const ContentsTables& dc = f.session.contents();
   const std::vector<uint8_t> audio(dc.DC_A_Use[0], dc.DC_A_Use[0] + 8);
   EXPECT_EQ(audio, (std::vector<uint8_t>{0, 1, 1, 0, 1, 0, 1, 0}));
   std::vector<uint8_t> subp(32, 0);

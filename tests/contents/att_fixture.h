@@ -36,7 +36,7 @@ struct CraftedStreams {
 // entry k = 00 n k 00, still time n, so every chain's bytes differ.
 inline std::vector<uint8_t> CraftedVtsi(const CraftedStreams& s, VtsiLayout* layout = nullptr) {
   VtsiLayout l;
-  std::vector<uint8_t> d = BuildVtsi(std::vector<ChainSpec>(static_cast<size_t>(s.chains)), 1, &l);
+  std::vector<uint8_t> d = BuildVtsi(std::vector<ChainPlan>(static_cast<size_t>(s.chains)), 1, &l);
   d[kVtsiVtsVAtr] = s.wide ? 0x4C : 0x40;
   d[kVtsiVtsAstNs] = static_cast<uint8_t>(s.audioCount >= 0 ? s.audioCount : s.audio);
   for (int i = 0; i < s.audio; ++i) {
@@ -89,7 +89,7 @@ struct AttFixture {
   }
 
   std::vector<uint8_t> ContentsBytes() const {
-    const auto* p = reinterpret_cast<const uint8_t*>(&session.dc());
+    const auto* p = reinterpret_cast<const uint8_t*>(&session.contents());
     return std::vector<uint8_t>(p, p + sizeof(ContentsTables));
   }
 };

@@ -247,7 +247,7 @@ TEST(AttSetDialog, OpensWithTheStatesOfTheCurrentTitle) {
   for (const LoadCase& c : cases) {
     SCOPED_TRACE(c.what);
     AttFixture f;
-    ContentsTables& dc = f.session.dc();
+    ContentsTables& dc = f.session.contents();
     dc.DC_TitleNum = 6;
     dc.DC_CurTitle = 4;
     if (c.set) c.set(dc, 4);
@@ -280,7 +280,7 @@ TEST(AttSetDialog, EnablingRuleFollowsTheVtsiCheck) {
     SetCheck(d, 108, false);
     expect(d, false);
   }
-  f.session.dc().DC_VtsiEnable[0] = 1;
+  f.session.contents().DC_VtsiEnable[0] = 1;
   D d(f.session, f.host, f.chooser);
   expect(d, true);
 }
@@ -306,7 +306,7 @@ TEST(AttSetDialog, AudioDataFromTheRadios) {
         ASSERT_TRUE(d.Ended());
         const int expected = (on ? 0x80 : 0) | coding.value << 4 | (english ? 1 : 0);
         for (int i = 0; i < 3; ++i)
-          EXPECT_EQ(f.session.dc().DC_AudioData[0][i], expected) << coding.value << english << on << i;
+          EXPECT_EQ(f.session.contents().DC_AudioData[0][i], expected) << coding.value << english << on << i;
         // Opened again, the dialog shows what was stored.
         D again(f.session, f.host, f.chooser);
         for (int i = 0; i < 3; ++i) {
@@ -321,7 +321,7 @@ TEST(AttSetDialog, AudioDataFromTheRadios) {
 // the VTSI fields but DC_VtsiEnable as they were.
 TEST(AttSetDialog, ConfirmByHandStoresEveryControl) {
   AttFixture f;
-  ContentsTables& dc = f.session.dc();
+  ContentsTables& dc = f.session.contents();
   dc.DC_TitleNum = 2;
   dc.DC_CurTitle = 1;
   const int t = 1;
@@ -393,7 +393,7 @@ TEST(AttSetDialog, VobCellIdCombinesTheCheckAndTheMode) {
     d.Get(138).checked = c.renumber ? 1 : 0;
     Click(d, c.radio);
     Click(d, 1);
-    EXPECT_EQ(f.session.dc().DC_VobCellId[0], c.value) << c.renumber << c.radio;
+    EXPECT_EQ(f.session.contents().DC_VobCellId[0], c.value) << c.renumber << c.radio;
   }
 }
 
@@ -407,7 +407,7 @@ TEST(AttSetDialog, ConfirmFromTheFixtureVtsi) {
   Click(d, 1);
   ASSERT_TRUE(d.Ended());
   EXPECT_TRUE(f.host.messages.empty());
-  const ContentsTables& dc = f.session.dc();
+  const ContentsTables& dc = f.session.contents();
   EXPECT_EQ(dc.DC_VtsiEnable[0], 1);
   EXPECT_EQ(dc.DC_AttCheck[0], 1);
   EXPECT_EQ(FieldText(dc.DC_VtsiFName[0]), ifo);
@@ -431,7 +431,7 @@ TEST(AttSetDialog, ConfirmTakesTheChosenChainOfACraftedVtsi) {
   d.Get(130).text = " 3";
   Click(d, 1);
   ASSERT_TRUE(d.Ended());
-  const ContentsTables& dc = f.session.dc();
+  const ContentsTables& dc = f.session.contents();
   EXPECT_EQ(dc.DC_PrgChainNo[0], 3);
   EXPECT_EQ(dc.DC_AtrImage[0][512], 0x80);  // audio control 1 of chain 3: 80 03
   EXPECT_EQ(dc.DC_AtrImage[0][513], 3);
@@ -503,8 +503,8 @@ TEST(AttSetDialog, InvalidChainRefusedOnConfirmButSwitchedToOneByChainInfo) {
   EXPECT_EQ(d.Get(130).text, "1");
   Click(d, 1);
   EXPECT_TRUE(d.Ended());
-  EXPECT_EQ(f.session.dc().DC_PrgChainNo[0], 1);
-  EXPECT_EQ(f.session.dc().DC_VtsiEnable[0], 1);
+  EXPECT_EQ(f.session.contents().DC_PrgChainNo[0], 1);
+  EXPECT_EQ(f.session.contents().DC_VtsiEnable[0], 1);
 }
 
 // "全ﾀｲﾄﾙ共通" hands the shared set to every other slot up to the next empty one; each
@@ -513,7 +513,7 @@ TEST(AttSetDialog, AllTitlesShareTheAttributesUpToTheNextEmptySlot) {
   for (bool allSet : {true, false}) {
     SCOPED_TRACE(allSet);
     AttFixture f;
-    ContentsTables& dc = f.session.dc();
+    ContentsTables& dc = f.session.contents();
     dc.DC_TitleNum = 3;
     dc.DC_CurTitle = 1;
     for (int u = 0; u < kTitleSlots; ++u) {
@@ -579,7 +579,7 @@ TEST(AttSetDialog, AllTitlesShareTheAttributesUpToTheNextEmptySlot) {
 
 TEST(AttSetDialog, CancelChangesNothing) {
   AttFixture f;
-  f.session.dc().DC_TitleNum = 1;
+  f.session.contents().DC_TitleNum = 1;
   const std::vector<uint8_t> before = f.ContentsBytes();
   D d(f.session, f.host, f.chooser);
   Click(d, 102);
@@ -595,7 +595,7 @@ TEST(AttSetDialog, CancelChangesNothing) {
 
 TEST(AttSetDialog, OpenTitleAttributesRunsTheDialogForTheCurrentTitleUnlessBusy) {
   AttFixture f;
-  ContentsTables& dc = f.session.dc();
+  ContentsTables& dc = f.session.contents();
   dc.DC_TitleNum = 3;
   dc.DC_CurTitle = 2;
   int runs = 0;

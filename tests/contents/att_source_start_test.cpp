@@ -26,7 +26,7 @@ void ComposeInto(test::AttFixture& f, const std::vector<std::string>& title) {
   const cli::test::CliRun run = cli::test::RunWith(args);
   ASSERT_EQ(run.status, cli::kExitOk) << run.err;
   ASSERT_EQ(ReadProjectFile(prj, f.session.project(), f.session.lines), WorkspaceFileResult::kOk);
-  f.session.dc().DC_CurTitle = 0;
+  f.session.contents().DC_CurTitle = 0;
 }
 
 TEST(AttSetDialogSource, ATitleNeverSetStartsFromTheStreamsOfItsFirstVobus) {
@@ -44,7 +44,7 @@ TEST(AttSetDialogSource, ATitleNeverSetStartsFromTheStreamsOfItsFirstVobus) {
     SCOPED_TRACE(c.vob);
     test::AttFixture f;
     ComposeInto(f, {TestData(c.vob)});
-    ASSERT_EQ(f.session.dc().DC_AttCheck[0], 0);
+    ASSERT_EQ(f.session.contents().DC_AttCheck[0], 0);
     D d(f.session, f.host, f.chooser);
     for (int id : c.checked) EXPECT_TRUE(Checked(d, id)) << id;
     for (int id : c.unchecked) EXPECT_FALSE(Checked(d, id)) << id;
@@ -56,7 +56,7 @@ TEST(AttSetDialogSource, ATitleLoadedByAVtsiStartsFromThatVtsiAndConfirmsItsAttr
   test::AttFixture f;
   const std::string ifo = TestData("subs2/VIDEO_TS/VTS_01_0.IFO");
   ComposeInto(f, {"--vtsi", ifo});
-  ContentsTables& dc = f.session.dc();
+  ContentsTables& dc = f.session.contents();
   EXPECT_EQ(FieldText(dc.DC_VtsiFName[0]), ifo) << "kept by the append";
   EXPECT_EQ(dc.DC_VtsiEnable[0], 0);
   D d(f.session, f.host, f.chooser);
@@ -78,7 +78,7 @@ TEST(AttSetDialogSource, ATitleLoadedByAVtsiStartsFromThatVtsiAndConfirmsItsAttr
 TEST(AttSetDialogSource, AVtsiPathOfAnotherTitleSetIsNotTheSource) {
   test::AttFixture f;
   ComposeInto(f, {TestData("mpa169/VIDEO_TS/VTS_01_1.VOB")});
-  ContentsTables& dc = f.session.dc();
+  ContentsTables& dc = f.session.contents();
   EXPECT_EQ(FieldText(dc.DC_VtsiFName[0]), "") << "a plain load keeps no VTSI";
   for (const std::string& path : {TestData("subs2/VIDEO_TS/VTS_01_0.IFO"), TestData("mpa169/VIDEO_TS/VTS_02_0.IFO")}) {
     SetFieldText(dc.DC_VtsiFName[0], path);

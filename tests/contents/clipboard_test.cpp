@@ -34,11 +34,11 @@ class GroupsTest : public ::testing::Test {
     ASSERT_EQ(AppendRange(f.session, f.host, f.contents, 2, 10), EditResult::kDone);
     ASSERT_EQ(AppendRange(f.session, f.host, f.contents, 12, 14), EditResult::kDone);
     ASSERT_EQ(f.Chapters(0), (std::vector<int32_t>{0, 4, 6, 13}));
-    ASSERT_EQ(dc().DC_VobuNum[0], 16);
+    ASSERT_EQ(contents().DC_VobuNum[0], 16);
   }
-  ContentsTables& dc() { return f.session.dc(); }
+  ContentsTables& contents() { return f.session.contents(); }
   std::vector<int32_t> StartMarks(int from, int count) {
-    return std::vector<int32_t>(dc().DC_StartMarkNo + from, dc().DC_StartMarkNo + from + count);
+    return std::vector<int32_t>(contents().DC_StartMarkNo + from, contents().DC_StartMarkNo + from + count);
   }
   std::string Clipboard() { return ReadWholeFile(ClipboardPath(f.session), 1 << 20).value_or(""); }
 
@@ -56,14 +56,14 @@ TEST_F(GroupsTest, ClipboardFileLayout) {
   for (int k = 0; k < 3; ++k) {
     const size_t at = 12 + 288 * static_cast<size_t>(k);
     EXPECT_EQ(std::string(bytes.data() + at), test::InputPath(k));
-    EXPECT_EQ(I32At(bytes, at + 260), dc().DC_StartMarkNo[1 + k]);
-    EXPECT_EQ(I32At(bytes, at + 264), dc().DC_EndMarkNo[1 + k]);
-    EXPECT_EQ(I32At(bytes, at + 268), dc().DC_StartVobu[1 + k]);
-    EXPECT_EQ(I32At(bytes, at + 272), dc().DC_EndVobu[1 + k]);
+    EXPECT_EQ(I32At(bytes, at + 260), contents().DC_StartMarkNo[1 + k]);
+    EXPECT_EQ(I32At(bytes, at + 264), contents().DC_EndMarkNo[1 + k]);
+    EXPECT_EQ(I32At(bytes, at + 268), contents().DC_StartVobu[1 + k]);
+    EXPECT_EQ(I32At(bytes, at + 272), contents().DC_EndVobu[1 + k]);
     EXPECT_EQ(I32At(bytes, at + 276), 0);
     double size = 0;
     std::memcpy(&size, bytes.data() + at + 280, sizeof size);
-    EXPECT_EQ(size, dc().DC_TotalSize[1 + k]);
+    EXPECT_EQ(size, contents().DC_TotalSize[1 + k]);
   }
   EXPECT_EQ(I32At(bytes, 12 + 3 * 288), 0);  // relative to the group's first VOBU
   EXPECT_EQ(I32At(bytes, 12 + 3 * 288 + 4), 2);
@@ -73,14 +73,14 @@ TEST_F(GroupsTest, CopyThenPasteBeforeDuplicatesTheGroupWithItsChapters) {
   f.contents.selection = 3;  // the group's last entry selects the whole group
   ASSERT_EQ(CopyGroup(f.session, f.host, f.contents), EditResult::kDone);
   ASSERT_EQ(PasteBefore(f.session, f.host, f.contents), EditResult::kDone);
-  EXPECT_EQ(dc().DC_ListNum[0], 8);
-  EXPECT_EQ(dc().DC_VobuNum[0], 25);
+  EXPECT_EQ(contents().DC_ListNum[0], 8);
+  EXPECT_EQ(contents().DC_VobuNum[0], 25);
   EXPECT_EQ(f.Chapters(0), (std::vector<int32_t>{0, 4, 6, 13, 15, 22}));
   EXPECT_EQ(StartMarks(0, 8), (std::vector<int32_t>{0, 2, -1, -1, 2, -1, -1, 12}));
   EXPECT_EQ(f.contents.items[1], "002:VTS_01_1.VOB 00003～*****");
   EXPECT_EQ(f.contents.items[6], "007:VTS_01_3.VOB *****～00011");
   EXPECT_EQ(f.contents.items[7], "008:VTS_01_3.VOB 00013～00015");
-  EXPECT_EQ(dc().DC_TitleNum, 1);
+  EXPECT_EQ(contents().DC_TitleNum, 1);
 }
 
 TEST_F(GroupsTest, PasteAfterAndIntoTheEmptySlot) {
@@ -90,23 +90,23 @@ TEST_F(GroupsTest, PasteAfterAndIntoTheEmptySlot) {
   ASSERT_EQ(PasteAfter(f.session, f.host, f.contents), EditResult::kDone);  // behind G2
   EXPECT_EQ(StartMarks(0, 6), (std::vector<int32_t>{0, 2, -1, -1, 0, 12}));
   EXPECT_EQ(f.Chapters(0), (std::vector<int32_t>{0, 4, 6, 13, 17}));
-  EXPECT_EQ(dc().DC_VobuNum[0], 20);
+  EXPECT_EQ(contents().DC_VobuNum[0], 20);
 
   NextTitle(f.session, f.contents);
   ASSERT_EQ(PasteAfter(f.session, f.host, f.contents), EditResult::kDone);
-  EXPECT_EQ(dc().DC_TitleNum, 2);
-  EXPECT_EQ(dc().DC_ListNum[1], 1);
+  EXPECT_EQ(contents().DC_TitleNum, 2);
+  EXPECT_EQ(contents().DC_ListNum[1], 1);
   EXPECT_EQ(f.Chapters(1), std::vector<int32_t>{0});
-  EXPECT_EQ(dc().DC_VobuNum[1], 4);
-  EXPECT_EQ(dc().DC_StartMarkNo[6], 0);
+  EXPECT_EQ(contents().DC_VobuNum[1], 4);
+  EXPECT_EQ(contents().DC_StartMarkNo[6], 0);
   EXPECT_EQ(f.session.labels.titleLabel, "ﾀｲﾄﾙ: 02 / 02");
 }
 
 TEST_F(GroupsTest, CutTakesTheGroupAndRenumbersTheChaptersAfterIt) {
   f.contents.selection = 1;
   ASSERT_EQ(CutGroup(f.session, f.host, f.contents), EditResult::kDone);
-  EXPECT_EQ(dc().DC_ListNum[0], 2);
-  EXPECT_EQ(dc().DC_VobuNum[0], 7);
+  EXPECT_EQ(contents().DC_ListNum[0], 2);
+  EXPECT_EQ(contents().DC_VobuNum[0], 7);
   EXPECT_EQ(f.Chapters(0), (std::vector<int32_t>{0, 4}));
   EXPECT_EQ(StartMarks(0, 2), (std::vector<int32_t>{0, 12}));
   EXPECT_EQ(I32At(Clipboard(), 0), 3);
@@ -126,37 +126,37 @@ TEST_F(GroupsTest, CutOfTheOnlyGroupDeletesTheTitle) {
   ASSERT_EQ(AppendRange(f.session, f.host, f.contents, 9, 9), EditResult::kDone);  // title 2
   NextTitle(f.session, f.contents);
   ASSERT_EQ(AppendRange(f.session, f.host, f.contents, 5, 6), EditResult::kDone);  // title 3
-  dc().DC_Aspect[2] = 1;
-  dc().DC_AtrImage[2][0] = 0x55;
-  SetFieldText(dc().DC_VtsiFName[2], "/dvd/VIDEO_TS/VTS_02_0.IFO");
+  contents().DC_Aspect[2] = 1;
+  contents().DC_AtrImage[2][0] = 0x55;
+  SetFieldText(contents().DC_VtsiFName[2], "/dvd/VIDEO_TS/VTS_02_0.IFO");
   PrevTitle(f.session, f.contents);
 
   ASSERT_EQ(CutGroup(f.session, f.host, f.contents), EditResult::kDone);
-  EXPECT_EQ(dc().DC_TitleNum, 2);
-  EXPECT_EQ(dc().DC_CurTitle, 1);
-  EXPECT_EQ(dc().DC_ListNum[1], 1);
-  EXPECT_EQ(dc().DC_StartMarkNo[5], 5);  // title 3's entry moved down
-  EXPECT_EQ(dc().DC_VobuNum[1], 2);
-  EXPECT_EQ(dc().DC_Aspect[1], 1);
+  EXPECT_EQ(contents().DC_TitleNum, 2);
+  EXPECT_EQ(contents().DC_CurTitle, 1);
+  EXPECT_EQ(contents().DC_ListNum[1], 1);
+  EXPECT_EQ(contents().DC_StartMarkNo[5], 5);  // title 3's entry moved down
+  EXPECT_EQ(contents().DC_VobuNum[1], 2);
+  EXPECT_EQ(contents().DC_Aspect[1], 1);
   EXPECT_EQ(f.contents.items, std::vector<std::string>{"001:VTS_01_2.VOB 00006～00007"});
   // The freed slot: empty, attributes as at start-up but for the image and the VTSI path.
-  EXPECT_EQ(dc().DC_ListNum[2], 0);
-  EXPECT_EQ(dc().DC_ChapterNum[2], 0);
-  EXPECT_EQ(dc().DC_VobuNum[2], 0);
-  EXPECT_EQ(dc().DC_ChapterIdxTbl[2][0], 0);
-  EXPECT_EQ(dc().DC_Aspect[2], 0);
-  EXPECT_EQ(dc().DC_AtrImage[2][0], 0x55);
-  EXPECT_EQ(FieldText(dc().DC_VtsiFName[2]), "/dvd/VIDEO_TS/VTS_02_0.IFO");
+  EXPECT_EQ(contents().DC_ListNum[2], 0);
+  EXPECT_EQ(contents().DC_ChapterNum[2], 0);
+  EXPECT_EQ(contents().DC_VobuNum[2], 0);
+  EXPECT_EQ(contents().DC_ChapterIdxTbl[2][0], 0);
+  EXPECT_EQ(contents().DC_Aspect[2], 0);
+  EXPECT_EQ(contents().DC_AtrImage[2][0], 0x55);
+  EXPECT_EQ(FieldText(contents().DC_VtsiFName[2]), "/dvd/VIDEO_TS/VTS_02_0.IFO");
   EXPECT_EQ(I32At(Clipboard(), 8), 1);
 }
 
 TEST_F(GroupsTest, TitleDeleteAndPasteAsNewTitle) {
-  dc().DC_Aspect[0] = 1;
+  contents().DC_Aspect[0] = 1;
   ASSERT_EQ(DeleteTitle(f.session, f.host, f.contents), EditResult::kDone);
-  EXPECT_EQ(dc().DC_TitleNum, 0);
-  EXPECT_EQ(dc().DC_ListNum[0], 0);
-  EXPECT_EQ(dc().DC_ChapterNum[0], 0);
-  EXPECT_EQ(dc().DC_Aspect[0], 1);  // no title remains: the slot keeps its attributes
+  EXPECT_EQ(contents().DC_TitleNum, 0);
+  EXPECT_EQ(contents().DC_ListNum[0], 0);
+  EXPECT_EQ(contents().DC_ChapterNum[0], 0);
+  EXPECT_EQ(contents().DC_Aspect[0], 1);  // no title remains: the slot keeps its attributes
   EXPECT_TRUE(f.contents.items.empty());
   EXPECT_EQ(DeleteTitle(f.session, f.host, f.contents), EditResult::kNothing);
   const std::string whole = Clipboard();
@@ -166,19 +166,19 @@ TEST_F(GroupsTest, TitleDeleteAndPasteAsNewTitle) {
 
   ASSERT_EQ(PasteTitle(f.session, f.host, f.contents), EditResult::kDone);  // back as title 1
   ASSERT_EQ(AppendRange(f.session, f.host, f.contents, 9, 9), EditResult::kDone);
-  dc().DC_Aspect[0] = 0;
-  dc().DC_Resolution[0] = 1;
+  contents().DC_Aspect[0] = 0;
+  contents().DC_Resolution[0] = 1;
   ASSERT_EQ(PasteTitle(f.session, f.host, f.contents), EditResult::kDone);  // in front of it
-  EXPECT_EQ(dc().DC_TitleNum, 2);
-  EXPECT_EQ(dc().DC_CurTitle, 0);
-  EXPECT_EQ(dc().DC_ListNum[0], 5);
-  EXPECT_EQ(dc().DC_ListNum[1], 6);
-  EXPECT_EQ(dc().DC_VobuNum[0], 16);
-  EXPECT_EQ(dc().DC_VobuNum[1], 17);
+  EXPECT_EQ(contents().DC_TitleNum, 2);
+  EXPECT_EQ(contents().DC_CurTitle, 0);
+  EXPECT_EQ(contents().DC_ListNum[0], 5);
+  EXPECT_EQ(contents().DC_ListNum[1], 6);
+  EXPECT_EQ(contents().DC_VobuNum[0], 16);
+  EXPECT_EQ(contents().DC_VobuNum[1], 17);
   EXPECT_EQ(f.Chapters(0), (std::vector<int32_t>{0, 4, 6, 13}));
   EXPECT_EQ(f.Chapters(1), (std::vector<int32_t>{0, 4, 6, 13, 16}));
-  EXPECT_EQ(dc().DC_Resolution[0], 1);  // the new title starts like the one it pushed back
-  EXPECT_EQ(dc().DC_Resolution[1], 1);
+  EXPECT_EQ(contents().DC_Resolution[0], 1);  // the new title starts like the one it pushed back
+  EXPECT_EQ(contents().DC_Resolution[1], 1);
   EXPECT_EQ(StartMarks(0, 11), (std::vector<int32_t>{0, 2, -1, -1, 12, 0, 2, -1, -1, 12, 9}));
 }
 
@@ -218,7 +218,7 @@ TEST_F(GroupsTest, PasteLimitsRefuseBeforeAnythingChanges) {
   for (const Case& c : cases) {
     ContentsFixture g;
     g.session.programDir = f.session.programDir;
-    ContentsTables& d = g.session.dc();
+    ContentsTables& d = g.session.contents();
     const int titles = static_cast<int>(c.chapters.size());
     d.DC_TitleNum = titles;
     d.DC_CurTitle = c.current;

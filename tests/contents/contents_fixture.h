@@ -39,7 +39,7 @@ struct ContentsFixture {
 
   // Files of the given VOBU counts, VOBUs `stepMs` apart, a cell start at each file's first VOBU.
   void LoadFiles(const std::vector<int>& vobusPerFile, uint32_t stepMs = 500) {
-    TimeListBlock& tl = session.tl();
+    TimeListBlock& tl = session.timeList();
     session.lines.Clear();
     int n = 0;
     tl.TL_FileNum = static_cast<int32_t>(vobusPerFile.size());
@@ -63,21 +63,21 @@ struct ContentsFixture {
   // A line for the next VOBU with its flags as they stand.
   void AppendLine(uint32_t ms) {
     const size_t i = session.lines.Count();
-    const uint8_t flags = session.tl().TL_VobuFlg[i];
+    const uint8_t flags = session.timeList().TL_VobuFlg[i];
     session.lines.Append(FormatTimeListLine(flags & kVobuChapterStart ? '>' : ' ', flags & kVobuCellStart ? '*' : ' ',
                                             static_cast<int32_t>(i + 1), ms / 3600000, ms / 60000 % 60, ms / 1000 % 60,
                                             ms % 1000));
   }
 
   void SetChapterFlag(int i) {
-    session.tl().TL_VobuFlg[i] |= kVobuChapterStart;
+    session.timeList().TL_VobuFlg[i] |= kVobuChapterStart;
     session.lines.SetChar(static_cast<size_t>(i), 1, '>');
   }
 
   std::vector<int> ChapterVobus() const {
     std::vector<int> v;
-    for (int i = 0; i < session.tl().TL_VobuNum; ++i) {
-      const bool flag = (session.tl().TL_VobuFlg[i] & kVobuChapterStart) != 0;
+    for (int i = 0; i < session.timeList().TL_VobuNum; ++i) {
+      const bool flag = (session.timeList().TL_VobuFlg[i] & kVobuChapterStart) != 0;
       EXPECT_EQ(session.lines.Item(static_cast<size_t>(i))[1], flag ? '>' : ' ') << "line " << i;
       if (flag) v.push_back(i);
     }
@@ -85,14 +85,14 @@ struct ContentsFixture {
   }
 
   std::vector<int32_t> Chapters(int t) const {
-    const ContentsTables& dc = session.dc();
+    const ContentsTables& dc = session.contents();
     return std::vector<int32_t>(dc.DC_ChapterIdxTbl[t], dc.DC_ChapterIdxTbl[t] + dc.DC_ChapterNum[t]);
   }
 
   // The whole DVD Contents tables as bytes, to show that a refused edit changed nothing.
   std::vector<unsigned char> ContentsBytes() const {
     std::vector<unsigned char> bytes(sizeof(ContentsTables));
-    std::memcpy(bytes.data(), &session.dc(), bytes.size());
+    std::memcpy(bytes.data(), &session.contents(), bytes.size());
     return bytes;
   }
 };

@@ -27,11 +27,11 @@ TEST_F(AppendTest, RangeOverThreeFilesGivesOneEntryPerFile) {
   f.SetChapterFlag(1);  // before the range: not taken
   f.SetChapterFlag(4);
   f.SetChapterFlag(12);
-  f.session.tl().TL_StartMark = 2;
-  f.session.tl().TL_EndMark = 10;
+  f.session.timeList().TL_StartMark = 2;
+  f.session.timeList().TL_EndMark = 10;
   ASSERT_EQ(AppendMarkedRange(f.session, f.host, f.contents), EditResult::kDone);
 
-  const ContentsTables& dc = f.session.dc();
+  const ContentsTables& dc = f.session.contents();
   EXPECT_EQ(f.contents.items,
             (std::vector<std::string>{"001:VTS_01_1.VOB 00003～*****", "002:VTS_01_2.VOB *****～*****",
                                       "003:VTS_01_3.VOB *****～00011"}));
@@ -68,9 +68,9 @@ TEST_F(AppendTest, SegmentSizeEndsAtTheNextNavPackOrTheFileEnd) {
     ContentsFixture g;
     g.LoadFiles({4, 5, 6});
     ASSERT_EQ(AppendRange(g.session, g.host, g.contents, c.a, c.b), EditResult::kDone);
-    EXPECT_EQ(g.session.dc().DC_ListNum[0], 1);
-    EXPECT_EQ(g.session.dc().DC_TotalSize[0], c.bytes) << c.a << "-" << c.b;
-    EXPECT_EQ(g.session.dc().DC_EndMarkNo[0], c.b);
+    EXPECT_EQ(g.session.contents().DC_ListNum[0], 1);
+    EXPECT_EQ(g.session.contents().DC_TotalSize[0], c.bytes) << c.a << "-" << c.b;
+    EXPECT_EQ(g.session.contents().DC_EndMarkNo[0], c.b);
   }
 }
 
@@ -102,14 +102,14 @@ TEST(AppendOverSplit, LastVobuThatRunsOnIntoTheNextFileIsTakenWhole) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.files.size() << " files, VOBUs " << c.a << "-" << c.b);
     ContentsFixture f;
-    TimeListBlock& tl = f.session.tl();
+    TimeListBlock& tl = f.session.timeList();
     tl.TL_FileNum = static_cast<int32_t>(c.files.size());
     for (size_t j = 0; j < c.files.size(); ++j) SetFieldText(tl.TL_FName[j], c.files[j]);
     tl.TL_FastRead = 1;
     ASSERT_TRUE(LoadInput(f.session, f.host));
     ASSERT_EQ(tl.TL_VobuNum, c.files.size() == 2 ? 5 : 4);
     ASSERT_EQ(AppendRange(f.session, f.host, f.contents, c.a, c.b), EditResult::kDone);
-    const ContentsTables& dc = f.session.dc();
+    const ContentsTables& dc = f.session.contents();
     ASSERT_EQ(dc.DC_ListNum[0], static_cast<int32_t>(c.entries.size()));
     EXPECT_EQ(dc.DC_VobuNum[0], c.b - c.a + 1);
     double bytes = 0;
@@ -133,7 +133,7 @@ TEST(AppendOverSplit, LastVobuThatRunsOnIntoTheNextFileIsTakenWhole) {
 }
 
 TEST_F(AppendTest, LaterAppendsGoToTheEndOfTheTitleBeforeLaterTitles) {
-  ContentsTables& dc = f.session.dc();
+  ContentsTables& dc = f.session.contents();
   ASSERT_EQ(AppendRange(f.session, f.host, f.contents, 0, 1), EditResult::kDone);  // title 1
   NextTitle(f.session, f.contents);
   EXPECT_EQ(f.session.labels.titleLabel, "ﾀｲﾄﾙ: 02 / 01");
@@ -153,7 +153,7 @@ TEST_F(AppendTest, LaterAppendsGoToTheEndOfTheTitleBeforeLaterTitles) {
 }
 
 TEST_F(AppendTest, RangesOfTheCellChapterAndSelectionCommands) {
-  f.session.tl().TL_VobuFlg[6] |= kVobuCellStart;
+  f.session.timeList().TL_VobuFlg[6] |= kVobuCellStart;
   f.SetChapterFlag(4);
   f.SetChapterFlag(12);
   struct Case {
@@ -174,11 +174,11 @@ TEST_F(AppendTest, RangesOfTheCellChapterAndSelectionCommands) {
   for (const Case& c : cases) {
     ContentsFixture g;
     g.LoadFiles({4, 5, 6});
-    std::memcpy(g.session.tl().TL_VobuFlg, f.session.tl().TL_VobuFlg, 16);
+    std::memcpy(g.session.timeList().TL_VobuFlg, f.session.timeList().TL_VobuFlg, 16);
     g.input.selection = c.caret;
     g.input.selected = c.selected;
     ASSERT_EQ(c.command(g.session, g.host, g.input, g.contents), EditResult::kDone) << c.name;
-    const ContentsTables& dc = g.session.dc();
+    const ContentsTables& dc = g.session.contents();
     const int last = dc.DC_ListNum[0] - 1;
     EXPECT_EQ(dc.DC_StartMarkNo[0], c.a) << c.name;
     EXPECT_EQ(dc.DC_EndMarkNo[last], c.b) << c.name;
@@ -226,7 +226,7 @@ TEST(Append, LimitsRefuseBeforeAnythingChanges) {
     f.LoadFiles({4, 5, 6});
     f.SetChapterFlag(4);
     f.SetChapterFlag(12);
-    ContentsTables& dc = f.session.dc();
+    ContentsTables& dc = f.session.contents();
     dc.DC_TitleNum = c.titles;
     dc.DC_CurTitle = c.current;
     for (size_t t = 0; t < c.entriesAndChapters.size(); ++t) {
@@ -263,9 +263,9 @@ TEST(Append, NoInputBusyAndBadRanges) {
   const std::vector<unsigned char> before = f.ContentsBytes();
   EXPECT_EQ(AppendRange(f.session, f.host, f.contents, 2, 1), EditResult::kNothing);
   EXPECT_EQ(AppendRange(f.session, f.host, f.contents, 0, 4), EditResult::kNothing);
-  f.session.dc().DC_CurTitle = 1;  // beyond the empty slot: a table no edit made
+  f.session.contents().DC_CurTitle = 1;  // beyond the empty slot: a table no edit made
   EXPECT_EQ(AppendRange(f.session, f.host, f.contents, 0, 1), EditResult::kNothing);
-  f.session.dc().DC_CurTitle = 0;
+  f.session.contents().DC_CurTitle = 0;
   f.session.Busy = 1;
   EXPECT_EQ(AppendChapter(f.session, f.host, f.input, f.contents), EditResult::kNothing);
   EXPECT_TRUE(f.ContentsBytes() == before);
@@ -274,7 +274,7 @@ TEST(Append, NoInputBusyAndBadRanges) {
 
 TEST(TitleNavigation, StopsAtTheEmptySlotAndTitle99) {
   ContentsFixture f;
-  ContentsTables& dc = f.session.dc();
+  ContentsTables& dc = f.session.contents();
   PrevTitle(f.session, f.contents);
   EXPECT_EQ(dc.DC_CurTitle, 0);
   NextTitle(f.session, f.contents);  // no titles: slot 0 is the empty one
@@ -301,7 +301,7 @@ TEST(TitleNavigation, StopsAtTheEmptySlotAndTitle99) {
 TEST(TitleNavigation, CommonAttributesPrepareTheEmptySlot) {
   for (int allSet : {0, 1}) {
     ContentsFixture f;
-    ContentsTables& dc = f.session.dc();
+    ContentsTables& dc = f.session.contents();
     dc.DC_TitleNum = 2;
     dc.DC_AllSet = allSet;
     dc.DC_Aspect[0] = 1;

@@ -318,7 +318,7 @@ TEST(EndToEnd, DropLoadAndQuit) {
   EXPECT_EQ(LabelText(client, app::kIdStartLabel), QStringLiteral("S:00001 ～"));
   EXPECT_EQ(LabelText(client, app::kIdEndLabel), QStringLiteral("E:00021"));
   EXPECT_EQ(LabelText(client, app::kIdInputSize), QStringLiteral("ｻｲｽﾞ: 0.001 GB"));
-  EXPECT_EQ(FieldText(session.st().ST_InputDir), videoTs + "/");
+  EXPECT_EQ(FieldText(session.settings().ST_InputDir), videoTs + "/");
 
   // Quit with the 終了 button, answer No: the window stays and nothing is written yet.
   EXPECT_FALSE(FileExists(historyPath));

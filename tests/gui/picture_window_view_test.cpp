@@ -132,8 +132,8 @@ TEST(PictureWindowView, ASelectionInTheMainWindowShowsItsPicture) {
   main.show();
 
   const std::string vob = TestData("dvd43/VIDEO_TS/VTS_01_1.VOB");
-  session.tl().TL_FileNum = 1;
-  ASSERT_TRUE(SetFieldText(session.tl().TL_FName[0], vob));
+  session.timeList().TL_FileNum = 1;
+  ASSERT_TRUE(SetFieldText(session.timeList().TL_FName[0], vob));
   ASSERT_TRUE(LoadInput(session, host));
   ui::Control& list = frame.client().Get(app::kIdTimeList);
   list.selection = 6;
@@ -149,7 +149,7 @@ TEST(PictureWindowView, ASelectionInTheMainWindowShowsItsPicture) {
   Session other;
   ui::HeadlessHost quiet;
   ui::Bitmap expected;
-  ASSERT_EQ(DecodePictureAt(other, quiet, vob, "", session.tl().TL_VobuSector[6], expected), 0);
+  ASSERT_EQ(DecodePictureAt(other, quiet, vob, "", session.timeList().TL_VobuSector[6], expected), 0);
   const QImage picture = BitmapToImage(expected).convertToFormat(QImage::Format_RGB32);
   ASSERT_TRUE(WaitUntil([&] { return Render(*view) == picture; }));
 }

@@ -107,7 +107,7 @@ TEST(QtHost, FileDialogsStartWhereTheyAreToldAndReturnThePath) {
   const QString existing = dir.filePath(QStringLiteral("a.tim"));
   QFile(existing).open(QIODevice::WriteOnly);
   QtHost host;
-  const ui::FileDialogSpec request{.title = "ﾀｲﾑﾘｽﾄを開く",
+  const ui::FileDialogRequest request{.title = "ﾀｲﾑﾘｽﾄを開く",
                                 .filter = "ﾀｲﾑﾘｽﾄ(*.tim)|*.tim",
                                 .initialDir = FromQt(dir.path()),
                                 .defaultName = "*.tim",
@@ -121,7 +121,7 @@ TEST(QtHost, FileDialogsStartWhereTheyAreToldAndReturnThePath) {
   EXPECT_EQ(seen[2], QStringLiteral("ﾀｲﾑﾘｽﾄ(*.tim) (*.tim *.TIM)"));
 
   // Saving: the default extension is added to a bare name; a preset name is selected.
-  ui::FileDialogSpec save = request;
+  ui::FileDialogRequest save = request;
   save.defaultName = "project.tim";
   AcceptNextFileDialog(QStringLiteral("new"), seen);
   EXPECT_EQ(host.FileSaveDialog(save), FromQt(dir.filePath(QStringLiteral("new.tim"))));

@@ -59,7 +59,7 @@ TEST_F(EntryPlaybackTest, AGroupOfSeveralFilesIsCopiedAcrossThem) {
   Append(2, 3);    // a group in file 1 only
   Append(5, 24);   // file 1 from VOBU 5, all of file 2, file 3 up to VOBU 4
   Append(27, 29);  // the last three VOBUs: the data ends with VOBUs still to play
-  ASSERT_EQ(session.dc().DC_ListNum[0], 5);
+  ASSERT_EQ(session.contents().DC_ListNum[0], 5);
   struct Case {
     int caret;
     int32_t playTime;
@@ -76,7 +76,7 @@ TEST_F(EntryPlaybackTest, AGroupOfSeveralFilesIsCopiedAcrossThem) {
   };
   for (const Case& c : cases) {
     contents.selection = c.caret;
-    session.st().ST_PlayTime = c.playTime;
+    session.settings().ST_PlayTime = c.playTime;
     ASSERT_EQ(PlayContentsEntry(session, host, contents, c.max).result, PlaybackResult::kPlayed) << c.caret;
     EXPECT_TRUE(Read(Tmp1()) == c.expected) << "caret " << c.caret << ", play time " << c.playTime;
   }
@@ -93,7 +93,7 @@ TEST_F(EntryPlaybackTest, ABufferWithoutANavPackEndsTheCopy) {
   b.AppendVobus(2, {});
   const std::string path = dir.File("huge.vob");
   ASSERT_TRUE(b.WriteTo(path));
-  ContentsTables& dc = session.dc();
+  ContentsTables& dc = session.contents();
   dc.DC_TitleNum = 1;
   dc.DC_ListNum[0] = 1;
   dc.DC_VobuNum[0] = 3;
@@ -124,11 +124,11 @@ TEST_F(EntryPlaybackTest, FailuresShowTheirMessagesAndNothingRunsOnTheEmptySlot)
   session.Busy = 1;
   EXPECT_EQ(PlayContentsEntry(session, host, contents, false).result, PlaybackResult::kIgnored);
   session.Busy = 0;
-  session.dc().DC_CurTitle = 1;  // "→" to the empty slot
+  session.contents().DC_CurTitle = 1;  // "→" to the empty slot
   EXPECT_EQ(PlayContentsEntry(session, host, contents, false).result, PlaybackResult::kIgnored);
   EXPECT_TRUE(host.messages.empty());
   EXPECT_TRUE(FileExists(Tmp1()));
-  session.dc().DC_CurTitle = 0;
+  session.contents().DC_CurTitle = 0;
 
   // The second file of the group is gone: the buffer that would have held both is never
   // written, and the work file stays as it is.
@@ -147,12 +147,12 @@ TEST_F(EntryPlaybackTest, FailuresShowTheirMessagesAndNothingRunsOnTheEmptySlot)
 
   host.messages.clear();
   ASSERT_TRUE(streams[0].WriteTo(paths[0]));
-  session.dc().DC_StartVobu[0] = -1;
+  session.contents().DC_StartVobu[0] = -1;
   EXPECT_EQ(PlayContentsEntry(session, host, contents, false).result, PlaybackResult::kSeekError);
   ExpectOnlyMessage("再生できません（シークエラー）.");
 
   host.messages.clear();
-  session.dc().DC_StartVobu[0] = static_cast<int32_t>(navs[0][5]);
+  session.contents().DC_StartVobu[0] = static_cast<int32_t>(navs[0][5]);
   const std::string tmp2 = InProgramDir("TMP2.VOB");
   RemoveFile(Tmp1());
   ASSERT_EQ(MakeAllDirectories(Tmp1() + "/"), 0);

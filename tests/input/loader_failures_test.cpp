@@ -12,7 +12,7 @@ namespace nemra {
 namespace {
 
 void ExpectEmptyTimeList(const LoadFixture& f) {
-  const TimeListBlock& tl = f.session.tl();
+  const TimeListBlock& tl = f.session.timeList();
   EXPECT_EQ(tl.TL_FileNum, 0);
   EXPECT_EQ(tl.TL_VobuNum, 0);
   EXPECT_TRUE(std::all_of(std::begin(tl.TL_VobuFlg), std::end(tl.TL_VobuFlg), [](uint8_t b) { return b == 0; }));
@@ -197,7 +197,7 @@ TEST(LoaderDamagedPacks, AskedOncePerLoadWithTheRunningPackNumber) {
   LoadFixture yes;
   yes.host.answers = {ui::MsgAnswer::Yes};
   ASSERT_TRUE(yes.Load({dir.File("1.vob"), dir.File("2.vob")}, false));
-  EXPECT_EQ(yes.session.tl().TL_VobuNum, 4);
+  EXPECT_EQ(yes.session.timeList().TL_VobuNum, 4);
   EXPECT_EQ(yes.session.BadPackNum, 2);
   ASSERT_EQ(yes.host.messages.size(), 2u);
   EXPECT_EQ(yes.host.messages[0].text, question);
@@ -205,7 +205,7 @@ TEST(LoaderDamagedPacks, AskedOncePerLoadWithTheRunningPackNumber) {
   EXPECT_EQ(yes.host.messages[0].buttons, ui::MsgButtons::YesNo);
   EXPECT_EQ(yes.host.messages[1].text, "読み込みを終了しました（NG PACK数=2）.");
   EXPECT_EQ(yes.host.messages[1].caption, ui::kCaptionInfo);
-  EXPECT_EQ(double{yes.session.tl().TL_FSize[1]}, 6.0 * 2048);
+  EXPECT_EQ(double{yes.session.timeList().TL_FSize[1]}, 6.0 * 2048);
 
   LoadFixture no;
   no.host.answers = {ui::MsgAnswer::No};
@@ -241,8 +241,8 @@ TEST(LoaderLimits, TheLastSlotIsKeptForTheSentinel) {
 
   LoadFixture ok;
   ASSERT_TRUE(ok.Load({full}, true));
-  EXPECT_EQ(ok.session.tl().TL_VobuNum, kVobuSlots - 1);
-  EXPECT_EQ(ok.session.tl().TL_VobuSector[kVobuSlots - 1], kVobuSlots - 1);
+  EXPECT_EQ(ok.session.timeList().TL_VobuNum, kVobuSlots - 1);
+  EXPECT_EQ(ok.session.timeList().TL_VobuSector[kVobuSlots - 1], kVobuSlots - 1);
   EXPECT_EQ(ok.session.lines.Item(kVobuSlots - 2), " >*262143 (00:00:00.000)");
 
   LoadFixture over;

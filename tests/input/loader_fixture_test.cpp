@@ -42,7 +42,7 @@ ChainStarts ReadChainStarts(const std::string& disc) {
 
 // Sectors counted over the loaded files, as the VTSI counts them.
 std::vector<int32_t> SectorsWithMark(const LoadFixture& f, size_t position, char mark) {
-  const TimeListBlock& tl = f.session.tl();
+  const TimeListBlock& tl = f.session.timeList();
   std::vector<int64_t> fileStart(static_cast<size_t>(tl.TL_FileNum) + 1, 0);
   for (int j = 0; j < tl.TL_FileNum; ++j)
     fileStart[static_cast<size_t>(j) + 1] = fileStart[static_cast<size_t>(j)] + static_cast<int64_t>(tl.TL_FSize[j] / 2048);
@@ -62,7 +62,7 @@ TEST(LoaderOnDvdauthorTitleSet, PlainLoadMarksEveryCellStartAsChapterAndCell) {
     ASSERT_TRUE(f.Load({TestData("dvd43/VIDEO_TS/VTS_01_1.VOB")}, fast));
     EXPECT_EQ(SectorsWithMark(f, 2, '*'), starts.cells);
     EXPECT_EQ(SectorsWithMark(f, 1, '>'), starts.cells);
-    for (int i = 0; i < f.session.tl().TL_VobuNum; ++i) {
+    for (int i = 0; i < f.session.timeList().TL_VobuNum; ++i) {
       const std::string marks = f.Line(static_cast<size_t>(i)).substr(1, 2);
       EXPECT_TRUE(marks == ">*" || marks == "  ") << marks;
     }
@@ -75,7 +75,7 @@ TEST(LoaderOnDvdauthorTitleSet, VtsiModeMarksChaptersOnlyWhereTheVtsiHasThem) {
   for (int byCell : {0, 1}) {
     SCOPED_TRACE(byCell ? "count cells" : "match sectors");
     LoadFixture f;
-    TimeListBlock& tl = f.session.tl();
+    TimeListBlock& tl = f.session.timeList();
     tl.TL_VtsiRead = 1;
     tl.TL_ChapterByCell = byCell;
     tl.TL_ChapterSectorNum = static_cast<int32_t>(starts.chapters.size());

@@ -23,7 +23,7 @@ TEST_P(LoaderModes, EntriesLinesAndSentinelsOverSeveralFiles) {
 
   LoadFixture f;
   ASSERT_TRUE(f.Load({dir.File("VTS_01_1.VOB"), dir.File("VTS_01_2.VOB")}, GetParam()));
-  const TimeListBlock& tl = f.session.tl();
+  const TimeListBlock& tl = f.session.timeList();
   ASSERT_EQ(tl.TL_VobuNum, 1204);
   ASSERT_EQ(f.session.lines.Count(), 1204u);
   EXPECT_EQ(f.Line(0), " >*00001 (00:00:01.000)");
@@ -68,8 +68,8 @@ TEST(Loader, FastAndSequentialScansFillTheSameBlockAndLines) {
   LoadFixture fast, seq;
   ASSERT_TRUE(fast.Load({dir.File("a.vob")}, true));
   ASSERT_TRUE(seq.Load({dir.File("a.vob")}, false));
-  fast.session.tl().TL_FastRead = 0;  // the one field that differs by choice
-  EXPECT_EQ(std::memcmp(&fast.session.tl(), &seq.session.tl(), sizeof(TimeListBlock)), 0);
+  fast.session.timeList().TL_FastRead = 0;  // the one field that differs by choice
+  EXPECT_EQ(std::memcmp(&fast.session.timeList(), &seq.session.timeList(), sizeof(TimeListBlock)), 0);
   ASSERT_EQ(fast.session.lines.Count(), seq.session.lines.Count());
   for (size_t i = 0; i < fast.session.lines.Count(); ++i) ASSERT_EQ(fast.Line(i), seq.Line(i));
 }
@@ -85,11 +85,11 @@ TEST(Loader, PlainLoadShowsChapterMarkersOfThisProgramAsChaptersOnly) {
   LoadFixture f;
   ASSERT_TRUE(f.Load({dir.File("a.vob")}, true));
   EXPECT_EQ(f.Marks(), (std::vector<std::string>{">*", "  ", "> ", "  "}));
-  EXPECT_EQ(f.session.tl().TL_VobuFlg[2], kVobuChapterStart);
+  EXPECT_EQ(f.session.timeList().TL_VobuFlg[2], kVobuChapterStart);
 
   // In VTSI mode the marker is not looked at.
   LoadFixture v;
-  v.session.tl().TL_VtsiRead = 1;
+  v.session.timeList().TL_VtsiRead = 1;
   ASSERT_TRUE(v.Load({dir.File("a.vob")}, true));
   EXPECT_EQ(v.Marks(), (std::vector<std::string>{" *", "  ", "  ", "  "}));
 }
@@ -160,10 +160,10 @@ TEST(Loader, IlvFoundIsKeptWhileTitlesExist) {
   ASSERT_TRUE(b.WriteTo(dir.File("a.vob")));
   LoadFixture f;
   f.session.project().IlvFound = 1;
-  f.session.dc().DC_TitleNum = 1;
+  f.session.contents().DC_TitleNum = 1;
   ASSERT_TRUE(f.Load({dir.File("a.vob")}, true));
   EXPECT_EQ(f.session.project().IlvFound, 1);
-  f.session.dc().DC_TitleNum = 0;
+  f.session.contents().DC_TitleNum = 0;
   ASSERT_TRUE(f.Load({dir.File("a.vob")}, true));
   EXPECT_EQ(f.session.project().IlvFound, 0);
 }
@@ -179,7 +179,7 @@ TEST(Loader, VtsiModeMarksChaptersBySectorOrByCellCount) {
 
   // By sector: the running pack number counts over both files (file b starts at 18).
   LoadFixture bySector;
-  TimeListBlock& tl = bySector.session.tl();
+  TimeListBlock& tl = bySector.session.timeList();
   tl.TL_VtsiRead = 1;
   tl.TL_ChapterByCell = 0;
   tl.TL_ChapterSectorNum = 2;
@@ -193,7 +193,7 @@ TEST(Loader, VtsiModeMarksChaptersBySectorOrByCellCount) {
 
   // By cell count: cells before TL_FirstCellSector are not counted.
   LoadFixture byCell;
-  TimeListBlock& tc = byCell.session.tl();
+  TimeListBlock& tc = byCell.session.timeList();
   tc.TL_VtsiRead = 1;
   tc.TL_ChapterByCell = 1;
   tc.TL_FirstCellSector = 6;  // the cell at VOBU 2 is cell 1

@@ -19,13 +19,13 @@ struct LoadFixture {
   LoadFixture() { SetWorkspaceDefaults(session); }
 
   void SetFiles(const std::vector<std::string>& paths) {
-    TimeListBlock& tl = session.tl();
+    TimeListBlock& tl = session.timeList();
     tl.TL_FileNum = static_cast<int32_t>(paths.size());
     for (size_t j = 0; j < paths.size(); ++j) SetFieldText(tl.TL_FName[j], paths[j]);
   }
   bool Load(const std::vector<std::string>& paths, bool fast) {
     SetFiles(paths);
-    session.tl().TL_FastRead = fast ? 1 : 0;
+    session.timeList().TL_FastRead = fast ? 1 : 0;
     return LoadInput(session, host);
   }
   std::string Line(size_t i) const { return std::string(session.lines.Item(i)); }

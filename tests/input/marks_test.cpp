@@ -25,7 +25,7 @@ struct MarksFixture {
 
   explicit MarksFixture(const std::vector<uint8_t>& flags) {
     SetWorkspaceDefaults(session);
-    TimeListBlock& tl = session.tl();
+    TimeListBlock& tl = session.timeList();
     tl.TL_VobuNum = static_cast<int32_t>(flags.size());
     tl.TL_EndMark = tl.TL_VobuNum - 1;
     for (size_t i = 0; i < flags.size(); ++i) {
@@ -55,15 +55,15 @@ TEST(Marks, StartAndEndKeepSBeforeE) {
   };
   for (const Case& c : cases) {
     MarksFixture f(std::vector<uint8_t>(10, 0));
-    f.session.tl().TL_StartMark = c.start;
-    f.session.tl().TL_EndMark = c.end;
+    f.session.timeList().TL_StartMark = c.start;
+    f.session.timeList().TL_EndMark = c.end;
     f.Caret(c.caret);
     if (c.setStart)
       SetStartMark(f.session, f.list);
     else
       SetEndMark(f.session, f.list);
-    EXPECT_EQ(f.session.tl().TL_StartMark, c.wantStart) << c.caret;
-    EXPECT_EQ(f.session.tl().TL_EndMark, c.wantEnd) << c.caret;
+    EXPECT_EQ(f.session.timeList().TL_StartMark, c.wantStart) << c.caret;
+    EXPECT_EQ(f.session.timeList().TL_EndMark, c.wantEnd) << c.caret;
     EXPECT_EQ(f.session.labels.startMark, StartMarkLabel(c.wantStart));
     EXPECT_EQ(f.session.labels.endMark, EndMarkLabel(c.wantEnd));
   }
@@ -75,18 +75,18 @@ TEST(Marks, ToggleFlipsFlagAndLineAndReselects) {
   f.Caret(2);
   ToggleChapter(f.session, f.list);
   EXPECT_EQ(f.Marks(2), " *");
-  EXPECT_EQ(f.session.tl().TL_VobuFlg[2], kVobuCellStart);
+  EXPECT_EQ(f.session.timeList().TL_VobuFlg[2], kVobuCellStart);
   EXPECT_EQ(f.list.selected, std::vector<int>{2});
   EXPECT_EQ(f.list.selection, 2);
   ToggleChapter(f.session, f.list);
   EXPECT_EQ(f.Marks(2), ">*");
-  EXPECT_EQ(f.session.tl().TL_VobuFlg[2], kVobuCellStart | kVobuChapterStart);
+  EXPECT_EQ(f.session.timeList().TL_VobuFlg[2], kVobuCellStart | kVobuChapterStart);
   EXPECT_EQ(std::string(f.session.lines.Item(2)), " >*00003 (00:00:01.000)");
 
   f.Caret(1);
   ToggleChapter(f.session, f.list);
   EXPECT_EQ(f.Marks(1), "> ");
-  EXPECT_EQ(f.session.tl().TL_VobuFlg[1], kVobuChapterStart);
+  EXPECT_EQ(f.session.timeList().TL_VobuFlg[1], kVobuChapterStart);
 }
 
 TEST(Marks, ClearAllAsksAndKeepsCellMarks) {
@@ -102,14 +102,14 @@ TEST(Marks, ClearAllAsksAndKeepsCellMarks) {
   EXPECT_EQ(f.host.messages[0].buttons, ui::MsgButtons::YesNo);
   EXPECT_EQ(f.Marks(0), ">*");
   EXPECT_EQ(f.Marks(1), "> ");
-  EXPECT_EQ(f.session.tl().TL_VobuFlg[1], kVobuChapterStart);
+  EXPECT_EQ(f.session.timeList().TL_VobuFlg[1], kVobuChapterStart);
 
   f.host.answers = {ui::MsgAnswer::Yes};
   ClearAllChapters(f.session, f.host, f.list);
   const char* want[] = {" *", "  ", "  ", " *"};
   for (size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(f.Marks(i), want[i]) << i;
-    EXPECT_EQ(f.session.tl().TL_VobuFlg[i], flags[i] & kVobuCellStart) << i;
+    EXPECT_EQ(f.session.timeList().TL_VobuFlg[i], flags[i] & kVobuCellStart) << i;
   }
   EXPECT_EQ(f.list.selected, std::vector<int>{3});
   EXPECT_EQ(f.list.selection, 3);
@@ -166,8 +166,8 @@ TEST(Marks, SilentWhileBusyOrWithoutInput) {
   ToggleChapter(busy.session, busy.list);
   ClearAllChapters(busy.session, busy.host, busy.list);
   PrevCellStart(busy.session, busy.list, busy.preview);
-  EXPECT_EQ(busy.session.tl().TL_StartMark, 0);
-  EXPECT_EQ(busy.session.tl().TL_EndMark, 2);
+  EXPECT_EQ(busy.session.timeList().TL_StartMark, 0);
+  EXPECT_EQ(busy.session.timeList().TL_EndMark, 2);
   EXPECT_EQ(busy.Marks(2), "  ");
   EXPECT_EQ(busy.list.topIndex, 2);
   EXPECT_EQ(busy.previews, 0);

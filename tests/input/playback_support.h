@@ -34,8 +34,8 @@ struct PlaybackFixture {
   PlaybackFixture() {
     SetWorkspaceDefaults(session);
     session.programDir = dir.path() + "/";
-    SetFieldText(session.st().ST_Player, kStubPlayer);
-    session.st().ST_PlayTime = kPlayTime10s;
+    SetFieldText(session.settings().ST_Player, kStubPlayer);
+    session.settings().ST_PlayTime = kPlayTime10s;
     input.source = &session.lines;
   }
 
@@ -56,7 +56,7 @@ struct PlaybackFixture {
   // Writes the files and loads them as the load command does.
   void Load(const std::vector<int>& vobusPerFile, uint32_t packs = 1) {
     WriteFiles(vobusPerFile, packs);
-    TimeListBlock& tl = session.tl();
+    TimeListBlock& tl = session.timeList();
     tl.TL_FileNum = static_cast<int32_t>(paths.size());
     for (size_t j = 0; j < paths.size(); ++j) ASSERT_TRUE(SetFieldText(tl.TL_FName[j], paths[j]));
     tl.TL_FastRead = 1;

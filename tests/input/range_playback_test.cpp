@@ -141,7 +141,7 @@ TEST_F(RangePlaybackTest, TheSecondWorkFileTakesOverWhenTheFirstCannotBeCreated)
 
 TEST_F(RangePlaybackTest, TheMpgOptionNamesTheWorkFilesMpg) {
   Load({5});
-  session.st().ST_MpgWork = 1;
+  session.settings().ST_MpgWork = 1;
   const PlaybackOutcome played = PlayLine(session, host, input);
   ASSERT_EQ(played.result, PlaybackResult::kPlayed);
   EXPECT_EQ(played.workFile, InProgramDir("TMP1.MPG"));
@@ -155,7 +155,7 @@ TEST_F(RangePlaybackTest, PlayLengthFollowsThePlayTimeList) {
   for (const auto& [index, vobus] : cases) EXPECT_EQ(PlayLengthVobus(index), vobus) << index;
 
   Load({700});
-  session.st().ST_PlayTime = 21;  // 300 s
+  session.settings().ST_PlayTime = 21;  // 300 s
   input.selection = 50;
   ASSERT_EQ(PlayFromCaret(session, host, input).result, PlaybackResult::kPlayed);
   EXPECT_EQ(Read(Tmp1()), Slice(0, 50, 650));
@@ -167,7 +167,7 @@ class RangeSizeTest : public RangePlaybackTest {
   // Files of the given byte sizes, one VOBU at each file's start and one more at `inner`
   // bytes into each file.
   void FakeTimeList(const std::vector<double>& fileBytes, int32_t innerSector) {
-    TimeListBlock& tl = session.tl();
+    TimeListBlock& tl = session.timeList();
     tl.TL_FileNum = static_cast<int32_t>(fileBytes.size());
     int32_t n = 0;
     for (size_t f = 0; f < fileBytes.size(); ++f) {
@@ -189,7 +189,7 @@ class RangeSizeTest : public RangePlaybackTest {
 TEST_F(RangeSizeTest, SpansAddTheFilesBetween) {
   const double gib = 1073741824.0;
   FakeTimeList({gib, 0.5 * gib, 0.25 * gib}, 1000);
-  const TimeListBlock& tl = session.tl();
+  const TimeListBlock& tl = session.timeList();
   const int64_t inner = 1000 * 2048;
   struct Case {
     int32_t first, end;
@@ -214,14 +214,14 @@ TEST_F(RangeSizeTest, ASelectionAbove1GiBIsRefusedBeforeAnythingIsWritten) {
   // VOBUs 1 ... 2 reach one sector into file 2: exactly 1 GiB, which is allowed (the missing
   // file is what stops it); one sector more is not.
   Select(1, 2);
-  session.tl().TL_VobuSector[3] = 1;
-  EXPECT_EQ(MeasureTimeListRange(session.tl(), 1, 3).size, int64_t{1} << 30);
+  session.timeList().TL_VobuSector[3] = 1;
+  EXPECT_EQ(MeasureTimeListRange(session.timeList(), 1, 3).size, int64_t{1} << 30);
   EXPECT_EQ(PlaySelection(session, host, input).result, PlaybackResult::kCannotOpen);
   ExpectOnlyMessage("ファイルが開けません.");
 
   host.messages.clear();
   host.progressOpened = host.progressClosed = 0;
-  session.tl().TL_VobuSector[3] = 2;
+  session.timeList().TL_VobuSector[3] = 2;
   int pumped = 0;
   host.onPump = [&] { ++pumped; };
   EXPECT_EQ(PlaySelection(session, host, input).result, PlaybackResult::kBadSize);
@@ -233,7 +233,7 @@ TEST_F(RangeSizeTest, ASelectionAbove1GiBIsRefusedBeforeAnythingIsWritten) {
   // The other commands say their own text for the same size.
   host.messages.clear();
   input.selection = 1;
-  session.st().ST_PlayTime = 1;  // 2 VOBUs
+  session.settings().ST_PlayTime = 1;  // 2 VOBUs
   EXPECT_EQ(PlayFromCaret(session, host, input).result, PlaybackResult::kBadSize);
   ExpectOnlyMessage("作業用ファイルサイズの計算でエラーが発生しました.");
 }
@@ -261,7 +261,7 @@ TEST_F(RangeSizeTest, ATimeListThatGivesNoSizeIsRefused) {
   };
   for (const Case& c : cases) {
     FakeTimeList({0.5 * gib, 0.5 * gib}, 1);
-    c.spoil(session.tl());
+    c.spoil(session.timeList());
     host.messages.clear();
     input.selection = 1;
     EXPECT_EQ(PlayLine(session, host, input).result, PlaybackResult::kBadSize) << c.what;
@@ -285,10 +285,10 @@ TEST_F(RangePlaybackTest, ALongRangeShowsItsProgressAndCopiesInSeveralPasses) {
   paths.push_back(dir.File("long.vob"));
   ASSERT_TRUE(b.WriteTo(paths.back()));
   streams.push_back(std::move(b));
-  session.tl().TL_FileNum = 1;
-  SetFieldText(session.tl().TL_FName[0], paths[0]);
+  session.timeList().TL_FileNum = 1;
+  SetFieldText(session.timeList().TL_FName[0], paths[0]);
   ASSERT_TRUE(LoadInput(session, host));
-  ASSERT_EQ(session.tl().TL_VobuNum, 3);
+  ASSERT_EQ(session.timeList().TL_VobuNum, 3);
   host.progressOpened = host.progressClosed = 0;
 
   Select(0, 0);
@@ -367,7 +367,7 @@ TEST_F(RangePlaybackTest, CommandsRefuseWithTheirMessages) {
 
   // A start sector that cannot be sought to.
   host.messages.clear();
-  session.tl().TL_VobuSector[3] = -5;
+  session.timeList().TL_VobuSector[3] = -5;
   EXPECT_EQ(PlayFromCaret(session, host, input).result, PlaybackResult::kSeekError);
   ExpectOnlyMessage("表示位置指定が正しくありません（シークエラー）.");
 }
@@ -381,7 +381,7 @@ TEST_F(RangePlaybackTest, APlayerThatCannotStartIsNotReported) {
   EXPECT_TRUE(host.messages.empty());
   // Without a player configured nothing is started.
   host.startedProcesses.clear();
-  SetFieldText(session.st().ST_Player, "");
+  SetFieldText(session.settings().ST_Player, "");
   EXPECT_FALSE(PlayLine(session, host, input).playerStarted);
   EXPECT_TRUE(host.startedProcesses.empty());
 }
@@ -399,7 +399,7 @@ TEST_F(RangePlaybackTest, ThePlayerGetsTheWorkFileAsItsOnlyArgumentWhateverItsNa
   Load({6});
   const std::string player = dir.File("player.sh");
   ASSERT_TRUE(WriteStubPlayer(player));
-  ASSERT_TRUE(SetFieldText(session.st().ST_Player, player));
+  ASSERT_TRUE(SetFieldText(session.settings().ST_Player, player));
   session.programDir = dir.File("it's a \"play\" $HOME; dir") + "/";
   ASSERT_EQ(MakeAllDirectories(session.programDir), 0);
   SpawningHost spawning;

@@ -250,7 +250,7 @@ TEST_F(SrcDialogTest, ADriveThatCannotBeListedShowsItsRootOverEmptyLists) {
 TEST_F(SrcDialogTest, OptionsAreStoredAtOnceEvenWhenCancelled) {
   Make("VTS_01_1.VOB");
   Make("VTS_01_0.IFO");
-  TimeListBlock& tl = session_.tl();
+  TimeListBlock& tl = session_.timeList();
   tl.TL_VtsiRead = 0;
   tl.TL_ChapterByCell = 0;
   tl.TL_FastRead = 1;
@@ -300,7 +300,7 @@ TEST_F(SrcDialogTest, OptionsAreStoredAtOnceEvenWhenCancelled) {
 
 TEST_F(SrcDialogTest, PlainModeTakesTheSelectedFilesInListOrder) {
   for (const char* f : {"VTS_01_1.VOB", "VTS_01_2.VOB", "VTS_01_10.VOB", "VTS_02_1.VOB"}) Make(f);
-  TimeListBlock& tl = session_.tl();
+  TimeListBlock& tl = session_.timeList();
   tl.TL_ChapterSectorNum = 7;
   SrcPathSelectDialog d(session_, host_, dir_.path());
   const int result = Run(d, [&](ui::Dialog& dialog) {
@@ -321,7 +321,7 @@ TEST_F(SrcDialogTest, APathTooLongForItsFieldIsRefusedNotCut) {
   const std::string deep(240, 'd');
   Make(deep + "/VTS_01_1.VOB");
   ASSERT_GE((Folder(deep) + "VTS_01_1.VOB").size(), kPathFieldSize);
-  session_.tl().TL_FileNum = 0;
+  session_.timeList().TL_FileNum = 0;
   SrcPathSelectDialog d(session_, host_, Folder(deep));
   Run(d, [&](ui::Dialog& dialog) {
     Click(dialog, ui::kIdOk);
@@ -330,13 +330,13 @@ TEST_F(SrcDialogTest, APathTooLongForItsFieldIsRefusedNotCut) {
   ASSERT_EQ(host_.messages.size(), 1u);
   EXPECT_NE(host_.messages[0].text.find(Folder(deep) + "VTS_01_1.VOB"), std::string::npos);
   EXPECT_EQ(host_.messages[0].caption, "エラー");
-  EXPECT_EQ(session_.tl().TL_FileNum, 0);
+  EXPECT_EQ(session_.timeList().TL_FileNum, 0);
 }
 
 TEST_F(SrcDialogTest, VtsiModeOnTheFixtureTakesWhatLibdvdreadReads) {
   const test::DvdreadChapters expected = test::ReadChaptersWithLibdvdread(TestData("dvd43"));
   ASSERT_FALSE(expected.chapterSectors.empty());
-  TimeListBlock& tl = session_.tl();
+  TimeListBlock& tl = session_.timeList();
   tl.TL_VtsiRead = 1;
   SrcPathSelectDialog d(session_, host_, TestData("dvd43/VIDEO_TS"));
   const int result = Run(d, [&](ui::Dialog& dialog) {
@@ -365,8 +365,8 @@ TEST_F(SrcDialogTest, WithTwoIfosSelectedOnlyTheFirstIsRead) {
     Make(sub + "/VTS_01_1.VOB");
     Make(sub + "/VTS_02_1.VOB");
     host_.messages.clear();
-    session_.tl().TL_VtsiRead = 1;
-    session_.tl().TL_FileNum = 0;
+    session_.timeList().TL_VtsiRead = 1;
+    session_.timeList().TL_FileNum = 0;
     SrcPathSelectDialog d(session_, host_, Folder(sub));
     Run(d, [&](ui::Dialog& dialog) {
       dialog.Get(kSrcFilesId).selected = {0, 1};
@@ -375,13 +375,13 @@ TEST_F(SrcDialogTest, WithTwoIfosSelectedOnlyTheFirstIsRead) {
     });
     if (goodFirst) {
       EXPECT_TRUE(host_.messages.empty());
-      ASSERT_EQ(session_.tl().TL_FileNum, 1);
-      EXPECT_EQ(Field(session_.tl().TL_FName[0]), dir_.File(sub + "/VTS_01_1.VOB"));
-      EXPECT_EQ(session_.tl().TL_ChapterSectorNum, 2);
+      ASSERT_EQ(session_.timeList().TL_FileNum, 1);
+      EXPECT_EQ(Field(session_.timeList().TL_FName[0]), dir_.File(sub + "/VTS_01_1.VOB"));
+      EXPECT_EQ(session_.timeList().TL_ChapterSectorNum, 2);
     } else {
       ASSERT_EQ(host_.messages.size(), 1u);
       EXPECT_EQ(host_.messages[0].text, "VTSIファイルの形式が異常です.");
-      EXPECT_EQ(session_.tl().TL_FileNum, 0);
+      EXPECT_EQ(session_.timeList().TL_FileNum, 0);
     }
   }
 }
@@ -390,7 +390,7 @@ TEST_F(SrcDialogTest, VtsiErrorsKeepTheDialogOpenAndStoreNothing) {
   Make("novob/VTS_01_0.IFO");
   ASSERT_TRUE(test::WriteBytes(dir_.File("novob/VTS_01_0.IFO"), test::BuildVtsi({{test::Cells(2), {1, 2}}})));
   Make("novob/VTS_01_2.VOB");  // file 1 is missing
-  TimeListBlock& tl = session_.tl();
+  TimeListBlock& tl = session_.timeList();
   tl.TL_VtsiRead = 1;
   tl.TL_FileNum = 3;
   tl.TL_ChapterSectorNum = 5;
@@ -415,7 +415,7 @@ TEST_F(SrcDialogTest, VtsiErrorsKeepTheDialogOpenAndStoreNothing) {
 
 TEST_F(SrcDialogTest, InterleavedCellsAreReportedOnceOnlyWithTheExtendSwitch) {
   // Two chains, each with an interleaved cell.
-  test::ChainSpec chain{test::Cells(3), {1, 2}};
+  test::ChainPlan chain{test::Cells(3), {1, 2}};
   chain.cells[1].firstIlvuEnd = 30;
   Make("ilv/VTS_01_1.VOB");
   ASSERT_TRUE(test::WriteBytes(dir_.File("ilv/VTS_01_0.IFO"), test::BuildVtsi({chain, chain})));
@@ -423,7 +423,7 @@ TEST_F(SrcDialogTest, InterleavedCellsAreReportedOnceOnlyWithTheExtendSwitch) {
     SCOPED_TRACE(extendMode);
     host_.messages.clear();
     session_.project().ExtendMode = extendMode;
-    session_.tl().TL_VtsiRead = 1;
+    session_.timeList().TL_VtsiRead = 1;
     SrcPathSelectDialog d(session_, host_, Folder("ilv"));
     EXPECT_EQ(Run(d, [&](ui::Dialog& dialog) { Click(dialog, ui::kIdOk); }), ui::kIdOk);
     if (extendMode == 1) {
@@ -434,7 +434,7 @@ TEST_F(SrcDialogTest, InterleavedCellsAreReportedOnceOnlyWithTheExtendSwitch) {
     } else {
       EXPECT_TRUE(host_.messages.empty());
     }
-    EXPECT_EQ(session_.tl().TL_ChapterSectorNum, 4);
+    EXPECT_EQ(session_.timeList().TL_ChapterSectorNum, 4);
   }
 }
 

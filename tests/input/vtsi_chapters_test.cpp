@@ -20,7 +20,7 @@ namespace {
 
 using test::BuildVtsi;
 using test::Cells;
-using test::ChainSpec;
+using test::ChainPlan;
 using test::WriteBytes;
 
 std::vector<int32_t> Sectors(const VtsiChapters& c) {
@@ -44,7 +44,7 @@ TEST(VtsiChapters, FixturesGiveWhatLibdvdreadReads) {
     EXPECT_EQ(chapters.firstCellSector, expected.firstCellSector);
     EXPECT_FALSE(chapters.interleaved);
 
-    TimeListBlock& tl = session.tl();
+    TimeListBlock& tl = session.timeList();
     tl.TL_ChapterSectorNum = 77;
     tl.TL_CellChapterFlg[500] = 1;
     StoreVtsiChapters(chapters, tl);
@@ -74,7 +74,7 @@ class CraftedVtsi : public ::testing::Test {
 };
 
 TEST_F(CraftedVtsi, ChainsSharingCellsAddEntriesPerChainWithFlagsByRunningCellCount) {
-  const ChainSpec chain{Cells(3, 50), {1, 3}};
+  const ChainPlan chain{Cells(3, 50), {1, 3}};
   ASSERT_EQ(Read(BuildVtsi({chain, chain})), VtsiRead::kOk);
   EXPECT_EQ(Sectors(chapters_), (std::vector<int32_t>{50, 250, 50, 250}));
   std::vector<uint8_t> flags(kCellChapterSlots, 0);
@@ -102,7 +102,7 @@ TEST_F(CraftedVtsi, ChapterEntriesStopAt999AndFlagsPastTheTableAreNotSet) {
   // Five chains of 255 cells, every cell a program: 1275 candidates, of which 999 are taken.
   std::vector<uint8_t> all(255);
   for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<uint8_t>(i + 1);
-  std::vector<ChainSpec> chains(5, ChainSpec{Cells(255, 0, 1), all});
+  std::vector<ChainPlan> chains(5, ChainPlan{Cells(255, 0, 1), all});
   ASSERT_EQ(Read(BuildVtsi(chains)), VtsiRead::kOk);
   EXPECT_EQ(chapters_.chapterSectorNum, kMaxChapterSectors);
   EXPECT_EQ(chapters_.chapterSector[998], 998 - 3 * 255);
@@ -110,7 +110,7 @@ TEST_F(CraftedVtsi, ChapterEntriesStopAt999AndFlagsPastTheTableAreNotSet) {
   EXPECT_EQ(chapters_.cellChapterFlg[999], 0) << "the 1000th candidate is past the cap";
 
   // One program per chain: the fifth chain's cell is number 1021 and has no flag slot.
-  std::vector<ChainSpec> sparse(5, ChainSpec{Cells(255, 0, 1), {1}});
+  std::vector<ChainPlan> sparse(5, ChainPlan{Cells(255, 0, 1), {1}});
   ASSERT_EQ(Read(BuildVtsi(sparse)), VtsiRead::kOk);
   EXPECT_EQ(chapters_.chapterSectorNum, 5);
   std::vector<uint8_t> flags(kCellChapterSlots, 0);
@@ -119,17 +119,17 @@ TEST_F(CraftedVtsi, ChapterEntriesStopAt999AndFlagsPastTheTableAreNotSet) {
 }
 
 TEST_F(CraftedVtsi, InterleavedCellsAreReported) {
-  ChainSpec chain{Cells(3), {1}};
+  ChainPlan chain{Cells(3), {1}};
   ASSERT_EQ(Read(BuildVtsi({chain, chain})), VtsiRead::kOk);
   EXPECT_FALSE(chapters_.interleaved);
-  ChainSpec interleaved = chain;
+  ChainPlan interleaved = chain;
   interleaved.cells[2].firstIlvuEnd = 40;
   ASSERT_EQ(Read(BuildVtsi({chain, interleaved})), VtsiRead::kOk);
   EXPECT_TRUE(chapters_.interleaved);
 }
 
 TEST_F(CraftedVtsi, MalformedTablesAreRefusedWithTheFormatResult) {
-  const ChainSpec chain{Cells(4), {1, 3}};
+  const ChainPlan chain{Cells(4), {1, 3}};
   test::VtsiLayout at;
   const std::vector<uint8_t> good = BuildVtsi({chain, chain}, 1, &at);
   ASSERT_EQ(Read(good), VtsiRead::kOk);

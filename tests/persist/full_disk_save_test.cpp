@@ -38,7 +38,7 @@ struct SavedFile {
 
 const std::vector<SavedFile>& SavedFiles() {
   static const std::vector<SavedFile> files = {
-      {"list.tim", [](ContentsFixture& f) { f.session.tl().TL_StartMark += 1; },
+      {"list.tim", [](ContentsFixture& f) { f.session.timeList().TL_StartMark += 1; },
        [](ContentsFixture& f, const std::string& path) {
          f.host.fileDialogAnswers.push_back(path);
          return SaveTimeList(f.session, f.host) == WorkspaceFileResult::kOk;
@@ -59,8 +59,8 @@ const std::vector<SavedFile>& SavedFiles() {
          return CopyGroup(f.session, f.host, f.contents) == EditResult::kDone;
        },
        std::string("作業用ファイルが作成できません.") + kKept},
-      {"Nemra.DAT", [](ContentsFixture& f) { f.session.st().ST_PlayTime += 1; },
-       [](ContentsFixture& f, const std::string& path) { return SaveHistory(f.session.st(), path); }, ""},
+      {"Nemra.DAT", [](ContentsFixture& f) { f.session.settings().ST_PlayTime += 1; },
+       [](ContentsFixture& f, const std::string& path) { return SaveHistory(f.session.settings(), path); }, ""},
   };
   return files;
 }

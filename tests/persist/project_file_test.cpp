@@ -32,12 +32,12 @@ using WFR = WorkspaceFileResult;
 // Records the file dialogs asked for, answering from the script.
 class DialogHost : public ui::HeadlessHost {
  public:
-  std::vector<ui::FileDialogSpec> opened, saved;
-  std::optional<std::string> FileOpenDialog(const ui::FileDialogSpec& request) override {
+  std::vector<ui::FileDialogRequest> opened, saved;
+  std::optional<std::string> FileOpenDialog(const ui::FileDialogRequest& request) override {
     opened.push_back(request);
     return HeadlessHost::FileOpenDialog(request);
   }
-  std::optional<std::string> FileSaveDialog(const ui::FileDialogSpec& request) override {
+  std::optional<std::string> FileSaveDialog(const ui::FileDialogRequest& request) override {
     saved.push_back(request);
     return HeadlessHost::FileOpenDialog(request);  // the base's save answers through the open dialog
   }
@@ -56,11 +56,11 @@ struct Worked : LoadFixture {
     prj.ExtendMode = switches.ExtendMode;
     prj.MV_Free = switches.MV_Free;
 
-    const TimeListBlock& tl = session.tl();
+    const TimeListBlock& tl = session.timeList();
     const int32_t n = tl.TL_VobuNum;
     EXPECT_GE(n, 4);
     const std::string file = FieldText(tl.TL_FName[0]);
-    ContentsTables& dc = session.dc();
+    ContentsTables& dc = session.contents();
     dc.DC_TitleNum = 2;
     dc.DC_CurTitle = 1;
     // Title 1: the whole file; title 2: VOBUs 1 ... n-2.
@@ -90,17 +90,17 @@ struct Worked : LoadFixture {
     dc.DC_Region = 1;
     dc.DC_TitleSeries = 3;
 
-    SetFieldText(session.st().ST_InputDir, "/media/dvd/VIDEO_TS/");
-    SetFieldText(session.st().ST_OutputDir, "/srv/\xE6\x98\xA0\xE7\x94\xBB/VIDEO_TS/");
-    session.st().ST_PlayTime = 21;
+    SetFieldText(session.settings().ST_InputDir, "/media/dvd/VIDEO_TS/");
+    SetFieldText(session.settings().ST_OutputDir, "/srv/\xE6\x98\xA0\xE7\x94\xBB/VIDEO_TS/");
+    session.settings().ST_PlayTime = 21;
     for (size_t i = 0; i < kMenuImportStateSize; ++i) prj.menuImport.bytes[i] = static_cast<uint8_t>(i * 7);
     SetFieldText(prj.TimFName, "/home/ann/dvd43.tim");
     prj.ChapterInterval = 60;
     prj.IlvFound = 1;
-    session.tl().TL_StartMark = 1;
-    session.tl().TL_EndMark = n - 2;
-    session.labels.startMark = StartMarkLabel(session.tl().TL_StartMark);
-    session.labels.endMark = EndMarkLabel(session.tl().TL_EndMark);
+    session.timeList().TL_StartMark = 1;
+    session.timeList().TL_EndMark = n - 2;
+    session.labels.startMark = StartMarkLabel(session.timeList().TL_StartMark);
+    session.labels.endMark = EndMarkLabel(session.timeList().TL_EndMark);
   }
 };
 
@@ -127,7 +127,7 @@ TEST(ProjectFile, WritesMagicBlockAndLinesAtTheirOffsets) {
   EXPECT_EQ(bytes.substr(16 + 4 + 8, 20), "/media/dvd/VIDEO_TS/");  // ST_InputDir
   EXPECT_EQ(I32At(bytes, 16 + 1620), 1);                            // ExtendMode
   EXPECT_EQ(I32At(bytes, 16 + 1624), 1);                            // MV_Free
-  EXPECT_EQ(I32At(bytes, 16 + 1628 + 5036), f.session.tl().TL_VobuNum);
+  EXPECT_EQ(I32At(bytes, 16 + 1628 + 5036), f.session.timeList().TL_VobuNum);
   EXPECT_EQ(I32At(bytes, 16 + 1613840), 2);                          // DC_TitleNum
   EXPECT_EQ(I32At(bytes, 16 + 1614244), 1);                          // DC_CurTitle
   EXPECT_EQ(bytes.substr(16 + 2351216, 19), "/home/ann/dvd43.tim");  // TimFName
@@ -160,7 +160,7 @@ TEST(ProjectFile, SavedAndOpenedAfterARestartGivesTheSameBlockLinesAndViews) {
   ASSERT_EQ(OpenProject(fresh, opener,
                         [&] {
                           ++refreshed;
-                          contentsSizeShown = FormatGbSize(ContentsTotalBytes(fresh.dc()));
+                          contentsSizeShown = FormatGbSize(ContentsTotalBytes(fresh.contents()));
                         }),
             WFR::kOk);
   EXPECT_TRUE(opener.messages.empty());
@@ -168,12 +168,12 @@ TEST(ProjectFile, SavedAndOpenedAfterARestartGivesTheSameBlockLinesAndViews) {
   EXPECT_EQ(LinesOf(fresh.lines), LinesOf(f.session.lines));
   EXPECT_EQ(fresh.project().ExtendMode, 1);  // taken from the project written under "-E"
   EXPECT_EQ(fresh.project().MV_Free, 1);
-  EXPECT_EQ(fresh.dc().DC_CurTitle, 1);
+  EXPECT_EQ(fresh.contents().DC_CurTitle, 1);
   EXPECT_EQ(fresh.labels.startMark, f.session.labels.startMark);
   EXPECT_EQ(fresh.labels.endMark, f.session.labels.endMark);
   EXPECT_EQ(fresh.labels.inputSize, f.session.labels.inputSize);
   EXPECT_EQ(refreshed, 1);
-  EXPECT_EQ(contentsSizeShown, FormatGbSize(ContentsTotalBytes(f.session.dc())));
+  EXPECT_EQ(contentsSizeShown, FormatGbSize(ContentsTotalBytes(f.session.contents())));
 
   ASSERT_EQ(saver.saved.size(), 1u);
   ASSERT_EQ(opener.opened.size(), 1u);
@@ -194,7 +194,7 @@ TEST(ProjectFile, SavedAndOpenedAfterARestartGivesTheSameBlockLinesAndViews) {
 TEST(ProjectFile, TimeListsAndOtherVersionsAreRefusedWithNothingChanged) {
   Worked f;
   TempFolder dir;
-  ASSERT_EQ(WriteTimeListFile(dir.Path("a.tim"), f.session.tl(), f.session.lines), WFR::kOk);
+  ASSERT_EQ(WriteTimeListFile(dir.Path("a.tim"), f.session.timeList(), f.session.lines), WFR::kOk);
   ASSERT_EQ(WriteProjectFile(dir.Path("a.prj"), f.session.project(), f.session.lines), WFR::kOk);
   dir.WriteFile("old.prj", "NEMRAWARE0231PRJ" + ReadAll(dir.Path("a.prj")).substr(16));
 

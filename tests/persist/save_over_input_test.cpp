@@ -32,9 +32,9 @@ TEST(SaveOverInput, BothSaveDialogsRefuseEveryKindOfInput) {
   Session s;
   SetWorkspaceDefaults(s);
   s.programDir = dir.Dir();
-  s.tl().TL_FileNum = 1;
-  ASSERT_TRUE(SetFieldText(s.tl().TL_FName[0], dir.Path("loaded.vob")));
-  ContentsTables& dc = s.dc();
+  s.timeList().TL_FileNum = 1;
+  ASSERT_TRUE(SetFieldText(s.timeList().TL_FName[0], dir.Path("loaded.vob")));
+  ContentsTables& dc = s.contents();
   dc.DC_TitleNum = 1;
   dc.DC_ListNum[0] = 1;
   ASSERT_TRUE(SetFieldText(dc.DC_SrcFName[0], dir.Path("source.vob")));

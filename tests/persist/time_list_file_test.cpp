@@ -33,12 +33,12 @@ using WFR = WorkspaceFileResult;
 // Records the file dialogs asked for, answering from the script.
 class DialogHost : public ui::HeadlessHost {
  public:
-  std::vector<ui::FileDialogSpec> opened, saved;
-  std::optional<std::string> FileOpenDialog(const ui::FileDialogSpec& request) override {
+  std::vector<ui::FileDialogRequest> opened, saved;
+  std::optional<std::string> FileOpenDialog(const ui::FileDialogRequest& request) override {
     opened.push_back(request);
     return HeadlessHost::FileOpenDialog(request);
   }
-  std::optional<std::string> FileSaveDialog(const ui::FileDialogSpec& request) override {
+  std::optional<std::string> FileSaveDialog(const ui::FileDialogRequest& request) override {
     saved.push_back(request);
     return HeadlessHost::FileOpenDialog(request);  // the base's save answers through the open dialog
   }
@@ -50,9 +50,9 @@ class DialogHost : public ui::HeadlessHost {
 struct Loaded : LoadFixture {
   Loaded() {
     EXPECT_TRUE(Load({TestData("dvd43/VIDEO_TS/VTS_01_1.VOB")}, true));
-    EXPECT_GE(session.tl().TL_VobuNum, 4);
-    session.tl().TL_StartMark = 1;
-    session.tl().TL_EndMark = session.tl().TL_VobuNum - 2;
+    EXPECT_GE(session.timeList().TL_VobuNum, 4);
+    session.timeList().TL_StartMark = 1;
+    session.timeList().TL_EndMark = session.timeList().TL_VobuNum - 2;
   }
 };
 
@@ -76,10 +76,10 @@ TEST(TimeListFile, WritesMagicBlockAndLinesAtTheirOffsets) {
   Loaded f;
   TempFolder dir;
   const std::string path = dir.Path("a.tim");
-  ASSERT_EQ(WriteTimeListFile(path, f.session.tl(), f.session.lines), WFR::kOk);
+  ASSERT_EQ(WriteTimeListFile(path, f.session.timeList(), f.session.lines), WFR::kOk);
 
   const std::string bytes = ReadAll(path);
-  const TimeListBlock& tl = f.session.tl();
+  const TimeListBlock& tl = f.session.timeList();
   std::string text;
   for (const std::string& line : LinesOf(f.session.lines)) text += line + "\n";
   ASSERT_EQ(bytes.size(), 16u + 1612212u + text.size());
@@ -108,19 +108,19 @@ TEST(TimeListFile, SavedAndOpenedInAFreshSessionGivesTheSameBlockLinesAndLabels)
 
   Session fresh;
   SetWorkspaceDefaults(fresh);
-  fresh.dc().DC_TitleNum = 1;  // the DVD Contents and IlvFound are not the time list's
+  fresh.contents().DC_TitleNum = 1;  // the DVD Contents and IlvFound are not the time list's
   fresh.project().IlvFound = 1;
   DialogHost opener;
   opener.Choose(path);
   ASSERT_EQ(OpenTimeList(fresh, opener), WFR::kOk);
   EXPECT_TRUE(opener.messages.empty());
-  EXPECT_EQ(Bytes(&fresh.tl(), sizeof(TimeListBlock)), Bytes(&f.session.tl(), sizeof(TimeListBlock)));
+  EXPECT_EQ(Bytes(&fresh.timeList(), sizeof(TimeListBlock)), Bytes(&f.session.timeList(), sizeof(TimeListBlock)));
   EXPECT_EQ(LinesOf(fresh.lines), LinesOf(f.session.lines));
   EXPECT_EQ(fresh.labels.startMark, "S:00002 ～");
-  EXPECT_EQ(fresh.labels.endMark, EndMarkLabel(f.session.tl().TL_EndMark));
+  EXPECT_EQ(fresh.labels.endMark, EndMarkLabel(f.session.timeList().TL_EndMark));
   EXPECT_EQ(fresh.labels.inputSize, f.session.labels.inputSize);
   EXPECT_EQ(FieldText(fresh.project().TimFName), path);
-  EXPECT_EQ(fresh.dc().DC_TitleNum, 1);
+  EXPECT_EQ(fresh.contents().DC_TitleNum, 1);
   EXPECT_EQ(fresh.project().IlvFound, 1);
 }
 
@@ -150,14 +150,14 @@ TEST(TimeListFile, NothingLoadedSavesAnEmptyListThatOpensEmpty) {
   Session empty;
   SetWorkspaceDefaults(empty);
   const std::string path = dir.Path("empty.tim");
-  ASSERT_EQ(WriteTimeListFile(path, empty.tl(), empty.lines), WFR::kOk);
+  ASSERT_EQ(WriteTimeListFile(path, empty.timeList(), empty.lines), WFR::kOk);
   EXPECT_EQ(ReadAll(path).size(), 1612228u);
 
   Loaded f;
   DialogHost host;
   host.Choose(path);
   ASSERT_EQ(OpenTimeList(f.session, host), WFR::kOk);
-  EXPECT_EQ(f.session.tl().TL_VobuNum, 0);
+  EXPECT_EQ(f.session.timeList().TL_VobuNum, 0);
   EXPECT_EQ(f.session.lines.Count(), 0u);
   EXPECT_EQ(f.session.labels.startMark, "S:00001 ～");
   EXPECT_EQ(f.session.labels.inputSize, "ｻｲｽﾞ: 0.000 GB");
@@ -180,9 +180,9 @@ TEST(TimeListFile, AnotherKindOrVersionIsRefusedWithNothingChanged) {
   Loaded f;
   TempFolder dir;
   const std::string good = dir.Path("good.tim");
-  ASSERT_EQ(WriteTimeListFile(good, f.session.tl(), f.session.lines), WFR::kOk);
+  ASSERT_EQ(WriteTimeListFile(good, f.session.timeList(), f.session.lines), WFR::kOk);
   const std::string image = ReadAll(good);
-  const std::string before = Bytes(&f.session.tl(), sizeof(TimeListBlock));
+  const std::string before = Bytes(&f.session.timeList(), sizeof(TimeListBlock));
   const auto lines = LinesOf(f.session.lines);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.magic);
@@ -194,7 +194,7 @@ TEST(TimeListFile, AnotherKindOrVersionIsRefusedWithNothingChanged) {
     EXPECT_EQ(host.messages[0].text, c.message);
     EXPECT_EQ(host.messages[0].caption, "エラー");
     EXPECT_EQ(host.messages[0].icon, ui::MsgIcon::Exclamation);
-    EXPECT_EQ(Bytes(&f.session.tl(), sizeof(TimeListBlock)), before);
+    EXPECT_EQ(Bytes(&f.session.timeList(), sizeof(TimeListBlock)), before);
     EXPECT_EQ(LinesOf(f.session.lines), lines);
   }
 }
@@ -203,9 +203,9 @@ TEST(TimeListFile, AFileCutShortLeavesTheBlockZeroedOnceTheBlockWasReached) {
   Loaded f;
   TempFolder dir;
   const std::string good = dir.Path("good.tim");
-  ASSERT_EQ(WriteTimeListFile(good, f.session.tl(), f.session.lines), WFR::kOk);
+  ASSERT_EQ(WriteTimeListFile(good, f.session.timeList(), f.session.lines), WFR::kOk);
   const std::string image = ReadAll(good);
-  const std::string before = Bytes(&f.session.tl(), sizeof(TimeListBlock));
+  const std::string before = Bytes(&f.session.timeList(), sizeof(TimeListBlock));
   const size_t cuts[] = {0,
                          15,
                          16,
@@ -219,12 +219,12 @@ TEST(TimeListFile, AFileCutShortLeavesTheBlockZeroedOnceTheBlockWasReached) {
     SCOPED_TRACE(cut);
     Loaded g;
     dir.WriteFile("cut.tim", image.substr(0, cut));
-    EXPECT_EQ(ReadTimeListFile(dir.Path("cut.tim"), g.session.tl(), g.session.lines), WFR::kReadError);
+    EXPECT_EQ(ReadTimeListFile(dir.Path("cut.tim"), g.session.timeList(), g.session.lines), WFR::kReadError);
     if (cut < kTimeListBlockOffset) {
-      EXPECT_EQ(Bytes(&g.session.tl(), sizeof(TimeListBlock)), before);
+      EXPECT_EQ(Bytes(&g.session.timeList(), sizeof(TimeListBlock)), before);
       EXPECT_EQ(LinesOf(g.session.lines), LinesOf(f.session.lines));
     } else {
-      EXPECT_TRUE(IsZero(g.session.tl()));
+      EXPECT_TRUE(IsZero(g.session.timeList()));
       EXPECT_EQ(g.session.lines.Count(), 0u);
     }
   }
@@ -236,7 +236,7 @@ TEST(TimeListFile, AFileCutShortLeavesTheBlockZeroedOnceTheBlockWasReached) {
   EXPECT_EQ(OpenTimeList(f.session, host), WFR::kReadError);
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0].text, "タイムリストの読み込みでエラーが発生しました.");
-  EXPECT_TRUE(IsZero(f.session.tl()));
+  EXPECT_TRUE(IsZero(f.session.timeList()));
   EXPECT_EQ(f.session.labels.startMark, "S:00001 ～");
   EXPECT_EQ(f.session.labels.inputSize, "ｻｲｽﾞ: 0.000 GB");
 }
@@ -245,17 +245,17 @@ TEST(TimeListFile, AFileClaimingMoreLinesThanItHoldsIsAReadError) {
   Loaded f;
   TempFolder dir;
   const std::string text = StoredLinesText(f.session.lines);
-  for (int32_t claimed : {f.session.tl().TL_VobuNum + 1, kVobuSlots - 1}) {
+  for (int32_t claimed : {f.session.timeList().TL_VobuNum + 1, kVobuSlots - 1}) {
     SCOPED_TRACE(claimed);
-    auto tl = std::make_unique<TimeListBlock>(f.session.tl());
+    auto tl = std::make_unique<TimeListBlock>(f.session.timeList());
     for (int32_t i = tl->TL_VobuNum; i < claimed; ++i) tl->TL_VobuFileNo[i] = 0;  // a sound block
     tl->TL_VobuFileNo[claimed] = 1;
     tl->TL_VobuNum = claimed;
     ASSERT_TRUE(IsSoundTimeListBlock(*tl));
     dir.WriteFile("more.tim", FileImage(*tl, text));
     Loaded g;
-    EXPECT_EQ(ReadTimeListFile(dir.Path("more.tim"), g.session.tl(), g.session.lines), WFR::kReadError);
-    EXPECT_TRUE(IsZero(g.session.tl()));
+    EXPECT_EQ(ReadTimeListFile(dir.Path("more.tim"), g.session.timeList(), g.session.lines), WFR::kReadError);
+    EXPECT_TRUE(IsZero(g.session.timeList()));
     EXPECT_EQ(g.session.lines.Count(), 0u);
   }
 }
@@ -294,7 +294,7 @@ TEST(TimeListFile, BlockValuesOutsideTheTablesAreRefusedAsAbnormal) {
   const std::string text = StoredLinesText(f.session.lines);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto tl = std::make_unique<TimeListBlock>(f.session.tl());
+    auto tl = std::make_unique<TimeListBlock>(f.session.timeList());
     c.change(*tl);
     dir.WriteFile("changed.tim", FileImage(*tl, text));
     Loaded g;
@@ -302,10 +302,10 @@ TEST(TimeListFile, BlockValuesOutsideTheTablesAreRefusedAsAbnormal) {
     host.Choose(dir.Path("changed.tim"));
     EXPECT_EQ(OpenTimeList(g.session, host), c.result);
     if (c.result == WFR::kOk) {
-      EXPECT_EQ(Bytes(&g.session.tl(), sizeof(TimeListBlock)), Bytes(tl.get(), sizeof(TimeListBlock)));
+      EXPECT_EQ(Bytes(&g.session.timeList(), sizeof(TimeListBlock)), Bytes(tl.get(), sizeof(TimeListBlock)));
       EXPECT_TRUE(host.messages.empty());
     } else {
-      EXPECT_TRUE(IsZero(g.session.tl()));
+      EXPECT_TRUE(IsZero(g.session.timeList()));
       EXPECT_EQ(g.session.lines.Count(), 0u);
       ASSERT_EQ(host.messages.size(), 1u);
       EXPECT_EQ(host.messages[0].text, "タイムリストの形式が異常です.");
@@ -346,26 +346,26 @@ TEST(TimeListFile, StoredLinesMustEndInALineFeedAndFitTheListsLineForm) {
     dir.WriteFile("lines.tim", FileImage(*tl, c.text));
     Session s;
     s.lines.Append("stale");
-    EXPECT_EQ(ReadTimeListFile(dir.Path("lines.tim"), s.tl(), s.lines), c.result);
+    EXPECT_EQ(ReadTimeListFile(dir.Path("lines.tim"), s.timeList(), s.lines), c.result);
     EXPECT_EQ(LinesOf(s.lines), c.lines);
-    EXPECT_EQ(s.tl().TL_VobuNum, c.result == WFR::kOk ? 2 : 0);
+    EXPECT_EQ(s.timeList().TL_VobuNum, c.result == WFR::kOk ? 2 : 0);
   }
 
   // Six-digit lines written by the program come back unchanged.
   Session s;
-  SmallTimeList(s.tl(), 2);
+  SmallTimeList(s.timeList(), 2);
   ASSERT_TRUE(s.lines.Append(six));
   ASSERT_TRUE(s.lines.Append(seven));
-  ASSERT_EQ(WriteTimeListFile(dir.Path("six.tim"), s.tl(), s.lines), WFR::kOk);
+  ASSERT_EQ(WriteTimeListFile(dir.Path("six.tim"), s.timeList(), s.lines), WFR::kOk);
   Session back;
-  ASSERT_EQ(ReadTimeListFile(dir.Path("six.tim"), back.tl(), back.lines), WFR::kOk);
+  ASSERT_EQ(ReadTimeListFile(dir.Path("six.tim"), back.timeList(), back.lines), WFR::kOk);
   EXPECT_EQ(LinesOf(back.lines), (std::vector<std::string>{six, seven}));
 }
 
 TEST(TimeListFile, CommandsStopWhenBusyCancelledOrThePathCannotBeUsed) {
   Loaded f;
   TempFolder dir;
-  const std::string before = Bytes(&f.session.tl(), sizeof(TimeListBlock));
+  const std::string before = Bytes(&f.session.timeList(), sizeof(TimeListBlock));
 
   f.session.Busy = 1;
   DialogHost busy;
@@ -409,7 +409,7 @@ TEST(TimeListFile, CommandsStopWhenBusyCancelledOrThePathCannotBeUsed) {
     EXPECT_EQ(host.messages[0].text, c.message);
     EXPECT_EQ(host.messages[0].caption, "エラー");
     EXPECT_EQ(FieldText(f.session.project().TimFName), c.storesPath ? c.path : "/earlier/list.tim");
-    EXPECT_EQ(Bytes(&f.session.tl(), sizeof(TimeListBlock)), before);
+    EXPECT_EQ(Bytes(&f.session.timeList(), sizeof(TimeListBlock)), before);
   }
 }
 

@@ -14,13 +14,13 @@
 
 namespace nemra::test {
 
-struct CellSpec {
+struct CellPlan {
   uint32_t firstSector = 0;
   uint32_t firstIlvuEnd = 0;
 };
 
-struct ChainSpec {
-  std::vector<CellSpec> cells;
+struct ChainPlan {
+  std::vector<CellPlan> cells;
   std::vector<uint8_t> programMap;  // entry cell of each program, 1-based
 };
 
@@ -30,7 +30,7 @@ struct VtsiLayout {
   std::vector<size_t> chains;  // start of each chain
 };
 
-inline std::vector<uint8_t> BuildVtsi(const std::vector<ChainSpec>& chains, uint32_t pgcitSector = 1,
+inline std::vector<uint8_t> BuildVtsi(const std::vector<ChainPlan>& chains, uint32_t pgcitSector = 1,
                                       VtsiLayout* layout = nullptr) {
   const size_t pgcit = size_t{pgcitSector} * 2048;
   std::vector<uint8_t> d(pgcit + kPgcitHeaderSize + chains.size() * kPgciSrpSize, 0);
@@ -39,7 +39,7 @@ inline std::vector<uint8_t> BuildVtsi(const std::vector<ChainSpec>& chains, uint
   PutBE16(d.data() + pgcit + kPgcitNrOfPgci, static_cast<uint32_t>(chains.size()));
   if (layout) layout->pgcit = pgcit;
   for (size_t n = 0; n < chains.size(); ++n) {
-    const ChainSpec& c = chains[n];
+    const ChainPlan& c = chains[n];
     const size_t start = d.size();
     const size_t mapSize = (c.programMap.size() + 1) & ~size_t{1};  // with the pad byte
     const size_t programMap = kPgcGeneralInfoSize;
@@ -71,8 +71,8 @@ inline bool WriteBytes(const std::string& path, const std::vector<uint8_t>& byte
 }
 
 // A chain of `count` cells at sectors first, first + step, ...
-inline std::vector<CellSpec> Cells(size_t count, uint32_t first = 0, uint32_t step = 100) {
-  std::vector<CellSpec> cells;
+inline std::vector<CellPlan> Cells(size_t count, uint32_t first = 0, uint32_t step = 100) {
+  std::vector<CellPlan> cells;
   for (size_t i = 0; i < count; ++i) cells.push_back({static_cast<uint32_t>(first + i * step), 0});
   return cells;
 }

@@ -51,7 +51,7 @@ TEST(ProjectBlock, FieldsLandAtTheirFileOffsets) {
 TEST(TimeListBlock, BytesWrittenAndReadBackGiveTheSameBlock) {
   TempDir dir("tlblock");
   Session a;
-  TimeListBlock& tl = a.tl();
+  TimeListBlock& tl = a.timeList();
   tl.TL_VtsiRead = 1;
   tl.TL_ChapterSectorNum = 2;
   tl.TL_ChapterSector[1] = 99;
@@ -68,9 +68,9 @@ TEST(TimeListBlock, BytesWrittenAndReadBackGiveTheSameBlock) {
   }
   Session b;
   File f = File::Open(path, FileMode::Read);
-  ASSERT_EQ(f.Read(&b.tl(), sizeof(TimeListBlock)), sizeof(TimeListBlock));
-  EXPECT_EQ(std::memcmp(&a.tl(), &b.tl(), sizeof(TimeListBlock)), 0);
-  EXPECT_EQ(FieldText(b.tl().TL_FName[1]), "/home/user/VIDEO_TS/VTS_01_2.VOB");
+  ASSERT_EQ(f.Read(&b.timeList(), sizeof(TimeListBlock)), sizeof(TimeListBlock));
+  EXPECT_EQ(std::memcmp(&a.timeList(), &b.timeList(), sizeof(TimeListBlock)), 0);
+  EXPECT_EQ(FieldText(b.timeList().TL_FName[1]), "/home/user/VIDEO_TS/VTS_01_2.VOB");
 }
 
 TEST(Session, StartsZeroedAndDefaultsFillEveryTitleSlot) {
@@ -79,9 +79,9 @@ TEST(Session, StartsZeroedAndDefaultsFillEveryTitleSlot) {
   EXPECT_TRUE(std::all_of(image, image + sizeof(ProjectBlock), [](uint8_t b) { return b == 0; }));
 
   SetWorkspaceDefaults(s);
-  EXPECT_EQ(s.tl().TL_FastRead, 1);
+  EXPECT_EQ(s.timeList().TL_FastRead, 1);
   EXPECT_EQ(s.project().ChapterInterval, 180);
-  const ContentsTables& dc = s.dc();
+  const ContentsTables& dc = s.contents();
   for (int t : {0, 57, 99}) {
     EXPECT_EQ(dc.DC_Resolution[t], 2);
     EXPECT_EQ(dc.DC_AudioData[t][0], 0x90);

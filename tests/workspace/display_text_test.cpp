@@ -44,19 +44,19 @@ TEST(GbSize, RoundsToThousandthsOfTwoToTheThirty) {
 
 TEST(GbSize, SumsOnlyLoadedFilesAndEntriesOfExistingTitles) {
   Session s;
-  s.tl().TL_FileNum = 2;
-  s.tl().TL_FSize[0] = 1073741824.0;
-  s.tl().TL_FSize[1] = 536870912.0;
-  s.tl().TL_FSize[2] = 1e12;  // beyond TL_FileNum: not counted
-  EXPECT_EQ(FormatGbSize(InputTotalBytes(s.tl())), "ｻｲｽﾞ: 1.500 GB");
+  s.timeList().TL_FileNum = 2;
+  s.timeList().TL_FSize[0] = 1073741824.0;
+  s.timeList().TL_FSize[1] = 536870912.0;
+  s.timeList().TL_FSize[2] = 1e12;  // beyond TL_FileNum: not counted
+  EXPECT_EQ(FormatGbSize(InputTotalBytes(s.timeList())), "ｻｲｽﾞ: 1.500 GB");
 
-  s.dc().DC_TitleNum = 2;
-  s.dc().DC_ListNum[0] = 1;
-  s.dc().DC_ListNum[1] = 2;
-  s.dc().DC_TotalSize[0] = 1.0;
-  s.dc().DC_TotalSize[2] = 2.0;
-  s.dc().DC_TotalSize[3] = 100.0;  // beyond the three entries
-  EXPECT_EQ(ContentsTotalBytes(s.dc()), 3.0);
+  s.contents().DC_TitleNum = 2;
+  s.contents().DC_ListNum[0] = 1;
+  s.contents().DC_ListNum[1] = 2;
+  s.contents().DC_TotalSize[0] = 1.0;
+  s.contents().DC_TotalSize[2] = 2.0;
+  s.contents().DC_TotalSize[3] = 100.0;  // beyond the three entries
+  EXPECT_EQ(ContentsTotalBytes(s.contents()), 3.0);
 }
 
 TEST(MarkLabels, CountFromOne) {
