@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "child_run.h"
-#include "input/loader.h"
 #include "format/nav_pack.h"
+#include "input/loader.h"
 #include "platform/file.h"
 #include "reference_read.h"
 #include "result_table.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "input/stream_set.h"
 #include "format/time_code.h"
+#include "input/stream_set.h"
 #include "platform/file.h"
 #include "workspace/contents_tables.h"
 #include "workspace/program_table.h"

@@ -111,7 +111,13 @@ std::string BadPackQuestion(int32_t packNo) {
 class TitleWriter {
  public:
   TitleWriter(Session& s, ui::Host& host, int t)
-      : s_(s), host_(host), t_(t), au_(AuthoringStateOf(s)), dc_(s.contents()), prg_(s.programTable()), buf_(s.ioBuffer()) {}
+      : s_(s),
+        host_(host),
+        t_(t),
+        au_(AuthoringStateOf(s)),
+        dc_(s.contents()),
+        prg_(s.programTable()),
+        buf_(s.ioBuffer()) {}
 
   VobWriteResult Run();
 

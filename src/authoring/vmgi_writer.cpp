@@ -194,7 +194,8 @@ VmgiResult WriteVmgi(Session& session, const std::string& outDir) {
   const ContentsTables& dc = session.contents();
   std::vector<uint8_t> image;
   image.reserve(kVmgiImageSize);
-  if (!BuildVmgiImage(dc, session.programTable(), image, AuthoringStateOf(session).VideoSystem[0])) return VmgiResult::kFileError;
+  if (!BuildVmgiImage(dc, session.programTable(), image, AuthoringStateOf(session).VideoSystem[0]))
+    return VmgiResult::kFileError;
   const VmgiLayout l = LayoutFor(dc);
   if (l.vtsAtrtSector != 0) {
     for (int i = 0; i < dc.DC_TitleNum; ++i) {

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "authoring/authoring_state.h"
-#include "format/nav_pack.h"
 #include "format/byte_order.h"
 #include "format/nav_pack.h"
 #include "format/pack_stream.h"

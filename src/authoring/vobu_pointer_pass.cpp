@@ -5,11 +5,10 @@
 #include <cstdio>
 
 #include "authoring/authoring_state.h"
-#include "format/nav_pack.h"
 #include "authoring/vobu_search.h"
-#include "format/vobu_sri.h"
 #include "format/byte_order.h"
 #include "format/nav_pack.h"
+#include "format/vobu_sri.h"
 #include "platform/file.h"
 #include "ui/host.h"
 #include "workspace/contents_tables.h"
@@ -188,7 +187,8 @@ VobuPointerResult UpdateVobuPointers(Session& session, int t, ui::Host& host) {
   const AuthoringState& au = AuthoringStateOf(session);
   if (au.VobuCount < 0 || au.VobuCount > kVobuSlots) return VobuPointerResult::kFileError;
   if (t < 0 || t >= kTitleSlots) return VobuPointerResult::kFileError;
-  return UpdateVobuPointers(session, VobuTablesOf(session), au.OutDir, t, host, NavPassFieldsFor(session.contents(), t));
+  return UpdateVobuPointers(session, VobuTablesOf(session), au.OutDir, t, host,
+                            NavPassFieldsFor(session.contents(), t));
 }
 
 }  // namespace nemra

@@ -7,8 +7,8 @@
 #include <array>
 #include <cstdint>
 
-#include "format/vobu_sri.h"
 #include "authoring/vobu_tables.h"
+#include "format/vobu_sri.h"
 
 namespace nemra {
 

@@ -64,9 +64,11 @@ std::string VtsiChainsText(const uint8_t* d, uint64_t pgcit, const std::vector<P
       text += line;
     }
     text += "\n  first sectors:";
-    for (size_t e = 1; e <= c.cells; ++e) text += " " + std::to_string(CellPlaybackField(d, c, e, kCellPlaybackFirstSector));
+    for (size_t e = 1; e <= c.cells; ++e)
+      text += " " + std::to_string(CellPlaybackField(d, c, e, kCellPlaybackFirstSector));
     text += "\n  first ILVU ends:";
-    for (size_t e = 1; e <= c.cells; ++e) text += " " + std::to_string(CellPlaybackField(d, c, e, kCellPlaybackFirstIlvuEnd));
+    for (size_t e = 1; e <= c.cells; ++e)
+      text += " " + std::to_string(CellPlaybackField(d, c, e, kCellPlaybackFirstIlvuEnd));
     text += "\n";
   }
   return text;

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "format/byte_order.h"
 #include "format/dump_text.h"
+#include "format/nav_pack.h"
 #include "format/pgc.h"
 #include "format/vtsi.h"
-#include "format/byte_order.h"
-#include "format/nav_pack.h"
 
 namespace nemra {
 namespace {

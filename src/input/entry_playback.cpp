@@ -125,8 +125,9 @@ PlaybackOutcome PlayContentsEntry(Session& s, ui::Host& host, const ui::Control&
   DeletePlaybackWorkFiles(s.programDir);
   const EntryRange group = SelectedGroup(dc, t, CaretLine(contentsList, dc.DC_ListNum[t]));
   const int32_t limit = max ? kMaxEntryPlayVobus : PlayLengthVobus(s.settings().ST_PlayTime);
-  return PlayCopied(host, s.settings(),
-                    CopyEntryGroup(s, host, group.first, group.last, limit, PlaybackWorkFiles(s.programDir, s.settings())));
+  return PlayCopied(
+      host, s.settings(),
+      CopyEntryGroup(s, host, group.first, group.last, limit, PlaybackWorkFiles(s.programDir, s.settings())));
 }
 
 }  // namespace nemra

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "input/marks.h"
 #include "format/nav_pack.h"
+#include "input/marks.h"
 #include "input/playback_copy_scope.h"
 #include "platform/large_file.h"
 #include "ui/dialog.h"
@@ -141,8 +141,9 @@ PlaybackOutcome PlayFromCaret(Session& s, ui::Host& host, const ui::Control& inp
   if (!MayPlay(s, host, outcome)) return outcome;
   const int32_t b = CaretLine(inputList, VobuCount(s));
   const int32_t e = b + PlayLengthVobus(s.settings().ST_PlayTime);
-  return PlayCopied(host, s.settings(),
-                    CopyTimeListRange(s, host, b, e, PlaybackWorkFiles(s.programDir, s.settings()), RangeCopyMode::kCommand));
+  return PlayCopied(
+      host, s.settings(),
+      CopyTimeListRange(s, host, b, e, PlaybackWorkFiles(s.programDir, s.settings()), RangeCopyMode::kCommand));
 }
 
 PlaybackOutcome PlayOn(Session& s, ui::Host& host, ui::Control& inputList) {
@@ -156,8 +157,9 @@ PlaybackOutcome PlayOn(Session& s, ui::Host& host, ui::Control& inputList) {
   for (int32_t i = b; i < std::min(e, n); ++i) inputList.selected.push_back(i);
   inputList.topIndex = b;
   inputList.selection = b;
-  return PlayCopied(host, s.settings(),
-                    CopyTimeListRange(s, host, b, e, PlaybackWorkFiles(s.programDir, s.settings()), RangeCopyMode::kCommand));
+  return PlayCopied(
+      host, s.settings(),
+      CopyTimeListRange(s, host, b, e, PlaybackWorkFiles(s.programDir, s.settings()), RangeCopyMode::kCommand));
 }
 
 PlaybackOutcome PlaySelection(Session& s, ui::Host& host, const ui::Control& inputList) {

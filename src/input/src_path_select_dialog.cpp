@@ -69,7 +69,8 @@ SrcPathSelectDialog::SrcPathSelectDialog(Session& session, ui::Host& host, const
     CheckRadio(kSrcByCellId);
     session_.timeList().TL_ChapterByCell = 1;
   });
-  On(kSrcFastReadId, Notify::Clicked, [this] { session_.timeList().TL_FastRead = Get(kSrcFastReadId).checked != 0 ? 1 : 0; });
+  On(kSrcFastReadId, Notify::Clicked,
+     [this] { session_.timeList().TL_FastRead = Get(kSrcFastReadId).checked != 0 ? 1 : 0; });
   On(kSrcFoldersId, Notify::SelChange, [this] { OnFolderSelected(); });
   On(kSrcDrivesId, Notify::SelChange, [this] { OnDriveSelected(); });
   On(kSrcRootId, Notify::Clicked, [this] { Fill("/"); });

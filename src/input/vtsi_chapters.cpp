@@ -26,12 +26,14 @@ void TakeChapters(const uint8_t* d, const std::vector<PgcLocation>& chains, Vtsi
     const PgcLocation& c = chains[n];
     for (size_t e = 1; e <= c.cells; ++e)
       if (CellPlaybackField(d, c, e, kCellPlaybackFirstIlvuEnd) != 0) out.interleaved = true;
-    if (n == 0 && c.cells > 0) out.firstCellSector = static_cast<int32_t>(CellPlaybackField(d, c, 1, kCellPlaybackFirstSector));
+    if (n == 0 && c.cells > 0)
+      out.firstCellSector = static_cast<int32_t>(CellPlaybackField(d, c, 1, kCellPlaybackFirstSector));
     for (uint64_t p = c.programMap; p < c.cellPlayback && out.chapterSectorNum < kMaxChapterSectors; ++p) {
       const size_t e = d[p];
       // 0 is the pad byte; a cell the chain does not have has no start to take.
       if (e == 0 || e > c.cells) continue;
-      out.chapterSector[out.chapterSectorNum++] = static_cast<int32_t>(CellPlaybackField(d, c, e, kCellPlaybackFirstSector));
+      out.chapterSector[out.chapterSectorNum++] =
+          static_cast<int32_t>(CellPlaybackField(d, c, e, kCellPlaybackFirstSector));
       const uint64_t flag = cellsBefore + e - 1;
       if (flag < kCellChapterSlots) out.cellChapterFlg[flag] = 1;
     }

@@ -121,8 +121,8 @@ void ReplaceLines(TimeListLines& lines, const std::vector<std::string_view>& sto
   for (std::string_view line : stored) lines.Append(line);  // every line fits: SplitStoredLines checked
 }
 
-ui::FileDialogRequest WorkspaceFileDialog(const std::string& lastPath, const std::string& programDir, const char* filter,
-                                       const char* extension) {
+ui::FileDialogRequest WorkspaceFileDialog(const std::string& lastPath, const std::string& programDir,
+                                          const char* filter, const char* extension) {
   ui::FileDialogRequest request;
   request.filter = filter;
   request.defaultExt = extension;

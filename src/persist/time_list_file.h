@@ -69,8 +69,8 @@ void ReplaceLines(TimeListLines& lines, const std::vector<std::string_view>& sto
 
 // The file dialog of both file kinds: in the folder of lastPath with its name preset, or in
 // programDir with "*.<extension>" when lastPath is empty.
-ui::FileDialogRequest WorkspaceFileDialog(const std::string& lastPath, const std::string& programDir, const char* filter,
-                                       const char* extension);
+ui::FileDialogRequest WorkspaceFileDialog(const std::string& lastPath, const std::string& programDir,
+                                          const char* filter, const char* extension);
 
 // Shown when a chosen path does not fit its 260-byte field; nothing is touched then.
 std::string PathTooLongMessage(const std::string& path);

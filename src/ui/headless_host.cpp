@@ -53,7 +53,9 @@ std::optional<std::string> HeadlessHost::FileOpenDialog(const FileDialogRequest&
   return answer;
 }
 
-std::optional<std::string> HeadlessHost::FileSaveDialog(const FileDialogRequest& request) { return FileOpenDialog(request); }
+std::optional<std::string> HeadlessHost::FileSaveDialog(const FileDialogRequest& request) {
+  return FileOpenDialog(request);
+}
 
 bool HeadlessHost::StartProcess(const std::vector<std::string>& argv) {
   startedProcesses.push_back(argv);

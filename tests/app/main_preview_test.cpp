@@ -51,7 +51,8 @@ class PreviewTest : public MainWindowTest {
     Session own;
     ui::HeadlessHost quiet;
     ui::Bitmap bitmap;
-    EXPECT_EQ(DecodePictureAt(own, quiet, VobPath(), "", session.timeList().TL_VobuSector[line], bitmap), kDecodeFinished);
+    EXPECT_EQ(DecodePictureAt(own, quiet, VobPath(), "", session.timeList().TL_VobuSector[line], bitmap),
+              kDecodeFinished);
     return bitmap;
   }
 

@@ -129,7 +129,9 @@ TEST_F(CreateDvdImageCheckTest, RefusesWithTheCheckMessage) {
       {"folder text too long", [](CreateDvdImageCheckTest& f) { f.out = "/" + std::string(259, 'a'); },
        kPathTooLongMessage},
       {"source in the output folder",
-       [](CreateDvdImageCheckTest& f) { ASSERT_TRUE(SetFieldText(f.s.contents().DC_SrcFName[0], f.out + "/VTS_01_1.VOB")); },
+       [](CreateDvdImageCheckTest& f) {
+         ASSERT_TRUE(SetFieldText(f.s.contents().DC_SrcFName[0], f.out + "/VTS_01_1.VOB"));
+       },
        "入力データのフォルダと出力先フォルダが同じです."},
   };
   for (const Case& c : cases) {

@@ -263,8 +263,10 @@ TEST_F(TitleVobWriterTest, FinishTitleClosesTheLastCellAndCountsTheTimesAtTheTit
     EXPECT_EQ(Tc(prg.TotalTime[0], prg.TotalTime[0] + 4), c.total);
   }
   // The play time in milliseconds is each cell's own (here of the 25 Hz case).
-  EXPECT_EQ(std::vector<int32_t>(s.programTable().Time[0][2], s.programTable().Time[0][2] + 4), (std::vector<int32_t>{0, 0, 0, 960}));
-  EXPECT_EQ(std::vector<int32_t>(s.programTable().Time[0][0], s.programTable().Time[0][0] + 4), (std::vector<int32_t>{0, 0, 0, 480}));
+  EXPECT_EQ(std::vector<int32_t>(s.programTable().Time[0][2], s.programTable().Time[0][2] + 4),
+            (std::vector<int32_t>{0, 0, 0, 960}));
+  EXPECT_EQ(std::vector<int32_t>(s.programTable().Time[0][0], s.programTable().Time[0][0] + 4),
+            (std::vector<int32_t>{0, 0, 0, 480}));
 }
 
 // 121 one-VOBU chapters of a 60 s title, the last VOBU of one picture: every cell gets what its

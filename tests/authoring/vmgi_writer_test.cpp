@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "authoring/authoring_state.h"
-#include "format/vmgi.h"
 #include "format/byte_order.h"
+#include "format/vmgi.h"
 #include "platform/file.h"
 #include "platform/fs.h"
 #include "support/test_paths.h"

@@ -7,15 +7,15 @@
 #include <random>
 #include <vector>
 
-#include "format/vmgi.h"
-#include "format/vmgi_dump.h"
 #include "authoring/vmgi_writer.h"
 #include "format/byte_order.h"
+#include "format/vmgi.h"
+#include "format/vmgi_dump.h"
 #include "platform/file.h"
 #include "platform/text_file.h"
+#include "support/golden.h"
 #include "support/test_paths.h"
 #include "workspace/session.h"
-#include "support/golden.h"
 
 namespace nemra {
 namespace {

@@ -240,7 +240,9 @@ TEST_F(VtsiWriterTest, AspectAndPictureSizeBytesAreWrittenRaw) {
     s.contents().DC_Aspect[0] = c.aspect;
     s.contents().DC_Resolution[0] = c.resolution;
     Bytes image;
-    ASSERT_EQ(BuildVtsiImage(s.programTable(), s.contents(), 0, {vobus, tmap, c.width, c.height, nullptr, nullptr, c.system}, image), kVtsiOk);
+    ASSERT_EQ(BuildVtsiImage(s.programTable(), s.contents(), 0,
+                             {vobus, tmap, c.width, c.height, nullptr, nullptr, c.system}, image),
+              kVtsiOk);
     EXPECT_EQ(image[0x100], c.first);  // the menu attributes carry the standard and aspect only
     EXPECT_EQ(image[0x101], 0x00);
     EXPECT_EQ(image[0x200], c.first);
@@ -513,7 +515,8 @@ TEST_F(VtsiWriterTest, TheSessionCallWritesFromTheAuthoringState) {
   au.SeqVSize = 240;
   ASSERT_EQ(WriteVtsi(s, 0), kVtsiOk);
   Bytes expected;
-  ASSERT_EQ(BuildVtsiImage(s.programTable(), s.contents(), 0, {vobus, tmap, 352, 240, &au.Streams, nullptr}, expected), kVtsiOk);
+  ASSERT_EQ(BuildVtsiImage(s.programTable(), s.contents(), 0, {vobus, tmap, 352, 240, &au.Streams, nullptr}, expected),
+            kVtsiOk);
   EXPECT_EQ(ReadBytes(OutDir() + "VTS_01_0.IFO"), expected);
   EXPECT_EQ(expected[0x201], 0x18);
   for (int32_t bad : {-1, kVobuSlots + 1}) {

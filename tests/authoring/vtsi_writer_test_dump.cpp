@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <random>
 
-#include "format/vtsi.h"
-#include "format/vtsi_dump.h"
 #include "authoring/vtsi_writer_test_fixture.h"
 #include "format/byte_order.h"
+#include "format/vtsi.h"
+#include "format/vtsi_dump.h"
 #include "support/golden.h"
 
 namespace nemra {

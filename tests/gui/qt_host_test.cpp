@@ -108,10 +108,10 @@ TEST(QtHost, FileDialogsStartWhereTheyAreToldAndReturnThePath) {
   QFile(existing).open(QIODevice::WriteOnly);
   QtHost host;
   const ui::FileDialogRequest request{.title = "ﾀｲﾑﾘｽﾄを開く",
-                                .filter = "ﾀｲﾑﾘｽﾄ(*.tim)|*.tim",
-                                .initialDir = FromQt(dir.path()),
-                                .defaultName = "*.tim",
-                                .defaultExt = ".tim"};
+                                      .filter = "ﾀｲﾑﾘｽﾄ(*.tim)|*.tim",
+                                      .initialDir = FromQt(dir.path()),
+                                      .defaultName = "*.tim",
+                                      .defaultExt = ".tim"};
   QStringList seen;
   AcceptNextFileDialog(existing, seen);
   EXPECT_EQ(host.FileOpenDialog(request), FromQt(existing));

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "format/byte_order.h"
 #include "format/pgc.h"
 #include "format/vtsi.h"
-#include "format/byte_order.h"
 #include "platform/text_file.h"
 
 namespace nemra::test {
