@@ -19,6 +19,7 @@
 #include "contents/source_vtsi.h"
 #include "platform/fs.h"
 #include "ui/host.h"
+#include "ui/long_work_scope.h"
 #include "workspace/path_field.h"
 #include "workspace/session.h"
 #include "workspace/title_layout.h"
@@ -62,56 +63,57 @@ std::string AttributeQuestion(int title) {
          "実行を継続しますか？";
 }
 
+// Why a run stops; ImageRun::Message holds the text of each.
+enum class ImageStop {
+  kNone,
+  kDeclined,  // a question answered No, or tables no disc can hold: no message
+  kNoContents,
+  kMixedStandards,  // in title stopTitle_
+  kPathTooLong,
+  kNotFullPath,
+  kCannotCreateFolder,
+  kSameFolder,
+  kStaleEntry,        // stale_
+  kOldEntryIsFolder,  // stopPath_
+  kCannotDeleteOld,   // stopPath_
+  kTitleTooLarge,
+  kOutputTooLarge,
+  kCannotCreateVob,
+  kVobWrite,  // vobResult_ while copying stopPath_
+  kCannotCreateVtsi,
+  kPointerPassFailed,
+  kCannotCreateVmgi,
+};
+
 // Runs the checks and the writers; the public function adds nothing but the result.
 class ImageRun {
  public:
-  ImageRun(Session& s, ui::Host& host) : s_(s), dc_(s.contents()), au_(AuthoringStateOf(s)), host_(host) {}
+  ImageRun(Session& s, ui::Host& host)
+      : s_(s), dc_(s.contents()), au_(AuthoringStateOf(s)), host_(host), work_(host, s.Busy, s.AbortReq) {}
 
   CreateImageResult Run(const std::string& folderText) {
     if (s_.Busy == 1) return CreateImageResult::kNotStarted;
-    const int titles = dc_.DC_TitleNum;
-    if (titles <= 0) return Stop(kNoContents);
-    // The tables never hold more titles than a disc can; a damaged table is not written.
-    if (titles > kMaxTitles) return CreateImageResult::kNotStarted;
-    for (int t = 0; t < titles; ++t) {
-      if (dc_.DC_AttCheck[t] != 0) continue;
-      if (!ui::AskYesNo(host_, AttributeQuestion(t + 1))) return CreateImageResult::kNotStarted;
-      break;
-    }
-    // A title set has one TV system: refused before anything is written or deleted.
-    for (int t = 0; t < titles; ++t)
-      if (SurveyTitleStandard(dc_, t, FirstEntryOfTitle(dc_, t)).mixed) return Stop(MixedStandardsMessage(t));
-    std::string outDir;
-    if (!PrepareOutputFolder(folderText, outDir)) return CreateImageResult::kNotStarted;
-    au_.OutDir = outDir;
-    if (SourceInOutputFolder(dc_, au_.OutDir)) return Stop(kSameFolder);
-    if (const std::string stale = StaleEntryMessage(dc_); !stale.empty()) return Stop(stale);
-    if (!ClearOldOutput()) return CreateImageResult::kNotStarted;
-
-    host_.OpenProgress(kWritingCaption, &s_.AbortReq);
-    host_.SetWaitCursor(true);
-    const char* limitError = SetUpSizes();
-    if (limitError != nullptr) return Fail(limitError);
-    if (au_.PackTotal > kSingleLayerSectors && !ui::AskYesNo(host_, kSingleLayerQuestion)) {
-      host_.CloseProgress();
-      host_.SetWaitCursor(false);
+    if (const ImageStop stop = CheckBeforeWriting(folderText); stop != ImageStop::kNone) {
+      if (stop != ImageStop::kDeclined) ui::ShowError(host_, Message(stop));
       return CreateImageResult::kNotStarted;
     }
 
-    s_.Busy = 1;
-    s_.AbortReq = 0;
-    au_.CurEntry = 0;
-    runStart_ = ListRunOutput(au_.OutDir, titles);
-    writing_ = true;
-    for (int t = 0; t < titles; ++t) {
-      const std::string error = WriteTitle(t);
-      if (!error.empty()) return Fail(error);
+    work_.OpenProgress(kWritingCaption);
+    if (const ImageStop stop = SetUpSizes(); stop != ImageStop::kNone) return Fail(stop);
+    if (au_.PackTotal > kSingleLayerSectors && !ui::AskYesNo(host_, kSingleLayerQuestion)) {
+      work_.CloseProgress();
+      return CreateImageResult::kNotStarted;
     }
-    if (WriteVmgi(s_, au_.OutDir) != VmgiResult::kOk) return Fail(kCannotCreateVmgi);
 
-    s_.Busy = 0;
-    host_.CloseProgress();
-    host_.SetWaitCursor(false);
+    work_.MarkBusy();
+    au_.CurEntry = 0;
+    runStart_ = ListRunOutput(au_.OutDir, dc_.DC_TitleNum);
+    writing_ = true;
+    for (int t = 0; t < dc_.DC_TitleNum; ++t)
+      if (const ImageStop stop = WriteTitle(t); stop != ImageStop::kNone) return Fail(stop);
+    if (WriteVmgi(s_, au_.OutDir) != VmgiResult::kOk) return Fail(ImageStop::kCannotCreateVmgi);
+
+    work_.Finish();
     std::string done = kCompleted;
     if (s_.BadPackNum != 0) {
       char buf[96];
@@ -124,62 +126,115 @@ class ImageRun {
   }
 
  private:
-  CreateImageResult Stop(const std::string& message) {
-    ui::ShowError(host_, message);
-    return CreateImageResult::kNotStarted;
+  std::string Message(ImageStop stop) const {
+    switch (stop) {
+      case ImageStop::kNone:
+      case ImageStop::kDeclined:
+        break;
+      case ImageStop::kNoContents:
+        return kNoContents;
+      case ImageStop::kMixedStandards:
+        return MixedStandardsMessage(stopTitle_);
+      case ImageStop::kPathTooLong:
+        return kPathTooLongMessage;
+      case ImageStop::kNotFullPath:
+        return kNotFullPath;
+      case ImageStop::kCannotCreateFolder:
+        return kCannotCreateFolder;
+      case ImageStop::kSameFolder:
+        return kSameFolder;
+      case ImageStop::kStaleEntry:
+        return EntrySourceMessage(stale_);
+      case ImageStop::kOldEntryIsFolder:
+        return stopPath_ + " はフォルダです。削除できません.";
+      case ImageStop::kCannotDeleteOld:
+        return stopPath_ + " を削除できません.";
+      case ImageStop::kTitleTooLarge:
+        return kTitleTooLarge;
+      case ImageStop::kOutputTooLarge:
+        return kOutputTooLarge;
+      case ImageStop::kCannotCreateVob:
+        return kCannotCreateVob;
+      case ImageStop::kVobWrite:
+        return TitleVobFailureMessage(vobResult_, stopPath_);
+      case ImageStop::kCannotCreateVtsi:
+        return kCannotCreateVtsi;
+      case ImageStop::kPointerPassFailed:
+        return kPointerPassFailed;
+      case ImageStop::kCannotCreateVmgi:
+        return kCannotCreateVmgi;
+    }
+    return {};
+  }
+
+  // Everything asked and checked before the output folder is touched, then the old output
+  // cleared.
+  ImageStop CheckBeforeWriting(const std::string& folderText) {
+    const int titles = dc_.DC_TitleNum;
+    if (titles <= 0) return ImageStop::kNoContents;
+    // The tables never hold more titles than a disc can; a damaged table is not written.
+    if (titles > kMaxTitles) return ImageStop::kDeclined;
+    for (int t = 0; t < titles; ++t) {
+      if (dc_.DC_AttCheck[t] != 0) continue;
+      if (!ui::AskYesNo(host_, AttributeQuestion(t + 1))) return ImageStop::kDeclined;
+      break;
+    }
+    // A title set has one TV system: refused before anything is written or deleted.
+    for (int t = 0; t < titles; ++t) {
+      if (SurveyTitleStandard(dc_, t, FirstEntryOfTitle(dc_, t)).mixed) {
+        stopTitle_ = t;
+        return ImageStop::kMixedStandards;
+      }
+    }
+    std::string outDir;
+    if (const ImageStop stop = PrepareOutputFolder(folderText, outDir); stop != ImageStop::kNone) return stop;
+    au_.OutDir = outDir;
+    if (SourceInOutputFolder(dc_, au_.OutDir)) return ImageStop::kSameFolder;
+    stale_ = CheckEntrySources(dc_);
+    if (stale_.result != EntrySourceResult::kOk) return ImageStop::kStaleEntry;
+    return ClearOldOutput();
   }
 
   // A run that wrote files and then failed or was cancelled takes them away again, so that no
   // half-written disc is left that looks like a whole one.
-  CreateImageResult Fail(const std::string& message) {
-    std::string text = message;
+  CreateImageResult Fail(ImageStop stop) {
+    std::string text = Message(stop);
     if (writing_) {
       au_.VobFile.Close();
       text += RunOutputCleanupNote(RemoveRunOutput(au_.OutDir, dc_.DC_TitleNum, runStart_));
     }
-    s_.Busy = 0;
-    host_.CloseProgress();
-    host_.SetWaitCursor(false);
+    work_.Finish();
     host_.MessageBox(text, ui::kCaptionInfo, ui::MsgIcon::Exclamation, ui::MsgButtons::Ok);
     return CreateImageResult::kFailed;
   }
 
   // The box's text as an absolute folder with a trailing '/', created when missing.
-  bool PrepareOutputFolder(const std::string& text, std::string& outDir) {
-    if (text.size() >= kPathFieldSize) {
-      ui::ShowError(host_, kPathTooLongMessage);
-      return false;
-    }
+  static ImageStop PrepareOutputFolder(const std::string& text, std::string& outDir) {
+    if (text.size() >= kPathFieldSize) return ImageStop::kPathTooLong;
     outDir = text;
     if (outDir.empty() || outDir.back() != '/') outDir += '/';
     // An empty box is no path at all, not the root.
-    if (text.empty() || outDir.front() != '/') {
-      ui::ShowError(host_, kNotFullPath);
-      return false;
-    }
+    if (text.empty() || outDir.front() != '/') return ImageStop::kNotFullPath;
     // The root is taken as it is, like a drive's root.
     if (outDir.size() > 1) {
       const std::string folder = outDir.substr(0, outDir.size() - 1);
       if (!DirectoryExists(folder)) MakeAllDirectories(folder);
-      if (!DirectoryExists(folder)) {
-        ui::ShowError(host_, kCannotCreateFolder);
-        return false;
-      }
+      if (!DirectoryExists(folder)) return ImageStop::kCannotCreateFolder;
     }
-    return true;
+    return ImageStop::kNone;
   }
 
-  // Asks before deleting the VOB, IFO and BUP entries already in the output folder; false
-  // when the run must not go on. A folder among them refuses the run before anything is
-  // deleted, so a refused run leaves the folder as it was.
-  bool ClearOldOutput() {
+  // Asks before deleting the VOB, IFO and BUP entries already in the output folder. A folder
+  // among them refuses the run before anything is deleted, so a refused run leaves the folder
+  // as it was.
+  ImageStop ClearOldOutput() {
     const std::vector<DirEntry> old = OldOutputEntries(au_.OutDir);
-    if (old.empty()) return true;
-    if (!ui::AskYesNo(host_, kDeleteQuestion)) return false;
+    if (old.empty()) return ImageStop::kNone;
+    if (!ui::AskYesNo(host_, kDeleteQuestion)) return ImageStop::kDeclined;
     for (const DirEntry& e : old) {
       if (e.isDirectory) {
-        ui::ShowError(host_, au_.OutDir + e.name + " はフォルダです。削除できません.");
-        return false;
+        stopPath_ = au_.OutDir + e.name;
+        return ImageStop::kOldEntryIsFolder;
       }
     }
     for (const DirEntry& e : old) {
@@ -187,15 +242,15 @@ class ImageRun {
       const std::optional<FileInfo> info = Stat(path);
       if (info && info->readOnly) SetReadOnly(path, false);
       if (!RemoveFile(path)) {
-        ui::ShowError(host_, path + " を削除できません.");
-        return false;
+        stopPath_ = path;
+        return ImageStop::kCannotDeleteOld;
       }
     }
-    return true;
+    return ImageStop::kNone;
   }
 
-  // The progress total and the VOB file size; the limit's message when the disc is too big.
-  const char* SetUpSizes() {
+  // The progress total and the VOB file size; a limit's stop when the disc is too big.
+  ImageStop SetUpSizes() {
     au_.PackTotal = 0;
     au_.PackDone = 0;
     s_.BadPackNum = 0;
@@ -211,48 +266,52 @@ class ImageRun {
         title += sectors;
         total += sectors;
         if (title >= kLargeTitleSectors) au_.VobSectorLimit = kVobSectorLimitLarge;
-        if (title > kMaxTitleSectors) return kTitleTooLarge;
-        if (total > kMaxOutputSectors) return kOutputTooLarge;
+        if (title > kMaxTitleSectors) return ImageStop::kTitleTooLarge;
+        if (total > kMaxOutputSectors) return ImageStop::kOutputTooLarge;
       }
     }
     au_.PackTotal = static_cast<int32_t>(total);
-    return nullptr;
+    return ImageStop::kNone;
   }
 
-  // One title's VOB files, its title set information and its VOBU pointers; the failure's
-  // message, empty on success.
-  std::string WriteTitle(int t) {
-    if (!BeginTitleVob(s_, t)) return kCannotCreateVob;
-    const VobWriteResult written = WriteTitleVob(s_, host_, t);
-    if (written != VobWriteResult::kOk) {
+  // One title's VOB files, its title set information and its VOBU pointers.
+  ImageStop WriteTitle(int t) {
+    if (!BeginTitleVob(s_, t)) return ImageStop::kCannotCreateVob;
+    vobResult_ = WriteTitleVob(s_, host_, t);
+    if (vobResult_ != VobWriteResult::kOk) {
       au_.VobFile.Close();
-      const int k = std::clamp(au_.CurEntry, 0, kListSlots - 1);
-      return TitleVobFailureMessage(written, FieldText(dc_.DC_SrcFName[k]));
+      stopPath_ = FieldText(dc_.DC_SrcFName[std::clamp(au_.CurEntry, 0, kListSlots - 1)]);
+      return ImageStop::kVobWrite;
     }
     EndTitleVob(s_, t);
     FinishTitle(s_, t);
     au_.SourceAtrValid = TakeSourceVtsiAttributes(s_, t, au_.SourceAtrImage) ? 1 : 0;
-    if (WriteVtsi(s_, t) != kVtsiOk) return kCannotCreateVtsi;
+    if (WriteVtsi(s_, t) != VtsiWriteResult::kOk) return ImageStop::kCannotCreateVtsi;
     const NavPassFields nav = NavPassFieldsFor(dc_, t);
     if (nav.searchPointers || nav.vobVideoTimes) {
       if (nav.searchPointers) {
-        host_.OpenProgress(kPointerCaption, &s_.AbortReq);
-        host_.DrawProgress(0, 1, ui::ProgressColor::Cyan);
+        work_.OpenProgress(kPointerCaption);
+        work_.DrawProgress(0, 1, ui::ProgressColor::Cyan);
       }
       const VobuPointerResult pointers = UpdateVobuPointers(s_, t, host_);
-      if (nav.searchPointers) host_.OpenProgress(kWritingCaption, &s_.AbortReq);
-      host_.DrawProgress(au_.PackDone, au_.PackTotal);
-      if (pointers != VobuPointerResult::kOk) return kPointerPassFailed;
+      if (nav.searchPointers) work_.OpenProgress(kWritingCaption);
+      work_.DrawProgress(au_.PackDone, au_.PackTotal);
+      if (pointers != VobuPointerResult::kOk) return ImageStop::kPointerPassFailed;
     }
-    return {};
+    return ImageStop::kNone;
   }
 
   Session& s_;
   ContentsTables& dc_;
   AuthoringState& au_;
   ui::Host& host_;
-  bool writing_ = false;                // the writers have started
+  ui::LongWorkScope work_;             // Busy, the progress window and the cursor of this run
+  bool writing_ = false;               // the writers have started
   std::vector<std::string> runStart_;  // the run's names the folder held before that
+  int stopTitle_ = 0;                  // what the stop's message names
+  std::string stopPath_;
+  VobWriteResult vobResult_ = VobWriteResult::kOk;
+  EntrySourceCheck stale_;
 };
 
 }  // namespace

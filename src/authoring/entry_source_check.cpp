@@ -14,8 +14,6 @@ namespace nemra {
 
 namespace {
 
-enum class EntryState { kOk, kCannotOpen, kTooShort, kNoNavPack };
-
 bool NavPackAt(File& file, int64_t sector) {
   uint8_t pack[kSectorSize];
   return file.ReadAt(sector * static_cast<int64_t>(kSectorSize), pack, sizeof pack) == sizeof pack && IsNavPack(pack);
@@ -24,52 +22,52 @@ bool NavPackAt(File& file, int64_t sector) {
 // groupStart: the entry begins an append's group, so its first sector starts a VOBU even when
 // it names no sector (-1, from the file's start). A later entry of a group continues its
 // file's predecessor and may begin with the rest of a VOBU split over the two files.
-EntryState CheckEntry(const ContentsTables& dc, int k, bool groupStart) {
+EntrySourceResult CheckEntry(const ContentsTables& dc, int k, bool groupStart) {
   const std::string path = FieldText(dc.DC_SrcFName[k]);
   // Regular files only, asked before an open that could block on a FIFO or a device.
-  if (!FileExists(path)) return EntryState::kCannotOpen;
+  if (!FileExists(path)) return EntrySourceResult::kCannotOpen;
   const std::optional<FileInfo> info = Stat(path);
-  if (!info) return EntryState::kCannotOpen;
+  if (!info) return EntrySourceResult::kCannotOpen;
   const int32_t start = dc.DC_StartVobu[k];
   const int32_t end = dc.DC_EndVobu[k];
-  if (start < -1 || end < -1) return EntryState::kNoNavPack;
+  if (start < -1 || end < -1) return EntrySourceResult::kNoNavPack;
   const int64_t first = start == -1 ? 0 : start;
   const double size = dc.DC_TotalSize[k];
-  if (!std::isfinite(size) || size < 0) return EntryState::kTooShort;
+  if (!std::isfinite(size) || size < 0) return EntrySourceResult::kTooShort;
   if (static_cast<double>(first) * static_cast<double>(kSectorSize) + size > static_cast<double>(info->size))
-    return EntryState::kTooShort;
+    return EntrySourceResult::kTooShort;
   File file = File::Open(path, FileMode::Read);
-  if (!file) return EntryState::kCannotOpen;
-  if ((start != -1 || groupStart) && !NavPackAt(file, first)) return EntryState::kNoNavPack;
-  if (end != -1 && !NavPackAt(file, end)) return EntryState::kNoNavPack;
-  return EntryState::kOk;
+  if (!file) return EntrySourceResult::kCannotOpen;
+  if ((start != -1 || groupStart) && !NavPackAt(file, first)) return EntrySourceResult::kNoNavPack;
+  if (end != -1 && !NavPackAt(file, end)) return EntrySourceResult::kNoNavPack;
+  return EntrySourceResult::kOk;
 }
 
-std::string Message(EntryState state, int title, const std::string& path) {
-  const std::string head = "タイトル" + std::to_string(title) + "の入力ファイル " + path;
-  switch (state) {
-    case EntryState::kOk:
+}  // namespace
+
+std::string EntrySourceMessage(const EntrySourceCheck& check) {
+  const std::string head = "タイトル" + std::to_string(check.title) + "の入力ファイル " + check.path;
+  switch (check.result) {
+    case EntrySourceResult::kOk:
       break;
-    case EntryState::kCannotOpen:
+    case EntrySourceResult::kCannotOpen:
       return head + " が開けません.";
-    case EntryState::kTooShort:
+    case EntrySourceResult::kTooShort:
       return head + " が登録時より短くなっています.";
-    case EntryState::kNoNavPack:
+    case EntrySourceResult::kNoNavPack:
       return head + " の内容が登録時と異なります（NAVパックがありません）.";
   }
   return {};
 }
 
-}  // namespace
-
-std::string StaleEntryMessage(const ContentsTables& dc) {
+EntrySourceCheck CheckEntrySources(const ContentsTables& dc) {
   const int titles = std::clamp(dc.DC_TitleNum, 0, kMaxTitles);
   int k = 0;
   for (int t = 0; t < titles; ++t) {
     for (int i = 0; i < dc.DC_ListNum[t] && k < kListSlots; ++i, ++k) {
       const bool groupStart = i == 0 || dc.DC_EndMarkNo[k - 1] != -1;
-      const EntryState state = CheckEntry(dc, k, groupStart);
-      if (state != EntryState::kOk) return Message(state, t + 1, FieldText(dc.DC_SrcFName[k]));
+      const EntrySourceResult state = CheckEntry(dc, k, groupStart);
+      if (state != EntrySourceResult::kOk) return {state, t + 1, FieldText(dc.DC_SrcFName[k])};
     }
   }
   return {};

@@ -383,10 +383,10 @@ std::array<uint8_t, 8> TitlePostCommand(const ContentsTables& dc, int t) {
   }
 }
 
-int BuildVtsiImage(const ProgramTable& prg, const ContentsTables& dc, int t, const VtsiVobTables& vob,
-                   std::vector<uint8_t>& image) {
+VtsiWriteResult BuildVtsiImage(const ProgramTable& prg, const ContentsTables& dc, int t, const VtsiVobTables& vob,
+                               std::vector<uint8_t>& image) {
   image.clear();
-  if (!TitleFits(prg, t, vob)) return kVtsiBadTitle;
+  if (!TitleFits(prg, t, vob)) return VtsiWriteResult::kBadTitle;
   const VtsiLayout lay =
       ComputeVtsiLayout(prg.PrgNum[t], prg.ChapterNumNew[t], vob.vobuAdr.size(), vob.tmapEntry.size());
   image.assign(size_t{lay.sectors} * kSectorSize, 0);
@@ -398,20 +398,20 @@ int BuildVtsiImage(const ProgramTable& prg, const ContentsTables& dc, int t, con
   FillTmapt(d + kSectorSize * lay.tmapt, vob.tmapEntry, lay);
   FillCAdt(d + kSectorSize * lay.cAdt, prg, dc, t, lay);
   FillVobuAdmap(d + kSectorSize * lay.vobuAdmap, vob.vobuAdr, lay);
-  return kVtsiOk;
+  return VtsiWriteResult::kOk;
 }
 
-int WriteVtsi(Session& session, int t, const std::string& outDir, const VtsiVobTables& vob) {
+VtsiWriteResult WriteVtsi(Session& session, int t, const std::string& outDir, const VtsiVobTables& vob) {
   std::vector<uint8_t> image;
-  const int built = BuildVtsiImage(session.programTable(), session.contents(), t, vob, image);
-  if (built != kVtsiOk) return built;
+  const VtsiWriteResult built = BuildVtsiImage(session.programTable(), session.contents(), t, vob, image);
+  if (built != VtsiWriteResult::kOk) return built;
   session.programTable().VtsInfoBlockLen[t] = static_cast<int32_t>(image.size() / kSectorSize);
   char number[8];
   std::snprintf(number, sizeof number, "%02d", (t + 1) % 100);
   for (const char* ext : {".IFO", ".BUP"}) {
-    if (!WriteFile(outDir + "VTS_" + number + "_0" + ext, image)) return kVtsiCannotCreate;
+    if (!WriteFile(outDir + "VTS_" + number + "_0" + ext, image)) return VtsiWriteResult::kCannotCreate;
   }
-  return kVtsiOk;
+  return VtsiWriteResult::kOk;
 }
 
 VtsiVobTables VobTablesOf(Session& session, int t) {
@@ -426,10 +426,10 @@ VtsiVobTables VobTablesOf(Session& session, int t) {
           t >= 0 && t < kTitleSlots ? au.VideoSystem[t] : TvSystem::k525_60};
 }
 
-int WriteVtsi(Session& session, int t) {
+VtsiWriteResult WriteVtsi(Session& session, int t) {
   const AuthoringState& au = AuthoringStateOf(session);
   if (au.VobuCount < 0 || au.VobuCount > kVobuSlots || au.TmapCount < 0 || au.TmapCount > kTmapSlots)
-    return kVtsiBadTitle;
+    return VtsiWriteResult::kBadTitle;
   return WriteVtsi(session, t, au.OutDir, VobTablesOf(session, t));
 }
 

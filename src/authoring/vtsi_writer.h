@@ -53,12 +53,14 @@ struct VtsiLayout {
 // entries. The image has no fixed upper size: a long title gets the sectors it needs.
 VtsiLayout ComputeVtsiLayout(int cells, int programs, size_t vobus, size_t tmapEntries);
 
-// Result codes of BuildVtsiImage and WriteVtsi.
-constexpr int kVtsiOk = 0;
-constexpr int kVtsiCannotCreate = 1;  // a file cannot be created or written
-constexpr int kVtsiBadTitle = 2;      // the program table does not describe a title a VTSI can hold:
-                                      // 1-255 cells and programs, the chapter flags counting the
-                                      // programs, at most 262,144 VOBUs and 65,535 time map entries
+// Results of BuildVtsiImage and WriteVtsi.
+enum class VtsiWriteResult {
+  kOk,
+  kCannotCreate,  // a file cannot be created or written
+  kBadTitle,      // the program table does not describe a title a VTSI can hold: 1-255 cells
+                  // and programs, the chapter flags counting the programs, at most 262,144
+                  // VOBUs and 65,535 time map entries
+};
 
 // VOB and cell ids of each cell under the numbering mode in bits 0-1 of DC_VobCellId: 0 = every
 // cell its own VOB, 1 = one VOB with its cells numbered, 2 and 3 = a new VOB at the first cell
@@ -75,20 +77,20 @@ std::vector<VobCellId> VobCellIds(const ProgramTable& prg, int t, int32_t vobCel
 std::array<uint8_t, 8> TitlePostCommand(const ContentsTables& dc, int t);
 
 // The VTSI of title t (0-based) in memory: layout.sectors * 2048 bytes, every byte not set zero.
-// kVtsiOk or kVtsiBadTitle (image left empty).
-int BuildVtsiImage(const ProgramTable& prg, const ContentsTables& dc, int t, const VtsiVobTables& vob,
-                   std::vector<uint8_t>& image);
+// kOk or kBadTitle (image left empty).
+VtsiWriteResult BuildVtsiImage(const ProgramTable& prg, const ContentsTables& dc, int t, const VtsiVobTables& vob,
+                               std::vector<uint8_t>& image);
 
 // Builds title t's VTSI, sets VtsInfoBlockLen[t] to its length in sectors and writes it to
 // outDir (with a trailing '/') as VTS_nn_0.IFO, then VTS_nn_0.BUP (nn = t + 1).
-int WriteVtsi(Session& session, int t, const std::string& outDir, const VtsiVobTables& vob);
+VtsiWriteResult WriteVtsi(Session& session, int t, const std::string& outDir, const VtsiVobTables& vob);
 
 // The tables the title VOB writer left in the session's authoring state for title t; VobuCount
 // and TmapCount must lie within their tables' slots.
 VtsiVobTables VobTablesOf(Session& session, int t);
 
 // The disc image driver's call after FinishTitle: title t from the session's authoring state,
-// written to its OutDir. kVtsiBadTitle also for VOBU or time map counts outside their slots.
-int WriteVtsi(Session& session, int t);
+// written to its OutDir. kBadTitle also for VOBU or time map counts outside their slots.
+VtsiWriteResult WriteVtsi(Session& session, int t);
 
 }  // namespace nemra

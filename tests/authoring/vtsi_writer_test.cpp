@@ -45,7 +45,7 @@ class VtsiWriterTest : public test::VtsiWriterFixture {
 
 TEST_F(VtsiWriterTest, WrittenTitleReadsBackWithLibdvdread) {
   PrepareDisc();
-  ASSERT_EQ(Write(), kVtsiOk);
+  ASSERT_EQ(Write(), VtsiWriteResult::kOk);
   const VtsiLayout lay = ComputeVtsiLayout(3, 2, vobus.size(), tmap.size());
   EXPECT_EQ(s.programTable().VtsInfoBlockLen[0], static_cast<int32_t>(lay.sectors));
   const Bytes ifoBytes = ReadBytes(OutDir() + "VTS_01_0.IFO");
@@ -197,7 +197,7 @@ TEST_F(VtsiWriterTest, AudioStreamsFromTheDialogFillAttributesAndStreamControls)
   // libdvdread reads the three codings of the second case as they were meant.
   std::copy(std::begin(cases[1].data), std::end(cases[1].data), s.contents().DC_AudioData[0]);
   PrepareDisc();
-  ASSERT_EQ(Write(), kVtsiOk);
+  ASSERT_EQ(Write(), VtsiWriteResult::kOk);
   DvdreadVts r(Disc(), 1);
   ASSERT_NE(r.ifo(), nullptr);
   const vtsi_mat_t* mat = r.ifo()->vtsi_mat;
@@ -242,7 +242,7 @@ TEST_F(VtsiWriterTest, AspectAndPictureSizeBytesAreWrittenRaw) {
     Bytes image;
     ASSERT_EQ(BuildVtsiImage(s.programTable(), s.contents(), 0,
                              {vobus, tmap, c.width, c.height, nullptr, nullptr, c.system}, image),
-              kVtsiOk);
+              VtsiWriteResult::kOk);
     EXPECT_EQ(image[0x100], c.first);  // the menu attributes carry the standard and aspect only
     EXPECT_EQ(image[0x101], 0x00);
     EXPECT_EQ(image[0x200], c.first);
@@ -264,7 +264,7 @@ TEST_F(VtsiWriterTest, AttributesFromAVtsiAreCopiedUnchanged) {
   EXPECT_EQ(Slice(image, chain + 0xA4, 64), Slice(source, sourceChain + 0xA4, 64));
 
   PrepareDisc();
-  ASSERT_EQ(Write(), kVtsiOk);
+  ASSERT_EQ(Write(), VtsiWriteResult::kOk);
   DvdreadVts r(Disc(), 1);
   ASSERT_NE(r.ifo(), nullptr);
   for (const std::string& c : r.complaints()) ADD_FAILURE() << "libdvdread: " << c;
@@ -451,7 +451,7 @@ TEST_F(VtsiWriterTest, ALongTitleGetsTheSectorsItNeeds) {
   s.programTable().EndIndex[0][2] = 599997;
   s.programTable().PackEndIndex[0][2] = 599999;
   PrepareDisc();
-  ASSERT_EQ(Write(), kVtsiOk);
+  ASSERT_EQ(Write(), VtsiWriteResult::kOk);
   const VtsiLayout lay = ComputeVtsiLayout(3, 2, vobus.size(), tmap.size());
   EXPECT_GT(lay.sectors, 256u);
   EXPECT_EQ(s.programTable().VtsInfoBlockLen[0], static_cast<int32_t>(lay.sectors));
@@ -495,11 +495,11 @@ TEST_F(VtsiWriterTest, TitlesAVtsiCannotHoldAreRefusedBeforeWriting) {
     s.programTable().VtsInfoBlockLen[0] = -1;
     vobus.assign(c.vobus, 0);
     tmap.assign(c.tmapEntries, 0);
-    EXPECT_EQ(Write(), kVtsiBadTitle);
+    EXPECT_EQ(Write(), VtsiWriteResult::kBadTitle);
     EXPECT_EQ(s.programTable().VtsInfoBlockLen[0], -1);
     EXPECT_FALSE(FileExists(OutDir() + "VTS_01_0.IFO"));
   }
-  EXPECT_EQ(WriteVtsi(s, 100, OutDir(), Vob()), kVtsiBadTitle);
+  EXPECT_EQ(WriteVtsi(s, 100, OutDir(), Vob()), VtsiWriteResult::kBadTitle);
 }
 
 // The driver's call takes the VOB writer's tables and output folder from the session.
@@ -513,24 +513,24 @@ TEST_F(VtsiWriterTest, TheSessionCallWritesFromTheAuthoringState) {
   std::copy(tmap.begin(), tmap.end(), au.TmapEntry);
   au.SeqHSize = 352;
   au.SeqVSize = 240;
-  ASSERT_EQ(WriteVtsi(s, 0), kVtsiOk);
+  ASSERT_EQ(WriteVtsi(s, 0), VtsiWriteResult::kOk);
   Bytes expected;
   ASSERT_EQ(BuildVtsiImage(s.programTable(), s.contents(), 0, {vobus, tmap, 352, 240, &au.Streams, nullptr}, expected),
-            kVtsiOk);
+            VtsiWriteResult::kOk);
   EXPECT_EQ(ReadBytes(OutDir() + "VTS_01_0.IFO"), expected);
   EXPECT_EQ(expected[0x201], 0x18);
   for (int32_t bad : {-1, kVobuSlots + 1}) {
     au.VobuCount = bad;
-    EXPECT_EQ(WriteVtsi(s, 0), kVtsiBadTitle) << bad;
+    EXPECT_EQ(WriteVtsi(s, 0), VtsiWriteResult::kBadTitle) << bad;
   }
 }
 
 TEST_F(VtsiWriterTest, FilesThatCannotBeCreatedGiveResultOne) {
-  EXPECT_EQ(WriteVtsi(s, 0, Disc() + "/missing/", Vob()), kVtsiCannotCreate);
+  EXPECT_EQ(WriteVtsi(s, 0, Disc() + "/missing/", Vob()), VtsiWriteResult::kCannotCreate);
   // The backup's name taken by a folder: the IFO is written, the BUP is not.
   PrepareDisc();
   ASSERT_EQ(MakeAllDirectories(OutDir() + "VTS_01_0.BUP"), 0);
-  EXPECT_EQ(Write(), kVtsiCannotCreate);
+  EXPECT_EQ(Write(), VtsiWriteResult::kCannotCreate);
   EXPECT_TRUE(FileExists(OutDir() + "VTS_01_0.IFO"));
 }
 

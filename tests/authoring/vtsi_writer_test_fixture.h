@@ -91,11 +91,11 @@ class VtsiWriterFixture : public ::testing::Test {
       ASSERT_TRUE(CopyFileTo(TestData(std::string("dvd43/VIDEO_TS/") + f), OutDir() + f));
   }
 
-  int Write(int t = 0) { return WriteVtsi(s, t, OutDir(), Vob()); }
+  VtsiWriteResult Write(int t = 0) { return WriteVtsi(s, t, OutDir(), Vob()); }
 
   std::vector<uint8_t> Image(int t = 0) {
     std::vector<uint8_t> image;
-    EXPECT_EQ(BuildVtsiImage(s.programTable(), s.contents(), t, Vob(), image), kVtsiOk);
+    EXPECT_EQ(BuildVtsiImage(s.programTable(), s.contents(), t, Vob(), image), VtsiWriteResult::kOk);
     return image;
   }
 

@@ -33,7 +33,7 @@ class VtsiWriterPlayTest : public test::VtsiWriterFixture {
     tmap = {81, 191, 300, 419};
     PrepareDisc();
     ASSERT_TRUE(test::CopyFileTo(TestData("dvd43/VIDEO_TS/VTS_01_1.VOB"), OutDir() + "VTS_01_1.VOB"));
-    ASSERT_EQ(Write(), kVtsiOk);
+    ASSERT_EQ(Write(), VtsiWriteResult::kOk);
   }
 };
 
