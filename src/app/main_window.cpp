@@ -13,6 +13,7 @@
 #include "platform/fs.h"
 #include "platform/program_dir.h"
 #include "platform/strings.h"
+#include "ui/long_work_scope.h"
 #include "workspace/defaults.h"
 #include "workspace/display_text.h"
 #include "workspace/session.h"
@@ -86,10 +87,11 @@ void MyDialog::LoadCommand() {
   // The chooser's folder came from a listing; one too long for the field keeps the old one.
   SetFieldText(st.ST_InputDir, dialog.folder());
 
-  session_.Busy = 1;
-  session_.AbortReq = 0;
-  LoadInput(session_, host_);  // reports its own failures and empties the list then
-  session_.Busy = 0;
+  {
+    ui::LongWorkScope work(host_, session_.Busy, session_.AbortReq);
+    work.MarkBusy();
+    LoadInput(session_, host_);  // reports its own failures and empties the list then
+  }
 
   ShowLabels();  // the loader sets the label texts on success only
   ui::Control& list = Get(kIdTimeList);

@@ -11,6 +11,7 @@
 #include "platform/file.h"
 #include "platform/fs.h"
 #include "ui/host.h"
+#include "ui/long_work_scope.h"
 #include "workspace/display_text.h"
 #include "workspace/session.h"
 
@@ -214,12 +215,12 @@ bool LoadInput(Session& s, ui::Host& host) {
     return false;
   }
 
-  s.Busy = 1;
-  s.AbortReq = 0;
+  // Busy stays set through the closing messages.
+  ui::LongWorkScope work(host, s.Busy, s.AbortReq);
+  work.MarkBusy();
   ClearTimeList(s);
   s.lines.Reserve(kVobuSlots);
-  host.OpenProgress(kLoadProgressCaption, &s.AbortReq);
-  host.SetWaitCursor(true);
+  work.OpenProgress(kLoadProgressCaption);
   s.playResume = 0;
 
   LoadState state;
@@ -253,10 +254,8 @@ bool LoadInput(Session& s, ui::Host& host) {
     tl.TL_FileNum = 0;
     tl.TL_VobuNum = 0;
     ClearTimeList(s);
-    host.CloseProgress();
-    host.SetWaitCursor(false);
+    work.CloseProgress();
     if (!failure.empty()) ui::ShowError(host, failure);
-    s.Busy = 0;
     return false;
   }
 
@@ -268,8 +267,7 @@ bool LoadInput(Session& s, ui::Host& host) {
   s.labels.startMark = StartMarkLabel(tl.TL_StartMark);
   s.labels.endMark = EndMarkLabel(tl.TL_EndMark);
   s.labels.inputSize = FormatGbSize(InputTotalBytes(tl));
-  host.CloseProgress();
-  host.SetWaitCursor(false);
+  work.CloseProgress();
 
   if (state.interleaveSeen) {
     s.project().IlvFound = 1;
@@ -282,7 +280,6 @@ bool LoadInput(Session& s, ui::Host& host) {
     std::snprintf(text, sizeof text, "読み込みを終了しました（NG PACK数=%d）.", s.BadPackNum);
     ui::ShowInfo(host, text);
   }
-  s.Busy = 0;
   return true;
 }
 
