@@ -1,7 +1,8 @@
-// One subcommand of nemra-cli and the small option parsing they share.
+// One subcommand of nemra-cli: its table entry is defined in its own command_*.cpp beside
+// its help text and its run function; cli.cpp only lists the entries in the order --help
+// shows them.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,48 +12,38 @@
 namespace nemra::cli {
 
 struct Command {
-  std::string name;
-  std::string summary;
-  std::string help;  // usage and options, printed by --help
-  std::function<int(const std::vector<std::string>& args, const Console& console)> run;
+  const char* name;
+  const char* summary;
+  const char* help;  // usage and options, printed by --help
+  int (*run)(const std::vector<std::string>& args, const Console& console);
 };
 
-const std::vector<Command>& Commands();
+// The commands in the order the usage lists them.
+const std::vector<const Command*>& Commands();
 
-// Splits arguments into recognised flags and the rest; reports an unknown option.
-class ArgReader {
- public:
-  explicit ArgReader(const std::vector<std::string>& args) : args_(args) {}
-  // True when `flag` was given (and removes it).
-  bool Flag(const std::string& flag);
-  // The value after `option` ("--vtsi PATH"); nullopt when absent. Sets an error when the
-  // option has no value.
-  std::optional<std::string> Value(const std::string& option);
-  // The answer --yes or --no gives every question ahead (and removes them); nullopt when
-  // neither is given. Sets an error when both are.
-  std::optional<bool> Answer();
-  // The remaining arguments; an error for any that starts with "--" or "-" and is not "-".
-  std::vector<std::string> Positional();
-  const std::string& error() const { return error_; }
+extern const Command kLoadCommand;      // command_load.cpp
+extern const Command kTitlesCommand;    // command_titles.cpp
+extern const Command kVtsiCommand;      // command_vtsi.cpp
+extern const Command kProjectCommand;   // command_project.cpp
+extern const Command kTimeListCommand;  // command_timelist.cpp
+extern const Command kAuthorCommand;    // command_author.cpp
+extern const Command kPreviewCommand;   // command_preview.cpp
+extern const Command kCutCommand;       // command_cut.cpp
 
- private:
-  std::vector<std::string> args_;
-  std::string error_;
+// "nemra-cli COMMAND: ERROR" on stderr; kExitError.
+int UsageError(const char* command, const std::string& error, const Console& console);
+
+// The one positional argument of a command that takes a single path, made absolute; nullopt
+// after a usage message.
+std::optional<std::string> OnePathArgument(const char* command, const std::vector<std::string>& args,
+                                           const Console& console);
+
+// A command made of verbs ("project new", "timelist show"): runs the verb args[0] names.
+struct Verb {
+  const char* name;
+  int (*run)(const std::vector<std::string>& args, const Console& console);
 };
-
-int LoadCommand(const std::vector<std::string>& args, const Console& console);
-int TitlesCommand(const std::vector<std::string>& args, const Console& console);
-int VtsiCommand(const std::vector<std::string>& args, const Console& console);
-// "project new" and "project show" (command_project.cpp); a further verb joins their table.
-int ProjectCommand(const std::vector<std::string>& args, const Console& console);
-// "timelist show".
-int TimeListCommand(const std::vector<std::string>& args, const Console& console);
-// "author PROJECT.prj --out FOLDER".
-int AuthorCommand(const std::vector<std::string>& args, const Console& console);
-// "preview FILE... --vobu N -o OUT.bmp" (command_preview.cpp).
-int PreviewCommand(const std::vector<std::string>& args, const Console& console);
-// "cut FILE... --vobus A-B -o OUT.vob [--play]" and its help text (command_cut.cpp).
-int CutCommand(const std::vector<std::string>& args, const Console& console);
-extern const char kCutHelp[];
+int RunVerb(const char* command, const std::vector<Verb>& verbs, const std::vector<std::string>& args,
+            const Console& console);
 
 }  // namespace nemra::cli

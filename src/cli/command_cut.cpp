@@ -1,23 +1,22 @@
 // nemra-cli cut: the packs of a VOBU range copied into one file as "A-B間" copies them for
 // playback, a lossless cut; optionally played in the configured player.
 #include <charconv>
-#include <filesystem>
 
+#include "cli/arg_reader.h"
 #include "cli/command.h"
+#include "cli/command_session.h"
 #include "cli/console_host.h"
 #include "cli/load_request.h"
 #include "input/range_playback.h"
-#include "persist/history.h"
 #include "platform/fs.h"
-#include "platform/program_dir.h"
-#include "workspace/defaults.h"
 #include "workspace/path_field.h"
 #include "workspace/session.h"
 #include "workspace/session_inputs.h"
 
 namespace nemra::cli {
+namespace {
 
-const char kCutHelp[] =
+constexpr char kHelp[] =
     "usage: nemra-cli cut FILE... --vobus A-B -o OUT.vob [--play] [--seq] [--yes|--no]\n"
     "       nemra-cli cut --vtsi PATH/VTS_xx_0.IFO [--by-cell] --vobus A-B -o OUT.vob [--play] ...\n"
     "\n"
@@ -36,8 +35,6 @@ const char kCutHelp[] =
     "               exit status 2.\n"
     "  --seq, --vtsi, --by-cell, --yes, --no\n"
     "               as for load\n";
-
-namespace {
 
 constexpr char kName[] = "nemra-cli cut";
 
@@ -65,9 +62,7 @@ bool ParseRange(const std::string& text, VobuRange& range) {
   return true;
 }
 
-}  // namespace
-
-int CutCommand(const std::vector<std::string>& args, const Console& console) {
+int RunCut(const std::vector<std::string>& args, const Console& console) {
   ArgReader reader(args);
   LoadRequest request;
   ReadLoadOptions(reader, request);
@@ -91,9 +86,7 @@ int CutCommand(const std::vector<std::string>& args, const Console& console) {
   }
 
   Session session;
-  SetWorkspaceDefaults(session);
-  session.programDir = ResolveProgramDir();
-  LoadHistory(session.settings(), HistoryFilePath(session.programDir), DetectStartupPaths(session.programDir));
+  SetUpSession(session, StartSettings::kHistory);  // --play starts the desktop program's player
   ConsoleHost host(console, answer);
   if (!LoadRequested(session, host, request, console.err)) return kExitError;
 
@@ -103,7 +96,7 @@ int CutCommand(const std::vector<std::string>& args, const Console& console) {
                  static_cast<long long>(range.first), static_cast<long long>(range.last), static_cast<int>(vobus));
     return kExitError;
   }
-  const std::string out = std::filesystem::absolute(*output).lexically_normal().string();
+  const std::string out = AbsolutePath(*output);
   // Writing an input would destroy the packs being copied.
   if (IsSessionInput(session, out)) {
     std::fprintf(console.err, "%s: %s is one of the input files\n", kName, out.c_str());
@@ -129,5 +122,10 @@ int CutCommand(const std::vector<std::string>& args, const Console& console) {
   }
   return session.BadPackNum != 0 ? kExitWarnings : kExitOk;
 }
+
+}  // namespace
+
+const Command kCutCommand = {"cut", "copy VOBUs A to B of VOB files into one file, losslessly, and play it", kHelp,
+                             RunCut};
 
 }  // namespace nemra::cli

@@ -1,17 +1,40 @@
 // nemra-cli load: the load command on files named on the command line.
-#include <filesystem>
-
+#include "cli/arg_reader.h"
 #include "cli/command.h"
+#include "cli/command_session.h"
 #include "cli/console_host.h"
 #include "cli/load_request.h"
 #include "persist/time_list_file.h"
-#include "workspace/defaults.h"
+#include "platform/fs.h"
 #include "workspace/display_text.h"
 #include "workspace/session.h"
 #include "workspace/session_inputs.h"
 
 namespace nemra::cli {
 namespace {
+
+constexpr char kHelp[] =
+    "usage: nemra-cli load [--seq] [--yes|--no] [--summary] [--save-timelist OUT.tim] FILE...\n"
+    "       nemra-cli load --vtsi PATH/VTS_xx_0.IFO [--by-cell] [-E] [--seq] [--yes|--no] [--summary]\n"
+    "                      [--save-timelist OUT.tim]\n"
+    "\n"
+    "Loads the VOB files (or other MPEG-2 program streams in 2048-byte packs) in the order\n"
+    "given, as the program's load command does, and prints one time list line per VOBU\n"
+    "followed by a summary.\n"
+    "\n"
+    "  --seq      read every sector instead of hopping from NAV pack to NAV pack\n"
+    "  --yes      continue at a damaged pack without asking (the question is asked once)\n"
+    "  --no       stop at the first damaged pack\n"
+    "  --summary  print only the summary, not the lines\n"
+    "  --vtsi IFO load guided by a title set's VTSI, as with \"VTSI情報でﾘｰﾄﾞ\": the\n"
+    "             chapter starts come from its program chains and the files are the\n"
+    "             title set's VOB files VTS_xx_1.VOB, VTS_xx_2.VOB, ...\n"
+    "  --by-cell  with --vtsi: find chapters by counting cells (\"ｾﾙ数をｶｳﾝﾄ\") instead\n"
+    "             of matching sectors (\"ｾｸﾀ情報一致\")\n"
+    "  -E         with --vtsi: report interleaved cells of the VTSI (the \"-E\" switch)\n"
+    "  --save-timelist OUT.tim\n"
+    "             also write the loaded time list to a time list file (\"ﾀｲﾑﾘｽﾄを保存\"),\n"
+    "             which 'nemra-cli timelist show' and the program's \"ﾀｲﾑﾘｽﾄを開く\" read\n";
 
 void PrintSummary(Session& s, std::FILE* out) {
   const TimeListBlock& tl = s.timeList();
@@ -23,9 +46,7 @@ void PrintSummary(Session& s, std::FILE* out) {
   std::fprintf(out, "Interleave: %s\n", s.project().IlvFound ? "found" : "none");
 }
 
-}  // namespace
-
-int LoadCommand(const std::vector<std::string>& args, const Console& console) {
+int RunLoad(const std::vector<std::string>& args, const Console& console) {
   ArgReader reader(args);
   LoadRequest request;
   ReadLoadOptions(reader, request);
@@ -44,12 +65,12 @@ int LoadCommand(const std::vector<std::string>& args, const Console& console) {
   }
 
   Session session;
-  SetWorkspaceDefaults(session);
+  SetUpSession(session, StartSettings::kZero);
   ConsoleHost host(console, answer);
   session.project().ExtendMode = extendMode ? 1 : 0;
   if (!LoadRequested(session, host, request, console.err)) return kExitError;
   if (saveTimeList) {
-    const std::string path = std::filesystem::absolute(*saveTimeList).lexically_normal().string();
+    const std::string path = AbsolutePath(*saveTimeList);
     if (IsSessionInput(session, path)) {
       std::fprintf(console.err, "nemra-cli load: %s is one of the input files\n", path.c_str());
       return kExitError;
@@ -72,5 +93,9 @@ int LoadCommand(const std::vector<std::string>& args, const Console& console) {
   PrintSummary(session, console.out);
   return session.BadPackNum != 0 ? kExitWarnings : kExitOk;
 }
+
+}  // namespace
+
+const Command kLoadCommand = {"load", "load VOB files into the time list and print it", kHelp, RunLoad};
 
 }  // namespace nemra::cli

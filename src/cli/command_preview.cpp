@@ -2,16 +2,17 @@
 // "ﾌﾟﾚﾋﾞｭｰ画像保存" saves it.
 #include <algorithm>
 #include <charconv>
-#include <filesystem>
 
+#include "cli/arg_reader.h"
 #include "cli/command.h"
+#include "cli/command_session.h"
 #include "cli/console_host.h"
 #include "cli/load_request.h"
 #include "platform/file_id.h"
+#include "platform/fs.h"
 #include "preview/decode_picture_at.h"
 #include "preview/picture_decode.h"
 #include "preview/preview_image.h"
-#include "workspace/defaults.h"
 #include "workspace/path_field.h"
 #include "workspace/session.h"
 #include "workspace/session_inputs.h"
@@ -20,6 +21,27 @@ namespace nemra::cli {
 namespace {
 
 constexpr char kName[] = "nemra-cli preview";
+
+constexpr char kHelp[] =
+    "usage: nemra-cli preview FILE... [--sector N | --vobu N] -o OUT.bmp [--mode 4:3|16:9|raw]\n"
+    "       nemra-cli preview --vtsi PATH/VTS_xx_0.IFO [--by-cell] --vobu N -o OUT.bmp [--mode ...]\n"
+    "\n"
+    "Decodes the picture the preview window (\"プレビュー\") shows and saves it as a 24-bit BMP\n"
+    "file, as \"ﾌﾟﾚﾋﾞｭｰ画像保存\" does: 240 lines, 320 pixels wide for 4:3, 427 for 16:9, or\n"
+    "the 360 of the preview bitmap unchanged.\n"
+    "\n"
+    "  --vobu N    the picture at the start of VOBU N, numbered from 1 as the time list shows\n"
+    "              it. The files are loaded as one load, as 'nemra-cli load' loads them (--seq,\n"
+    "              --vtsi, --by-cell, --yes and --no as there); the file after the VOBU's file\n"
+    "              continues the stream.\n"
+    "  --sector N  the first picture at or after sector N (2048-byte units) of the first FILE,\n"
+    "              which the second FILE, if given, continues. Nothing is loaded. Without\n"
+    "              --vobu and --sector: sector 0.\n"
+    "  -o OUT.bmp  the file to write; an existing one is replaced\n"
+    "  --mode M    4:3 (the default, the first of the save commands), 16:9 or raw\n"
+    "\n"
+    "A position where no picture completes, a decode error or an output that cannot be\n"
+    "written gives a message and exit status 2.\n";
 
 std::optional<int64_t> ParseCount(const std::string& text) {
   int64_t value = 0;
@@ -47,9 +69,7 @@ struct Source {
   int64_t sector = 0;
 };
 
-}  // namespace
-
-int PreviewCommand(const std::vector<std::string>& args, const Console& console) {
+int RunPreview(const std::vector<std::string>& args, const Console& console) {
   ArgReader reader(args);
   LoadRequest request;
   ReadLoadOptions(reader, request);
@@ -79,7 +99,7 @@ int PreviewCommand(const std::vector<std::string>& args, const Console& console)
   }
 
   Session session;
-  SetWorkspaceDefaults(session);
+  SetUpSession(session, StartSettings::kZero);
   ConsoleHost host(console, answer);
 
   Source source;
@@ -103,9 +123,9 @@ int PreviewCommand(const std::vector<std::string>& args, const Console& console)
     if (f + 1 < files) source.continuation = FieldText(tl.TL_FName[f + 1]);
     source.sector = tl.TL_VobuSector[i];
   } else {
-    source.path = std::filesystem::absolute(request.files[0]).lexically_normal().string();
+    source.path = AbsolutePath(request.files[0]);
     if (request.files.size() > 1)
-      source.continuation = std::filesystem::absolute(request.files[1]).lexically_normal().string();
+      source.continuation = AbsolutePath(request.files[1]);
     source.sector = sector;
   }
 
@@ -138,5 +158,10 @@ int PreviewCommand(const std::vector<std::string>& args, const Console& console)
                kPreviewHeight, static_cast<long long>(source.sector), source.path.c_str());
   return kExitOk;
 }
+
+}  // namespace
+
+const Command kPreviewCommand = {"preview", "save the preview picture of a VOBU or a sector as a BMP file", kHelp,
+                                 RunPreview};
 
 }  // namespace nemra::cli

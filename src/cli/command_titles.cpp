@@ -1,10 +1,9 @@
-// nemra-cli titles and vtsi: what the input chooser reads from a DVD-Video folder's IFO files.
-#include <filesystem>
-
+// nemra-cli titles: the title list the input chooser reads from a DVD-Video folder's
+// VIDEO_TS.IFO.
 #include "cli/command.h"
+#include "cli/command_session.h"
 #include "cli/console_host.h"
 #include "input/vmgi_title_list.h"
-#include "input/vtsi_chapters.h"
 #include "platform/fs.h"
 #include "platform/strings.h"
 #include "workspace/session.h"
@@ -12,18 +11,11 @@
 namespace nemra::cli {
 namespace {
 
-// The single positional argument of a command, made absolute; nullopt after a usage message.
-std::optional<std::string> OnePath(const char* command, const std::vector<std::string>& args, const Console& console) {
-  ArgReader reader(args);
-  const std::vector<std::string> rest = reader.Positional();
-  std::string error = reader.error();
-  if (error.empty() && rest.size() != 1) error = "give exactly one path";
-  if (!error.empty()) {
-    std::fprintf(console.err, "nemra-cli %s: %s\n", command, error.c_str());
-    return std::nullopt;
-  }
-  return std::filesystem::absolute(rest[0]).lexically_normal().string();
-}
+constexpr char kHelp[] =
+    "usage: nemra-cli titles FOLDER\n"
+    "\n"
+    "Prints one line per title of the title search pointer table of FOLDER's VIDEO_TS.IFO,\n"
+    "as \"ﾀｲﾄﾙ情報表示\" shows it. FOLDER is the VIDEO_TS folder or the folder holding it.\n";
 
 // FOLDER itself when it holds a VIDEO_TS.IFO, else its VIDEO_TS sub-folder when there is one.
 std::string VideoTsFolder(std::string folder) {
@@ -33,12 +25,11 @@ std::string VideoTsFolder(std::string folder) {
   return folder;
 }
 
-}  // namespace
-
-int TitlesCommand(const std::vector<std::string>& args, const Console& console) {
-  const std::optional<std::string> folder = OnePath("titles", args, console);
+int RunTitles(const std::vector<std::string>& args, const Console& console) {
+  const std::optional<std::string> folder = OnePathArgument("titles", args, console);
   if (!folder) return kExitError;
   Session session;
+  SetUpSession(session, StartSettings::kZero);
   ConsoleHost host(console.err, false, false, false);
   std::vector<TitleSearchEntry> titles;
   const TitleListRead read = ReadTitleList(session, VideoTsIfoPath(VideoTsFolder(*folder)), titles);
@@ -50,19 +41,9 @@ int TitlesCommand(const std::vector<std::string>& args, const Console& console) 
   return kExitOk;
 }
 
-int VtsiCommand(const std::vector<std::string>& args, const Console& console) {
-  const std::optional<std::string> ifo = OnePath("vtsi", args, console);
-  if (!ifo) return kExitError;
-  Session session;
-  ConsoleHost host(console.err, false, false, false);
-  std::string text;
-  const VtsiRead read = DumpVtsiChains(session, *ifo, text);
-  if (read != VtsiRead::kOk) {
-    ui::ShowError(host, VtsiReadMessage(read));
-    return kExitError;
-  }
-  std::fputs(text.c_str(), console.out);
-  return kExitOk;
-}
+}  // namespace
+
+const Command kTitlesCommand = {"titles", "print the title list of a DVD-Video folder's VIDEO_TS.IFO", kHelp,
+                                RunTitles};
 
 }  // namespace nemra::cli

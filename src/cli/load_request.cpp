@@ -1,10 +1,9 @@
 #include "cli/load_request.h"
 
-#include <filesystem>
-
-#include "cli/command.h"
+#include "cli/arg_reader.h"
 #include "input/loader.h"
 #include "input/vtsi_input.h"
+#include "platform/fs.h"
 #include "workspace/session.h"
 
 namespace nemra::cli {
@@ -32,7 +31,7 @@ bool SetInputFiles(Session& s, const std::vector<std::string>& files, std::FILE*
     return false;
   }
   for (size_t j = 0; j < files.size(); ++j) {
-    const std::string path = std::filesystem::absolute(files[j]).lexically_normal().string();
+    const std::string path = AbsolutePath(files[j]);
     if (!SetFieldText(tl.TL_FName[j], path)) {
       std::fprintf(err, "nemra-cli: path too long (%zu bytes, at most 259): %s\n", path.size(), path.c_str());
       return false;
@@ -48,7 +47,7 @@ bool LoadRequested(Session& session, ui::Host& host, const LoadRequest& request,
   tl.TL_VtsiRead = request.vtsi ? 1 : 0;
   tl.TL_ChapterByCell = request.vtsi && request.byCell ? 1 : 0;
   if (request.vtsi) {
-    if (!TakeVtsiInput(session, host, std::filesystem::absolute(*request.vtsi).lexically_normal().string()))
+    if (!TakeVtsiInput(session, host, AbsolutePath(*request.vtsi)))
       return false;
   } else if (!SetInputFiles(session, request.files, err)) {
     return false;

@@ -1,7 +1,6 @@
 #include "cli/project_compose.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "contents/title_slots.h"
 #include "contents/vtsi_attributes.h"
 #include "input/marks.h"
+#include "platform/fs.h"
 #include "ui/dialog.h"
 #include "ui/host.h"
 #include "workspace/path_field.h"
@@ -66,7 +66,7 @@ bool ApplyVtsiAttributes(Session& s, ui::Host& host, int t, const TitlePlan& tit
                  t + 1);
     return false;
   }
-  const std::string path = std::filesystem::absolute(*given).lexically_normal().string();
+  const std::string path = AbsolutePath(*given);
   if (path.size() >= kPathFieldSize) {
     ui::ShowError(host, kPathTooLongMessage);
     return false;

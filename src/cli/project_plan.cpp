@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "cli/command.h"
+#include "cli/arg_reader.h"
 
 namespace nemra::cli {
 namespace {

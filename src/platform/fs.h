@@ -20,6 +20,11 @@ std::optional<FileInfo> Stat(const std::string& path);
 bool FileExists(const std::string& path);  // a regular file
 bool DirectoryExists(const std::string& path);
 
+// The path made absolute from the current folder and lexically normalised ("a/../b" is "b");
+// links are not followed. When the current folder cannot be known, the path as given,
+// normalised.
+std::string AbsolutePath(const std::string& path);
+
 // '*' matches any run of characters, '?' one character; ASCII letters match either case.
 // "*.*" matches every name, as it does on the discs' home systems.
 bool MatchMask(std::string_view name, std::string_view mask);

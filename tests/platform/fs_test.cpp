@@ -158,5 +158,23 @@ TEST(Fs, StatAttributesAndRemove) {
   EXPECT_FALSE(RemoveFile(dir.path())) << "folders are not removed as files";
 }
 
+// Command-line paths are made absolute from the current folder and normalised as text:
+// links are kept, so a file is still found where the user named it.
+TEST(Fs, AbsolutePath) {
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  const std::string here = cwd;
+  const struct {
+    std::string given, expected;
+  } cases[] = {
+      {"/a/b/../c/./d.vob", "/a/c/d.vob"},
+      {"/a//b/", "/a/b/"},
+      {"x.ifo", here + "/x.ifo"},
+      {"sub/../y.ifo", here + "/y.ifo"},
+      {"../z", here.substr(0, here.rfind('/')) + "/z"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(AbsolutePath(c.given), c.expected) << c.given;
+}
+
 }  // namespace
 }  // namespace nemra

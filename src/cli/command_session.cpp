@@ -1,0 +1,26 @@
+#include "cli/command_session.h"
+
+#include "persist/history.h"
+#include "persist/settings_defaults.h"
+#include "platform/program_dir.h"
+#include "workspace/defaults.h"
+#include "workspace/session.h"
+
+namespace nemra::cli {
+
+void SetUpSession(Session& session, StartSettings settings) {
+  session.programDir = ResolveProgramDir();
+  SetWorkspaceDefaults(session);
+  switch (settings) {
+    case StartSettings::kZero:
+      break;
+    case StartSettings::kDefaults:
+      SetSettingsDefaults(session.settings(), DetectStartupPaths(session.programDir));
+      break;
+    case StartSettings::kHistory:
+      LoadHistory(session.settings(), HistoryFilePath(session.programDir), DetectStartupPaths(session.programDir));
+      break;
+  }
+}
+
+}  // namespace nemra::cli
