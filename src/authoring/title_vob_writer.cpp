@@ -27,9 +27,6 @@ constexpr size_t kBufferSectors = kIoBufferSize / kSectorSize;
 constexpr size_t kNavEndFieldsLen = 16;
 static_assert(kDsiVobu1stRefEa == kDsiVobuEa + 4 && kDsiVobu3rdRefEa + 4 == kDsiVobuEa + kNavEndFieldsLen);
 
-// Sectors a list entry covers: its byte size rounded to whole sectors.
-int64_t EntrySectors(double bytes) { return std::llround(bytes / static_cast<double>(kSectorSize)); }
-
 // The 9-bit SCR extension of an MPEG-2 pack header.
 uint32_t PackScrExt(const uint8_t* s) { return ((s[8] & 0x03u) << 7) | (s[9] >> 1); }
 
@@ -493,19 +490,6 @@ std::string TitleVobPath(const AuthoringState& au, int title, int fileNo) {
   char name[32];
   std::snprintf(name, sizeof name, "VTS_%02d_%1d.VOB", title + 1, fileNo);
   return au.OutDir + name;
-}
-
-int32_t VobSectorLimitFor(const ContentsTables& dc) {
-  int k = 0;
-  const int titles = std::clamp(dc.DC_TitleNum, 0, kTitleSlots);
-  for (int t = 0; t < titles; ++t) {
-    int64_t sum = 0;
-    for (int i = 0; i < dc.DC_ListNum[t] && k < kListSlots; ++i, ++k) {
-      sum += EntrySectors(dc.DC_TotalSize[k]);
-      if (sum >= kLargeTitleSectors) return kVobSectorLimitLarge;
-    }
-  }
-  return kVobSectorLimitSmall;
 }
 
 bool BeginTitleVob(Session& session, int title) {

@@ -9,7 +9,6 @@ namespace nemra {
 
 class Session;
 struct AuthoringState;
-struct ContentsTables;
 namespace ui {
 class Host;
 }
@@ -26,10 +25,6 @@ enum class VobWriteResult : int {
 
 // OutDir + "VTS_%02d_%1d.VOB" for the 0-based title and the 1-based file number.
 std::string TitleVobPath(const AuthoringState& au, int title, int fileNo);
-
-// Sectors per VOB file for the whole disc: the large limit as soon as one title's entries
-// (each rounded to whole sectors) add up to kLargeTitleSectors.
-int32_t VobSectorLimitFor(const ContentsTables& dc);
 
 // The per-title reset before WriteTitleVob: counters to zero, VOB file 1 created. False when
 // the file cannot be created.

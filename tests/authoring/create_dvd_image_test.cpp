@@ -278,15 +278,20 @@ TEST_F(CreateDvdImageCheckTest, SizeLimitsFailBeforeAnyFileIsWritten) {
 // follows the longest title, whichever title it is.
 TEST_F(CreateDvdImageCheckTest, SingleLayerQuestionAndTheLargeVobFiles) {
   struct Case {
-    std::vector<int64_t> titles;  // sectors of each title's one entry
+    std::vector<int64_t> titles;  // sectors of each of a title's entries
     bool asks;
     int32_t vobLimit;
+    int entries = 1;  // of every title
   };
   const std::vector<Case> cases = {
       {{2254438}, false, 524287},
       {{2254438, 1}, true, 524287},
       {{4718583, 10}, true, 524287},
       {{10, 4718584}, true, 1048575},
+      // The entries of one title add up; those of different titles do not.
+      {{2359291}, true, 524287, 2},
+      {{2359292}, true, 1048575, 2},
+      {{3000000, 3000000}, true, 524287},
   };
   int run = 0;
   for (const Case& c : cases) {
@@ -294,7 +299,7 @@ TEST_F(CreateDvdImageCheckTest, SingleLayerQuestionAndTheLargeVobFiles) {
     out = dir.path() + "/out" + std::to_string(++run);  // a cancelled run leaves its files
     s.contents() = {};
     SetWorkspaceDefaults(s);
-    for (int64_t sectors : c.titles) AddTitle({SourceOf(sectors)}, sectors);
+    for (int64_t sectors : c.titles) AddTitle(std::vector<std::string>(c.entries, SourceOf(sectors)), sectors);
     host = {};
     host.answers = {MsgAnswer::No};
     host.defaultAnswer = MsgAnswer::No;
@@ -303,7 +308,7 @@ TEST_F(CreateDvdImageCheckTest, SingleLayerQuestionAndTheLargeVobFiles) {
     const CreateImageResult result = Run();
     EXPECT_EQ(AuthoringStateOf(s).VobSectorLimit, c.vobLimit);
     int64_t total = 0;
-    for (int64_t sectors : c.titles) total += sectors;
+    for (int64_t sectors : c.titles) total += sectors * c.entries;
     EXPECT_EQ(AuthoringStateOf(s).PackTotal, total);
     if (c.asks) {
       EXPECT_EQ(result, CreateImageResult::kNotStarted);

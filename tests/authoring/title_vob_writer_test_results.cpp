@@ -125,24 +125,6 @@ TEST_F(TitleVobWriterTest, SegmentSizesAreReadToTheNearestByteAndNeverHang) {
   EXPECT_EQ(AuthoringStateOf(s).OutSector, 0);
 }
 
-TEST(VobSectorLimitTest, ATitleOf4718584SectorsSwitchesEveryTitleToLargeFiles) {
-  struct Case {
-    int64_t secondTitleFirst, secondTitleSecond;
-    int32_t limit;
-  };
-  for (const Case& c : {Case{4000000, 718583, kVobSectorLimitSmall}, Case{4000000, 718584, kVobSectorLimitLarge},
-                        Case{4718584, 0, kVobSectorLimitLarge}}) {
-    auto dc = std::make_unique<ContentsTables>();
-    dc->DC_TitleNum = 2;
-    dc->DC_ListNum[0] = 1;
-    dc->DC_TotalSize[0] = 3000000.0 * 2048;  // title 1 stays below the limit
-    dc->DC_ListNum[1] = 2;
-    dc->DC_TotalSize[1] = static_cast<double>(c.secondTitleFirst * 2048);
-    dc->DC_TotalSize[2] = static_cast<double>(c.secondTitleSecond * 2048);
-    EXPECT_EQ(VobSectorLimitFor(*dc), c.limit) << c.secondTitleFirst + c.secondTitleSecond;
-  }
-}
-
 TEST_F(TitleVobWriterTest, ResultCodes) {
   // A missing source.
   AddSegment(dir.File("missing.vob"), -1, 10);
