@@ -14,15 +14,6 @@ int32_t TimeCodeToFrames(const uint8_t* tc) {
   return (tc[0] & 0x0F) * 108000 + FromBcd(tc[1]) * 1800 + FromBcd(tc[2]) * 30 + FromBcd(tc[3] & 0x3F);
 }
 
-TimeCode FramesToTimeCode(int32_t n) {
-  return {static_cast<uint8_t>(n / 108000), ToBcd(n / 1800 % 60), ToBcd(n / 30 % 60),
-          static_cast<uint8_t>(ToBcd(n % 30) + 0xC0)};
-}
-
-TimeCode HmsfToTimeCode(int hours, int minutes, int seconds, int frames) {
-  return {ToBcd(hours), ToBcd(minutes), ToBcd(seconds), static_cast<uint8_t>(ToBcd(frames) + 0xC0)};
-}
-
 int FramesPerSecond(TvSystem system) { return system == TvSystem::k625_50 ? 25 : 30; }
 
 uint8_t FrameRateBits(TvSystem system) { return system == TvSystem::k625_50 ? 0x40 : 0xC0; }

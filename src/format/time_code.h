@@ -11,9 +11,6 @@ using TimeCode = std::array<uint8_t, 4>;
 // Low nibble of hours * 108,000 + BCD minutes * 1,800 + BCD seconds * 30 + BCD frames
 // (low six bits of the frame byte; the rate bits are ignored).
 int32_t TimeCodeToFrames(const uint8_t* tc);
-// Hours as a binary byte, the rest BCD at 30 frames per second, 0xC0 added to the frame byte.
-TimeCode FramesToTimeCode(int32_t frames);
-TimeCode HmsfToTimeCode(int hours, int minutes, int seconds, int frames);
 
 // The TV system of a title: its time codes count 30 frames a second (rate bits 0xC0) for
 // 525/60 and 25 (rate bits 0x40) for 625/50.

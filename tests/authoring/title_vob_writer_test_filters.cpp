@@ -72,7 +72,7 @@ StreamBuilder ThinningStream(int vobus) {
     NavFields nav;
     nav.scr = static_cast<uint32_t>(i) * 45000u;
     nav.vobuEa = 6;
-    const TimeCode tc = FramesToTimeCode(i * 15);
+    const TimeCode tc = FrameCountToTimeCode(i * 15, TvSystem::k525_60);
     std::memcpy(nav.cellElapsed, tc.data(), 4);
     const size_t sec = b.AppendNavPack(nav);
     PutBE32(b.sector(sec) + 0x39, nav.scr);  // VOBU_S_PTM, E_PTM: 15 frames each

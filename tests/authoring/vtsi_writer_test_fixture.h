@@ -75,7 +75,7 @@ class VtsiWriterFixture : public ::testing::Test {
       frames += TimeCodeToFrames(c.timeCode);
     }
     prg.StartIndex[t][cells.size()] = totalSectors;
-    const TimeCode total = FramesToTimeCode(frames);
+    const TimeCode total = FrameCountToTimeCode(frames, TvSystem::k525_60);
     std::memcpy(prg.TotalTime[t], total.data(), 4);
     prg.ChapterNumNew[t] = chapters;
   }
