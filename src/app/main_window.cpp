@@ -162,7 +162,7 @@ MyFrameWindow::MyFrameWindow(Session& session, ui::Host& host) : session_(sessio
   session.project().IlvFound = 0;
 
   // The settings must be in place before the client shows them.
-  LoadHistory(session.settings(), HistoryFilePath(session.programDir), DetectStartupPaths(session.programDir));
+  LoadHistory(session.settings(), HistoryFilePath(session.programDir), DetectStartupPaths());
 
   window_.caption = kProgramTitle;
   window_.className = kMainClassName;

@@ -15,10 +15,10 @@ void SetUpSession(Session& session, StartSettings settings) {
     case StartSettings::kZero:
       break;
     case StartSettings::kDefaults:
-      SetSettingsDefaults(session.settings(), DetectStartupPaths(session.programDir));
+      SetSettingsDefaults(session.settings(), DetectStartupPaths());
       break;
     case StartSettings::kHistory:
-      LoadHistory(session.settings(), HistoryFilePath(session.programDir), DetectStartupPaths(session.programDir));
+      LoadHistory(session.settings(), HistoryFilePath(session.programDir), DetectStartupPaths());
       break;
   }
 }

@@ -14,9 +14,8 @@ constexpr char kOutputFolderName[] = "VIDEO_TS/";
 
 }  // namespace
 
-StartupPaths DetectStartupPaths(const std::string& programDir) {
+StartupPaths DetectStartupPaths() {
   StartupPaths paths;
-  paths.programDir = programDir;
   paths.homeDir = HomeDir();
   paths.player = FindDefaultPlayer();
   return paths;

@@ -9,13 +9,12 @@ namespace nemra {
 
 // The folders the defaults are made from, found once at start-up.
 struct StartupPaths {
-  std::string programDir;  // per-user data folder, with a trailing '/'
   std::string homeDir;     // the user's home folder
   std::string player;      // full path of the default player; empty when none was found
 };
 
-// Home folder and default player of this machine, with the given program folder.
-StartupPaths DetectStartupPaths(const std::string& programDir);
+// Home folder and default player of this machine.
+StartupPaths DetectStartupPaths();
 
 // Every field of the record to its start-up default: input folder = home (with a trailing '/'),
 // output folder = home + "/VIDEO_TS/", player = the default player, play time index 10

@@ -126,7 +126,7 @@ TEST_F(NonRegularInputs, EveryReaderOfOutsideInputTakesThemAsUnopenable) {
 // A FIFO as the history file: the defaults are used and the FIFO is neither deleted as a
 // damaged history nor blocked on at the save.
 TEST_F(NonRegularInputs, HistoryFileThatIsAFifoKeepsTheDefaults) {
-  const StartupPaths paths{.programDir = dir_.path() + "/", .homeDir = dir_.path(), .player = "/usr/bin/true"};
+  const StartupPaths paths{.homeDir = dir_.path(), .player = "/usr/bin/true"};
   SettingsRecord defaults{};
   SetSettingsDefaults(defaults, paths);
   SettingsRecord rec{};

@@ -42,7 +42,7 @@ class SettingDialogTest : public ::testing::Test {
       ASSERT_EQ(::chmod(p.c_str(), 0755), 0);
     }
     ASSERT_TRUE(WriteWholeFile(dir_.File("bin/readme.txt"), "x"));
-    SetSettingsDefaults(session_.settings(), {.programDir = dir_.File(""), .homeDir = dir_.path(), .player = player_});
+    SetSettingsDefaults(session_.settings(), {.homeDir = dir_.path(), .player = player_});
   }
 
   // Runs OpenOptions with `script` for the options dialog; returns how often updatePreview ran.

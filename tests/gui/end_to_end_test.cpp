@@ -349,7 +349,7 @@ TEST(EndToEnd, DropLoadAndQuit) {
   ASSERT_TRUE(FileExists(historyPath));
   // It keeps the folder of the drop for the next run.
   SettingsRecord saved{};
-  LoadHistory(saved, historyPath, DetectStartupPaths(session.programDir));
+  LoadHistory(saved, historyPath, DetectStartupPaths());
   EXPECT_EQ(FieldText(saved.ST_InputDir), videoTs + "/");
 }
 

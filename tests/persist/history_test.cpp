@@ -16,7 +16,7 @@ namespace {
 
 using test::TempFolder;
 
-const StartupPaths kPaths{"/data/nemra/", "/home/ann", "/usr/bin/mpv"};
+const StartupPaths kPaths{"/home/ann", "/usr/bin/mpv"};
 
 std::string Bytes(const SettingsRecord& rec) {
   return std::string(reinterpret_cast<const char*>(&rec), sizeof rec);

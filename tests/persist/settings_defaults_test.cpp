@@ -29,7 +29,7 @@ void ExpectFieldClean(const PathField& field) {
 
 TEST(SettingsDefaults, EveryFieldGetsItsStartUpValue) {
   SettingsRecord rec = JunkRecord();
-  SetSettingsDefaults(rec, {"/home/ann/.local/share/nemra/", "/home/ann", "/usr/bin/mpv"});
+  SetSettingsDefaults(rec, {"/home/ann", "/usr/bin/mpv"});
 
   EXPECT_EQ(rec.reserved0, 0x11223344);  // as held
   EXPECT_EQ(rec.reserved1, 0);
@@ -71,7 +71,7 @@ class SettingsDefaultFolders : public testing::TestWithParam<FolderCase> {};
 TEST_P(SettingsDefaultFolders, FollowTheHomeFolder) {
   const FolderCase& c = GetParam();
   SettingsRecord rec = JunkRecord();
-  SetSettingsDefaults(rec, {"/data/nemra/", c.home, c.player});
+  SetSettingsDefaults(rec, {c.home, c.player});
   EXPECT_EQ(FieldText(rec.ST_InputDir), c.inputDir);
   EXPECT_EQ(FieldText(rec.ST_OutputDir), c.outputDir);
   EXPECT_EQ(FieldText(rec.ST_Player), c.storedPlayer);
@@ -101,7 +101,7 @@ TEST(SettingsDefaults, PathsTooLongForTheirFieldStayEmpty) {
   const std::string home = "/" + std::string(249, 'h');
   const std::string player = "/" + std::string(259, 'p');  // 260 bytes: one too many
   SettingsRecord rec = JunkRecord();
-  SetSettingsDefaults(rec, {"/data/nemra/", home, player});
+  SetSettingsDefaults(rec, {home, player});
   EXPECT_EQ(FieldText(rec.ST_InputDir), home + "/");
   EXPECT_EQ(FieldText(rec.ST_OutputDir), "");
   EXPECT_EQ(FieldText(rec.ST_Player), "");
@@ -109,7 +109,7 @@ TEST(SettingsDefaults, PathsTooLongForTheirFieldStayEmpty) {
   ExpectFieldClean(rec.ST_Player);
 
   // One byte shorter and the player fits exactly.
-  SetSettingsDefaults(rec, {"/data/nemra/", home, player.substr(1)});
+  SetSettingsDefaults(rec, {home, player.substr(1)});
   EXPECT_EQ(FieldText(rec.ST_Player), player.substr(1));
 }
 
