@@ -27,7 +27,7 @@ extern "C" {
 
 #include "child_run.h"
 #include "format/byte_order.h"
-#include "platform/large_file.h"
+#include "platform/locked_file.h"
 #include "preview/decode_picture_at.h"
 #include "preview/decoder_context.h"
 #include "preview/picture_decode.h"
@@ -249,12 +249,10 @@ class OurDecoder {
     DecoderContext& ctx = reads_;
     std::memset(ctx.es.get(), 0, static_cast<size_t>(kRefillNamedFile));
     ctx.writePosition = 0;
-    LfOwner file(LfOpen(path_, "rb"));
-    uint32_t low = 0, high = 0;
-    SectorSeekParts(sector, low, high);
-    if (!file || LfSeek(file.get(), low, high, 0) != 0) return false;
+    File file = OpenLockedForReading(path_);
+    if (!file || !file.Seek(sector * 2048, 0)) return false;
     for (int refill = 0; refill < 2; ++refill) {
-      const size_t got = LfRead(ctx.packs.get(), 1, static_cast<size_t>(kRefillNamedFile), file.get());
+      const size_t got = ReadPiece(file, ctx.packs.get(), static_cast<size_t>(kRefillNamedFile));
       GatherVideoPayload(ctx, ctx.packs.get(), got, false);
     }
     return ctx.writePosition > 0;

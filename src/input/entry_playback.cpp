@@ -6,7 +6,7 @@
 #include "format/nav_pack.h"
 #include "input/marks.h"
 #include "input/playback_copy_scope.h"
-#include "platform/large_file.h"
+#include "platform/locked_file.h"
 #include "ui/dialog.h"
 #include "ui/host.h"
 #include "workspace/path_field.h"
@@ -54,14 +54,12 @@ PlaybackOutcome CopyEntryGroup(Session& s, ui::Host& host, int g0, int g1, int32
 
   PlaybackCopyScope scope(s, host, true, toPlay > kEntryProgressAboveVobus);
   int entry = g0;
-  LfOwner in(LfOpen(FieldText(dc.DC_SrcFName[entry]), "rb"));
+  File in = OpenLockedForReading(FieldText(dc.DC_SrcFName[entry]));
   if (!in) return scope.Fail(PlaybackResult::kCannotOpen, kCannotOpen);
-  uint32_t low = 0, high = 0;
-  SectorSeekParts(dc.DC_StartVobu[g0], low, high);
-  if (dc.DC_StartVobu[g0] < 0 || LfSeek(in.get(), low, high, 0) != 0)
+  if (dc.DC_StartVobu[g0] < 0 || !in.Seek(int64_t{dc.DC_StartVobu[g0]} * static_cast<int64_t>(kSectorSize), 0))
     return scope.Fail(PlaybackResult::kSeekError, kSeekError);
   std::string workFile;
-  LfOwner out(CreateWorkFile(to, workFile));
+  File out = CreateWorkFile(to, workFile);
   if (!out) {
     const std::string& tried = to.second.empty() ? to.first : to.second;
     return scope.Fail(PlaybackResult::kCannotCreate, "再生できません（作業用ファイル作成エラー(" + tried + ")）.");
@@ -78,11 +76,11 @@ PlaybackOutcome CopyEntryGroup(Session& s, ui::Host& host, int g0, int g1, int32
     size_t fill = kept;
     while (fill < kIoBufferSize && !dataEnded) {
       const size_t want = kIoBufferSize - fill;
-      const size_t got = LfRead(buf + fill, 1, want, in.get());
+      const size_t got = ReadPiece(in, buf + fill, want);
       fill += got;
       if (got == want) break;
       if (entry < g1) {
-        in.reset(LfOpen(FieldText(dc.DC_SrcFName[++entry]), "rb"));
+        in = OpenLockedForReading(FieldText(dc.DC_SrcFName[++entry]));
         if (!in) return scope.Fail(PlaybackResult::kCannotOpen, kCannotOpen, workFile);
       } else {
         dataEnded = true;
@@ -103,7 +101,7 @@ PlaybackOutcome CopyEntryGroup(Session& s, ui::Host& host, int g0, int g1, int32
       vobus -= 1;
       finished = false;
     }
-    if (writeBytes > 0 && LfWrite(buf, 1, writeBytes, out.get()) != writeBytes)
+    if (writeBytes > 0 && !out.Write(buf, writeBytes))
       return scope.Fail(PlaybackResult::kWriteError, kWriteError, workFile);
     written += vobus;
     scope.Draw(written, toPlay);
@@ -111,8 +109,8 @@ PlaybackOutcome CopyEntryGroup(Session& s, ui::Host& host, int g0, int g1, int32
     kept = fill - writeBytes;
     std::memmove(buf, buf + writeBytes, kept);
   }
-  in.reset();
-  out.reset();
+  in.Close();
+  out.Close();
   scope.Finish();
   return {PlaybackResult::kPlayed, workFile, false};
 }

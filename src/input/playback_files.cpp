@@ -1,6 +1,7 @@
 #include "input/playback_files.h"
 
 #include "platform/fs.h"
+#include "platform/locked_file.h"
 #include "ui/host.h"
 #include "workspace/path_field.h"
 #include "workspace/settings_record.h"
@@ -31,16 +32,16 @@ void DeletePlaybackWorkFiles(const std::string& programDir) {
   for (const char* name : kWorkFileNames) RemoveFile(programDir + name);
 }
 
-LfHandle CreateWorkFile(const WorkFilePair& names, std::string& created) {
+File CreateWorkFile(const WorkFilePair& names, std::string& created) {
   for (const std::string* name : {&names.first, &names.second}) {
     if (name->empty()) continue;
-    if (LfHandle h = LfOpen(*name, "wb"); h != kLfInvalid) {
+    if (File f = CreateLocked(*name)) {
       created = *name;
-      return h;
+      return f;
     }
   }
   created.clear();
-  return kLfInvalid;
+  return File();
 }
 
 bool StartPlayer(ui::Host& host, const SettingsRecord& settings, const std::string& workFile) {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "input/playback_result.h"
-#include "platform/large_file.h"
+#include "platform/file.h"
 
 namespace nemra {
 
@@ -35,9 +35,9 @@ WorkFilePair PlaybackWorkFiles(const std::string& programDir, const SettingsReco
 // Deletes TMP1.VOB, TMP2.VOB, TMP1.MPG and TMP2.MPG in programDir; failures do not matter.
 void DeletePlaybackWorkFiles(const std::string& programDir);
 
-// Creates the first name, else the second; `created` is the one that was. Invalid handle when
-// neither can be created.
-LfHandle CreateWorkFile(const WorkFilePair& names, std::string& created);
+// Creates the first name, else the second, locked as CreateLocked does; `created` is the one
+// that was. An invalid File when neither can be created.
+File CreateWorkFile(const WorkFilePair& names, std::string& created);
 
 // Starts ST_Player with the work file as its only argument, directly (no shell, so no path is
 // ever split or interpreted), and does not wait. False when it could not be started.

@@ -6,7 +6,7 @@
 #include "format/nav_pack.h"
 #include "input/marks.h"
 #include "input/playback_copy_scope.h"
-#include "platform/large_file.h"
+#include "platform/locked_file.h"
 #include "ui/dialog.h"
 #include "ui/host.h"
 #include "workspace/path_field.h"
@@ -103,14 +103,11 @@ PlaybackOutcome CopyTimeListRange(Session& s, ui::Host& host, int32_t first, int
   PlaybackCopyScope scope(s, host, full, full && span.size >= kPlayProgressFromSectors * kSector);
 
   int32_t file = span.firstFile;
-  LfOwner in(LfOpen(FieldText(tl.TL_FName[file]), "rb"));
+  File in = OpenLockedForReading(FieldText(tl.TL_FName[file]));
   if (!in) return scope.Fail(PlaybackResult::kCannotOpen, kCannotOpen);
-  uint32_t low = 0, high = 0;
-  SectorSeekParts(tl.TL_VobuSector[first], low, high);
-  if (span.startByte < 0 || LfSeek(in.get(), low, high, 0) != 0)
-    return scope.Fail(PlaybackResult::kSeekError, kSeekError);
+  if (span.startByte < 0 || !in.Seek(span.startByte, 0)) return scope.Fail(PlaybackResult::kSeekError, kSeekError);
   std::string workFile;
-  LfOwner out(CreateWorkFile(to, workFile));
+  File out = CreateWorkFile(to, workFile);
   if (!out) return scope.Fail(PlaybackResult::kCannotCreate, CannotCreateText(to));
 
   uint8_t* buf = s.ioBuffer();
@@ -118,19 +115,18 @@ PlaybackOutcome CopyTimeListRange(Session& s, ui::Host& host, int32_t first, int
   while (remaining > 0) {
     host.Pump();
     const auto want = static_cast<size_t>(std::min<int64_t>(remaining, static_cast<int64_t>(kIoBufferSize)));
-    const size_t got = LfRead(buf, 1, want, in.get());
-    if (got > 0 && LfWrite(buf, 1, got, out.get()) != got)
-      return scope.Fail(PlaybackResult::kWriteError, kWriteError, workFile);
+    const size_t got = ReadPiece(in, buf, want);
+    if (got > 0 && !out.Write(buf, got)) return scope.Fail(PlaybackResult::kWriteError, kWriteError, workFile);
     remaining -= static_cast<int64_t>(got);
     scope.Draw(span.size - remaining, span.size);
     if (got == want) continue;
     // A file ends early (or its read failed): the range goes on in the next file, if any.
     if (file >= span.lastFile) break;
-    in.reset(LfOpen(FieldText(tl.TL_FName[++file]), "rb"));
+    in = OpenLockedForReading(FieldText(tl.TL_FName[++file]));
     if (!in) return scope.Fail(PlaybackResult::kCannotOpen, kCannotOpen, workFile);
   }
-  in.reset();
-  out.reset();
+  in.Close();
+  out.Close();
   s.playResume = span.end;
   scope.Finish();
   return {PlaybackResult::kPlayed, workFile, false};

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/large_file.h"
+#include "platform/locked_file.h"
 #include "preview/picture_headers.h"
 #include "preview/rgb_conversion.h"
 #include "preview/slice_decoder.h"
@@ -11,6 +11,8 @@
 
 namespace nemra {
 namespace {
+
+constexpr int64_t kSectorBytes = 2048;
 
 constexpr uint8_t kPictureStartCode = 0x00;
 constexpr uint8_t kSliceFirst = 0x01;
@@ -32,21 +34,21 @@ int32_t FindStartCode(const uint8_t* es, int32_t from, int32_t write) {
 // The packs are read behind the first `already` bytes of the pack buffer, up to one refill.
 // dataEnded is set when the read that ends the input is short in the last file there is (the
 // continuation, or the file itself without one): the stream really ends there.
-size_t Refill(DecoderContext& ctx, LfHandle file, const std::string& continuation, bool& continuationUsed,
-              bool& dataEnded, size_t already) {
+size_t Refill(DecoderContext& ctx, File& file, const std::string& continuation, bool& continuationUsed, bool& dataEnded,
+              size_t already) {
   const size_t refill = static_cast<size_t>(ctx.refillSize);
   if (already >= refill) return 0;
   const size_t want = refill - already;
   uint8_t* at = ctx.packs.get() + already;
-  size_t got = LfRead(at, 1, want, file);
+  size_t got = ReadPiece(file, at, want);
   if (got < want) {
     ctx.inputState = kInputExhausted;
     if (continuation.empty()) {
       dataEnded = true;
     } else if (!continuationUsed) {
       continuationUsed = true;
-      LfOwner next(LfOpen(continuation, "rb"));
-      if (next) got += LfRead(at + got, 1, want - got, next.get());
+      File next = OpenLockedForReading(continuation);
+      if (next) got += ReadPiece(next, at + got, want - got);
       if (got < want) dataEnded = true;
     }
   }
@@ -123,12 +125,10 @@ int32_t StartDecode(DecoderContext& ctx, const DecodeInput& in, DecodeStream& st
   ctx.pictureCount = 0;
 
   stream = DecodeStream{};
-  stream.file.reset(LfOpen(in.path, "rb"));
+  stream.file = OpenLockedForReading(in.path);
   if (!stream.file) return kDecodeCannotOpen;
-  uint32_t low = 0, high = 0;
-  SectorSeekParts(in.sector, low, high);
-  if (in.sector < 0 || LfSeek(stream.file.get(), low, high, 0) != 0) {
-    stream.file.reset();
+  if (in.sector < 0 || !stream.file.Seek(in.sector * kSectorBytes, 0)) {
+    stream.file.Close();
     return kDecodeSeekFailed;
   }
   stream.continuation = in.continuation;
@@ -146,7 +146,7 @@ int32_t DecodeNextPicture(DecoderContext& ctx, DecodeStream& stream, uint8_t* bi
   for (;;) {
     if ((ctx.writePosition - ctx.readPosition <= 3 && ctx.inputState == kInputExhausted) || ctx.errorCode != 0) break;
     if (!ParserStep(ctx, bitmapBits)) {
-      stream.file.reset();
+      stream.file.Close();
       return kDecodeRejected;
     }
     if (ctx.inputState == kInputPictureComplete) break;
@@ -157,8 +157,8 @@ int32_t DecodeNextPicture(DecoderContext& ctx, DecodeStream& stream, uint8_t* bi
     // The packs handed over by the caller count toward the first refill.
     const size_t handover = stream.handoverBytes;
     stream.handoverBytes = 0;
-    const size_t got = handover + Refill(ctx, stream.file.get(), stream.continuation, stream.continuationUsed,
-                                         stream.dataEnded, handover);
+    const size_t got =
+        handover + Refill(ctx, stream.file, stream.continuation, stream.continuationUsed, stream.dataEnded, handover);
     // The video packs' payload, gathered without compacting the pack buffer first.
     GatherVideoPayload(ctx, ctx.packs.get(), got, stream.rebuildSystemHeaderPacks);
     // Behind the stream's last byte the reader sees zero bits, not what an earlier refill left
@@ -167,7 +167,7 @@ int32_t DecodeNextPicture(DecoderContext& ctx, DecodeStream& stream, uint8_t* bi
   }
   // The file stays open behind a completed picture, for the one after it.
   if (CompleteAtDataEnd(ctx, stream, bitmapBits) || ctx.inputState != kInputPictureComplete || ctx.errorCode != 0)
-    stream.file.reset();
+    stream.file.Close();
   return ctx.errorCode != 0 ? kDecodeError : kDecodeFinished;
 }
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/large_file.h"
+#include "platform/file.h"
 #include "preview/decoder_context.h"
 
 namespace nemra {
@@ -33,7 +33,7 @@ struct DecodeInput {
 
 // A decode under way: the file being read and what is left of its continuation and handover.
 struct DecodeStream {
-  LfOwner file;
+  File file;  // locked while the decode reads it
   std::string continuation;
   bool continuationUsed = false;
   bool dataEnded = false;  // the last file of the stream (the continuation, if any) has ended

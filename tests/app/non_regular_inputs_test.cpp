@@ -3,13 +3,11 @@
 // it refuses a file it cannot open. A fault here hangs rather than fails, so these tests run
 // under a ctest TIMEOUT (tests/CMakeLists.txt).
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <cstring>
-
 #include <string>
 #include <vector>
 
@@ -27,7 +25,7 @@
 #include "persist/time_list_file.h"
 #include "platform/file.h"
 #include "platform/fs.h"
-#include "platform/large_file.h"
+#include "platform/locked_file.h"
 #include "platform/text_file.h"
 #include "support/test_paths.h"
 #include "ui/bitmap.h"
@@ -61,7 +59,7 @@ TEST_F(NonRegularInputs, FileOpensOnlyRegularFilesForReadingAndNeverBlocks) {
   for (const std::string& path : Inputs()) {
     SCOPED_TRACE(path);
     EXPECT_FALSE(File::Open(path, FileMode::Read));
-    EXPECT_EQ(LfOpen(path, "rb"), kLfInvalid);
+    EXPECT_FALSE(OpenLockedForReading(path));
   }
   // Writing: a FIFO neither with nor without a reader; a device such as /dev/null still.
   EXPECT_FALSE(File::Open(fifo_, FileMode::Write));

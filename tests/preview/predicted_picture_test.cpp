@@ -126,7 +126,7 @@ TEST(PredictedPictureTest422, IsParsedThroughAndNotStored) {
     EXPECT_EQ(ctx->seq.chromaFormat, 2);
     EXPECT_EQ(ctx->macroblockAddress, 45 * 30) << "picture " << n << " parsed to its end";
   }
-  stream.file.reset();
+  stream.file.Close();
   std::filesystem::remove(path);
   for (int f = 0; f < kFrameCount; ++f) {
     EXPECT_EQ(std::count(ctx->Frame(f), ctx->Frame(f) + kFrameSamples, int16_t{77}),

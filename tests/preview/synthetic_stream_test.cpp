@@ -346,7 +346,7 @@ TEST(SyntheticStreamTest, OtherChromaFormatsAreParsedAndNotStored) {
     EXPECT_EQ(ctx->pic.pictureCodingType, kPictureP);
     EXPECT_EQ(ctx->inputState, kInputPictureComplete);
     EXPECT_EQ(ctx->macroblockAddress, 3);
-    stream.file.reset();
+    stream.file.Close();
     std::filesystem::remove(path);
     for (int f = 0; f < 2; ++f) {
       EXPECT_EQ(std::count(ctx->Frame(f), ctx->Frame(f) + kFrameSamples, int16_t{77}),
