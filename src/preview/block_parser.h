@@ -15,15 +15,11 @@ struct BlockCoding {
   bool intraVlcTable = false; // table one (intra_vlc_format = 1 in an intra macroblock)
 };
 
-// scan must hold 64 zeros. For an intra block the DC differential is added to dcPredictor and
-// the sum becomes coefficient 0 and the new predictor. Returns 0, or the error code
-// (undecodable code, coefficients beyond position 63); on an error the block ends there.
-int32_t ParseBlock(BitReader& br, const BlockCoding& coding, int32_t& dcPredictor, int32_t* scan);
-
-// ParseBlock and DequantizeBlock in one pass: each coefficient is dequantised as it is parsed and
-// written at its raster position, with no scan-order block in between. out must hold 64 zeros;
-// it receives what DequantizeBlock gives for the coefficients ParseBlock reads. Same results and
-// predictor; on an error out holds part of the block.
+// Parses one block and dequantises each coefficient as it is read, writing it at its raster
+// position with no scan-order block in between. out must hold 64 zeros. For an intra block the
+// DC differential is added to dcPredictor and the sum becomes the DC and the new predictor.
+// Returns 0, or the error code (undecodable code, coefficients beyond position 63); on an error
+// the block ends there and out holds part of it.
 int32_t ParseDequantizedBlock(BitReader& br, const BlockCoding& coding, const DequantParams& p, int32_t& dcPredictor,
                               int16_t* out);
 

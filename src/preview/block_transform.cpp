@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "preview/scan_maps.h"
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -18,8 +16,6 @@ constexpr int32_t kC3 = 4816;
 constexpr int32_t kC5 = 3218;
 constexpr int32_t kC6 = 2217;
 constexpr int32_t kC7 = 1130;
-
-int32_t Saturate(int32_t v) { return v < -2048 ? -2048 : (v > 2047 ? 2047 : v); }
 
 // One 8-point pass over v[0], v[stride], … v[7 * stride]. With kUpperZero the caller knows that
 // x4 … x7 are 0, and their terms (products with 0) are left out; the result is the same.
@@ -279,56 +275,6 @@ void InverseDctLanes16(int16_t* block) {
   std::memcpy(block, result, sizeof result);
 }
 #endif
-
-// Bit s set for each scan index s whose coefficient is not 0.
-uint64_t CodedMask(const int32_t* scan) {
-#if defined(__SSE2__)
-  uint64_t mask = 0;
-  const __m128i zero = _mm_setzero_si128();
-  for (int i = 0; i < 64; i += 16) {
-    __m128i v[4];
-    std::memcpy(v, scan + i, sizeof v);
-    // Saturating packs keep a value that is not 0 from becoming 0.
-    const __m128i bytes = _mm_packs_epi16(_mm_packs_epi32(v[0], v[1]), _mm_packs_epi32(v[2], v[3]));
-    const unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)));
-    mask |= static_cast<uint64_t>(~zeros & 0xFFFFu) << i;
-  }
-  return mask;
-#else
-  uint64_t mask = 0;
-  for (int s = 0; s < 64; ++s) mask |= static_cast<uint64_t>(scan[s] != 0) << s;
-  return mask;
-#endif
-}
-
-}  // namespace
-
-void DequantizeBlock(const int32_t* scan, const DequantParams& p, int32_t* out) {
-  // A coefficient of 0 dequantises to 0 at every position (its sign is 0), so only the coded
-  // ones are visited; the zeros add nothing to the sum of the saturated values.
-  const ScanMaps& maps = p.alternateScan ? kAlternateMaps : kZigzagMaps;
-  std::memset(out, 0, 64 * sizeof(int32_t));
-  int32_t sum = 0;
-  for (uint64_t coded = CodedMask(scan); coded != 0; coded &= coded - 1) {
-    const int s = __builtin_ctzll(coded);
-    const int32_t qf = scan[s];
-    const int32_t w = p.weights[maps.weight[s]];
-    int32_t v;
-    if (p.intra) {
-      // Scan index 0 is raster position 0, the DC, in both scan orders.
-      v = s == 0 ? qf * (8 >> p.intraDcPrecision) : (2 * qf * w * p.quantiserScale) / 32;
-    } else {
-      const int32_t sign = qf > 0 ? 1 : -1;
-      v = ((2 * qf + sign) * w * p.quantiserScale) / 32;
-    }
-    v = Saturate(v);
-    out[maps.raster[s]] = v;
-    sum += v;
-  }
-  if ((sum & 1) == 0) out[63] += (out[63] & 1) != 0 ? -1 : 1;
-}
-
-namespace {
 
 void InverseDctScalar(int32_t* block) {
   // Most blocks of a picture have a few low-frequency coefficients. A column (or row) whose

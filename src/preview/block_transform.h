@@ -1,4 +1,4 @@
-// Inverse quantisation with mismatch control and the integer inverse DCT of one 8x8 block.
+// What inverse quantisation of a block needs, and the integer inverse DCT of one 8x8 block.
 #pragma once
 
 #include <cstdint>
@@ -12,10 +12,6 @@ struct DequantParams {
   int32_t quantiserScale = 2;  // already looked up from the quantiser_scale table
   const int32_t* weights = nullptr;  // 64 values indexed by zigzag position
 };
-
-// scan: 64 coefficients in scan order as parsed. out: 64 dequantised values in raster order,
-// saturated to -2048 … 2047, with mismatch control applied to value 63.
-void DequantizeBlock(const int32_t* scan, const DequantParams& p, int32_t* out);
 
 // In place over 64 raster-order values: columns first, then rows; the result is not clipped.
 void InverseDct(int32_t* block);

@@ -63,10 +63,6 @@ inline void ConvertFourHalved(const int16_t* s, uint8_t* px) {
 
 }  // namespace
 
-Rgb YCbCrToRgb(int32_t y, int32_t cb, int32_t cr) {
-  return Rgb{Clip(y + ((359 * cr) >> 8)), Clip(y + ((-88 * cb - 182 * cr) >> 8)), Clip(y + ((454 * cb) >> 8))};
-}
-
 void ConvertFrameToBitmap(DecoderContext& ctx, uint8_t* bits) {
   if (bits == nullptr || !PictureFitsStore(ctx.seq)) return;
   const int32_t w = std::min(ctx.seq.horizontalSize, 720);

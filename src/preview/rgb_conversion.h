@@ -11,13 +11,6 @@ constexpr int kPreviewWidth = 360;
 constexpr int kPreviewHeight = 240;
 constexpr int kPreviewRowBytes = 1080;
 
-struct Rgb {
-  uint8_t r, g, b;
-};
-
-// One pixel from Y and the signed chroma samples Cb - 128, Cr - 128.
-Rgb YCbCrToRgb(int32_t y, int32_t cb, int32_t cr);
-
 // bits: a bottom-up 24-bit bitmap of 360 x 240 (rows of 1080 bytes, B G R). A picture wider than
 // 360 is halved horizontally, one taller than 240 lines vertically; of a picture taller than 480
 // lines the lowest 480 are shown. Pixels the picture does not cover keep their content.

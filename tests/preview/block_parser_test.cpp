@@ -7,6 +7,8 @@
 #include "bit_string.h"
 #include "preview/decode_errors.h"
 #include "preview/picture_tables.h"
+#include "reference/block_parse.h"
+#include "reference/dequantize.h"
 
 namespace nemra {
 namespace {

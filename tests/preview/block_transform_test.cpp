@@ -7,6 +7,7 @@
 #include <random>
 
 #include "preview/picture_tables.h"
+#include "reference/dequantize.h"
 
 namespace nemra {
 namespace {

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "reference/rgb_pixel.h"
+
 namespace nemra {
 namespace {
 

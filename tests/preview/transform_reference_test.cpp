@@ -14,6 +14,8 @@
 #include "preview/macroblock_store.h"
 #include "preview/picture_tables.h"
 #include "preview/rgb_conversion.h"
+#include "reference/dequantize.h"
+#include "reference/rgb_pixel.h"
 
 namespace nemra {
 namespace {

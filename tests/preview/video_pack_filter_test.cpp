@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "reference/video_packs.h"
+
 namespace nemra {
 namespace {
 
