@@ -104,6 +104,17 @@ std::string BadPackQuestion(int32_t packNo) {
   return text;
 }
 
+// A NAV pack as written, kept so that its end addresses can be corrected once the group's
+// last VOBU turns out shorter than it claimed. Outside the writer class: a nested struct with
+// member initialisers is not default-constructible for optional::emplace inside its class.
+struct WrittenNav {
+  int32_t sector = 0;      // title-relative
+  int32_t vobFileNo = 1;   // the VOB file holding it
+  int64_t fileSector = 0;  // its sector in that file
+  uint32_t ea = 0;
+  uint32_t refEa[3] = {};
+};
+
 // One call of WriteTitleVob: the run state that lives for the title only.
 class TitleWriter {
  public:
@@ -127,14 +138,6 @@ class TitleWriter {
   void MarkBrokenLink(uint8_t* s);
   bool Flush(size_t end);
 
-  // The NAV pack written last: where it lies and the end addresses it carries.
-  struct WrittenNav {
-    int32_t sector = 0;      // title-relative
-    int32_t vobFileNo = 1;   // the VOB file holding it
-    int64_t fileSector = 0;  // its sector in that file
-    uint32_t ea = 0;
-    uint32_t refEa[3] = {};
-  };
   VobWriteResult EndGroup(int k);
   bool PatchNavPack(const WrittenNav& nav, const uint8_t* fields);
 
@@ -163,7 +166,7 @@ class TitleWriter {
   int64_t tmapAcc_ = 0;
   uint32_t cellBaseScr_ = 0, cellBaseExt_ = 0;
   uint32_t autoVobId_ = 0, autoCellId_ = 0;
-  std::optional<WrittenNav> lastNav_;
+  std::optional<WrittenNav> lastNav_;  // the NAV pack written last
 };
 
 bool TitleWriter::OpenSegment(int k) {
