@@ -23,3 +23,5 @@ NEMRA_TEST_PACKAGES=(libgtest-dev libgmock-dev libdvdread-dev libdvdnav-dev libb
 # Only bench/nemra_bench_decode needs these (the decoders it is measured against and ffmpeg to make
 # its source); the build leaves that benchmark out without them.
 NEMRA_BENCH_PACKAGES=(libavcodec-dev libmpeg2-4-dev ffmpeg)
+# Only .ci/run needs these: the clang build of the core and the layout check.
+NEMRA_CHECK_PACKAGES=(clang clang-format)

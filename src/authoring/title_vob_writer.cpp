@@ -22,7 +22,6 @@ namespace {
 
 constexpr uint32_t kNoScr = 0x7FFFFFFF;  // previous SCR at the start of a title or segment
 constexpr int64_t kTmapStep = 270000;    // 3 s of 90 kHz ticks between time map entries
-constexpr size_t kBufferSectors = kIoBufferSize / kSectorSize;
 // VOBU_EA and the three reference end addresses behind it.
 constexpr size_t kNavEndFieldsLen = 16;
 static_assert(kDsiVobu1stRefEa == kDsiVobuEa + 4 && kDsiVobu3rdRefEa + 4 == kDsiVobuEa + kNavEndFieldsLen);

@@ -95,7 +95,7 @@ void PutVmgiMat(uint8_t* img, const ContentsTables& dc, const VmgiLayout& l, int
 void PutTtSrpt(uint8_t* img, const ProgramTable& prg, const VmgiLayout& l, int n) {
   uint8_t* tt = img + kTtSrpt;
   PutBE16(tt + kTtSrptNrOfSrpts, static_cast<uint32_t>(n));
-  PutBE32(tt + kTtSrptLastByte, static_cast<uint32_t>(kTtSrptHeaderSize + n * kTitleInfoSize - 1));
+  PutBE32(tt + kTtSrptLastByte, static_cast<uint32_t>(kTtSrptHeaderSize + static_cast<size_t>(n) * kTitleInfoSize - 1));
   // Disc order: VIDEO_TS.IFO, .BUP, then per title set its IFO, its VOBs and its BUP.
   int64_t start = 2 * int64_t{l.sectors};
   for (int i = 0; i < n; ++i) {

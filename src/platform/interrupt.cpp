@@ -20,7 +20,7 @@ InterruptCatcher::InterruptCatcher() {
   // SA_RESETHAND: the next signal of the kind takes its default action, so a second Ctrl-C
   // still ends a process whose work does not look at the cancel. SA_RESTART: reads and writes
   // under way go on instead of failing.
-  action.sa_flags = SA_RESETHAND | SA_RESTART;
+  action.sa_flags = static_cast<int>(SA_RESETHAND | SA_RESTART);
   sigaction(SIGINT, &action, &previousInt_);
   sigaction(SIGTERM, &action, &previousTerm_);
 }
