@@ -221,9 +221,9 @@ class OurDecoder {
   explicit OurDecoder(std::string path) : path_(std::move(path)) {}
 
   bool Decode(int64_t sector) {
-    const int32_t result = DecodePictureAt(session_, host_, path_, "", sector, bitmap_);
+    const DecodeResult result = DecodePictureAt(session_, host_, path_, "", sector, bitmap_);
     const DecoderContext& ctx = PreviewDecoder(session_);
-    return result == kDecodeFinished && host_.messages.empty() && ctx.pic.pictureCodingType == kPictureI &&
+    return result == DecodeResult::kFinished && host_.messages.empty() && ctx.pic.pictureCodingType == kPictureI &&
            ctx.pictureCount == 2 && ctx.seq.horizontalSize == kWidth && ctx.seq.verticalSize == kHeight;
   }
 

@@ -57,10 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   in.refillSize = nemra::kRefillFileSet;
   in.rebuildSystemHeaderPacks = (data[0] & 2) != 0;
   nemra::DecodeStream stream;
-  if (nemra::StartDecode(*ctx, in, stream) != nemra::kDecodeFinished) return 0;
+  if (nemra::StartDecode(*ctx, in, stream) != nemra::DecodeResult::kFinished) return 0;
   for (int picture = 0; picture < 5; ++picture) {
-    const int32_t result = nemra::DecodeNextPicture(*ctx, stream, bitmap.data());
-    if (result != nemra::kDecodeFinished || ctx->inputState != nemra::kInputPictureComplete) break;
+    const nemra::DecodeResult result = nemra::DecodeNextPicture(*ctx, stream, bitmap.data());
+    if (result != nemra::DecodeResult::kFinished || ctx->inputState != nemra::kInputPictureComplete) break;
   }
   return 0;
 }

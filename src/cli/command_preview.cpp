@@ -137,13 +137,13 @@ int RunPreview(const std::vector<std::string>& args, const Console& console) {
 
   ui::Bitmap bitmap;
   bitmap.Resize(kPreviewWidth, kPreviewHeight);
-  const int32_t decoded = DecodePictureAt(session, host, source.path, source.continuation, source.sector, bitmap);
-  if (decoded == kDecodeRejected) {
+  const DecodeResult decoded = DecodePictureAt(session, host, source.path, source.continuation, source.sector, bitmap);
+  if (decoded == DecodeResult::kRejected) {
     std::fprintf(console.err, "%s: the stream's pictures are 240 lines or less, which the preview does not show\n",
                  kName);
     return kExitError;
   }
-  if (decoded != kDecodeFinished) return kExitError;  // the decode has said why
+  if (decoded != DecodeResult::kFinished) return kExitError;  // the decode has said why
   if (!PictureConverted(*session.previewDecoder)) {
     std::fprintf(console.err, "%s: no picture at sector %lld of %s\n", kName, static_cast<long long>(source.sector),
                  source.path.c_str());

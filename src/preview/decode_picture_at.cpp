@@ -10,15 +10,15 @@ namespace nemra {
 
 namespace {
 
-int32_t Report(ui::Host& host, const DecoderContext& ctx, const std::string& path, int32_t result) {
+DecodeResult Report(ui::Host& host, const DecoderContext& ctx, const std::string& path, DecodeResult result) {
   switch (result) {
-    case kDecodeCannotOpen:
+    case DecodeResult::kCannotOpen:
       ui::ShowError(host, path + "が開けません（プレビュー）.");
       break;
-    case kDecodeSeekFailed:
+    case DecodeResult::kSeekFailed:
       ui::ShowError(host, "シークエラーが発生しました（プレビュー）.");
       break;
-    case kDecodeError:
+    case DecodeResult::kError:
       ui::ShowError(host, "デコードエラー（" + std::to_string(ctx.errorCode) + "）が発生しました（プレビュー）.");
       break;
     default:
@@ -39,18 +39,18 @@ DecoderContext& PreviewDecoder(Session& session) {
   return *session.previewDecoder;
 }
 
-int32_t DecodePictureAt(Session& session, ui::Host& host, const std::string& path, const std::string& continuation,
-                        int64_t sector, ui::Bitmap& bitmap) {
+DecodeResult DecodePictureAt(Session& session, ui::Host& host, const std::string& path, const std::string& continuation,
+                             int64_t sector, ui::Bitmap& bitmap) {
   DecoderContext& ctx = PreviewDecoder(session);
   uint8_t* bits = PreviewBits(bitmap);
   return Report(host, ctx, path, DecodeFirstPicture(ctx, path, continuation, sector, kRefillNamedFile, bits));
 }
 
-int32_t DecodeSetPictureAt(Session& session, ui::Host& host, int32_t fileNumber, int64_t sector,
-                           size_t handoverBytes, ui::Bitmap& bitmap) {
+DecodeResult DecodeSetPictureAt(Session& session, ui::Host& host, int32_t fileNumber, int64_t sector,
+                                size_t handoverBytes, ui::Bitmap& bitmap) {
   DecoderContext& ctx = PreviewDecoder(session);
   const InputFileSet& set = ctx.fileSet;
-  if (fileNumber < 0 || fileNumber >= set.fileCount) return Report(host, ctx, "", kDecodeCannotOpen);
+  if (fileNumber < 0 || fileNumber >= set.fileCount) return Report(host, ctx, "", DecodeResult::kCannotOpen);
   const size_t index = static_cast<size_t>(fileNumber);
   DecodeInput in;
   in.path = set.paths[index];

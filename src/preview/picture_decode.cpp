@@ -112,7 +112,7 @@ bool ParserStep(DecoderContext& ctx, uint8_t* bitmapBits) {
   }
 }
 
-int32_t StartDecode(DecoderContext& ctx, const DecodeInput& in, DecodeStream& stream) {
+DecodeResult StartDecode(DecoderContext& ctx, const DecodeInput& in, DecodeStream& stream) {
   ctx.refillSize = in.refillSize;
   std::memset(ctx.es.get(), 0, static_cast<size_t>(in.refillSize));
   ctx.forwardIndex = 0;
@@ -126,18 +126,18 @@ int32_t StartDecode(DecoderContext& ctx, const DecodeInput& in, DecodeStream& st
 
   stream = DecodeStream{};
   stream.file = OpenLockedForReading(in.path);
-  if (!stream.file) return kDecodeCannotOpen;
+  if (!stream.file) return DecodeResult::kCannotOpen;
   if (in.sector < 0 || !stream.file.Seek(in.sector * kSectorBytes, 0)) {
     stream.file.Close();
-    return kDecodeSeekFailed;
+    return DecodeResult::kSeekFailed;
   }
   stream.continuation = in.continuation;
   stream.rebuildSystemHeaderPacks = in.rebuildSystemHeaderPacks;
   stream.handoverBytes = std::min(in.handoverBytes, kPackBufferSize);
-  return kDecodeFinished;
+  return DecodeResult::kFinished;
 }
 
-int32_t DecodeNextPicture(DecoderContext& ctx, DecodeStream& stream, uint8_t* bitmapBits) {
+DecodeResult DecodeNextPicture(DecoderContext& ctx, DecodeStream& stream, uint8_t* bitmapBits) {
   if (ctx.inputState == kInputPictureComplete) {
     // The start code of the next picture is still unread: it is met again as the first one.
     ctx.inputState = stream.file ? kInputRunning : kInputExhausted;
@@ -147,7 +147,7 @@ int32_t DecodeNextPicture(DecoderContext& ctx, DecodeStream& stream, uint8_t* bi
     if ((ctx.writePosition - ctx.readPosition <= 3 && ctx.inputState == kInputExhausted) || ctx.errorCode != 0) break;
     if (!ParserStep(ctx, bitmapBits)) {
       stream.file.Close();
-      return kDecodeRejected;
+      return DecodeResult::kRejected;
     }
     if (ctx.inputState == kInputPictureComplete) break;
     if (!stream.file) {
@@ -168,18 +168,18 @@ int32_t DecodeNextPicture(DecoderContext& ctx, DecodeStream& stream, uint8_t* bi
   // The file stays open behind a completed picture, for the one after it.
   if (CompleteAtDataEnd(ctx, stream, bitmapBits) || ctx.inputState != kInputPictureComplete || ctx.errorCode != 0)
     stream.file.Close();
-  return ctx.errorCode != 0 ? kDecodeError : kDecodeFinished;
+  return ctx.errorCode != 0 ? DecodeResult::kError : DecodeResult::kFinished;
 }
 
-int32_t RunDecode(DecoderContext& ctx, const DecodeInput& in, uint8_t* bitmapBits) {
+DecodeResult RunDecode(DecoderContext& ctx, const DecodeInput& in, uint8_t* bitmapBits) {
   DecodeStream stream;
-  const int32_t opened = StartDecode(ctx, in, stream);
-  if (opened != kDecodeFinished) return opened;
+  const DecodeResult opened = StartDecode(ctx, in, stream);
+  if (opened != DecodeResult::kFinished) return opened;
   return DecodeNextPicture(ctx, stream, bitmapBits);
 }
 
-int32_t DecodeFirstPicture(DecoderContext& ctx, const std::string& path, const std::string& continuation,
-                           int64_t sector, int32_t refillSize, uint8_t* bitmapBits) {
+DecodeResult DecodeFirstPicture(DecoderContext& ctx, const std::string& path, const std::string& continuation,
+                                int64_t sector, int32_t refillSize, uint8_t* bitmapBits) {
   return RunDecode(ctx, DecodeInput{path, continuation, sector, refillSize, false, 0}, bitmapBits);
 }
 

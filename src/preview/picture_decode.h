@@ -7,16 +7,10 @@
 #include <string>
 
 #include "platform/file.h"
+#include "preview/decode_result.h"
 #include "preview/decoder_context.h"
 
 namespace nemra {
-
-// Results of a decode.
-constexpr int32_t kDecodeFinished = 0;       // with or without a converted picture
-constexpr int32_t kDecodeCannotOpen = 1;
-constexpr int32_t kDecodeSeekFailed = 2;
-constexpr int32_t kDecodeRejected = 3;       // error code 100: a picture of 240 lines or less
-constexpr int32_t kDecodeError = 4;          // ctx.errorCode names it
 
 // One parser step over the buffered elementary stream. Returns false only for error code 100.
 // bitmapBits (360 x 240, may be null) receives the picture completed by a second picture start.
@@ -42,9 +36,9 @@ struct DecodeStream {
 };
 
 // The start of a decode: resets the driver state and the frame indices, opens in.path into
-// stream and positions it at in.sector. Returns kDecodeFinished when the file is ready,
-// otherwise kDecodeCannotOpen or kDecodeSeekFailed.
-int32_t StartDecode(DecoderContext& ctx, const DecodeInput& in, DecodeStream& stream);
+// stream and positions it at in.sector. Returns DecodeResult::kFinished when the file is ready,
+// otherwise DecodeResult::kCannotOpen or DecodeResult::kSeekFailed.
+DecodeResult StartDecode(DecoderContext& ctx, const DecodeInput& in, DecodeStream& stream);
 
 // Runs the driver loop until the next picture is complete (ctx.inputState is then
 // kInputPictureComplete and the picture, unless a B-picture, is in bitmapBits) or the input
@@ -52,14 +46,14 @@ int32_t StartDecode(DecoderContext& ctx, const DecodeInput& in, DecodeStream& st
 // is completed by that end; one cut short is not. After a completed picture it continues with the one behind it, keeping the frame
 // indices, so a P-picture is predicted from the picture decoded before it. Closes the file
 // when the input ends or an error stops the decode.
-int32_t DecodeNextPicture(DecoderContext& ctx, DecodeStream& stream, uint8_t* bitmapBits);
+DecodeResult DecodeNextPicture(DecoderContext& ctx, DecodeStream& stream, uint8_t* bitmapBits);
 
 // One decode as described by in; the result codes above. Reports nothing.
-int32_t RunDecode(DecoderContext& ctx, const DecodeInput& in, uint8_t* bitmapBits);
+DecodeResult RunDecode(DecoderContext& ctx, const DecodeInput& in, uint8_t* bitmapBits);
 
 // The decode from a named file; continuation (may be empty) supplies one refill when the file
 // ends. Reports nothing: the caller turns the result and ctx.errorCode into messages.
-int32_t DecodeFirstPicture(DecoderContext& ctx, const std::string& path, const std::string& continuation,
-                           int64_t sector, int32_t refillSize, uint8_t* bitmapBits);
+DecodeResult DecodeFirstPicture(DecoderContext& ctx, const std::string& path, const std::string& continuation,
+                                int64_t sector, int32_t refillSize, uint8_t* bitmapBits);
 
 }  // namespace nemra

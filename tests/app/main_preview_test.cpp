@@ -52,7 +52,7 @@ class PreviewTest : public MainWindowTest {
     ui::HeadlessHost quiet;
     ui::Bitmap bitmap;
     EXPECT_EQ(DecodePictureAt(own, quiet, VobPath(), "", session.timeList().TL_VobuSector[line], bitmap),
-              kDecodeFinished);
+              DecodeResult::kFinished);
     return bitmap;
   }
 

@@ -149,7 +149,8 @@ TEST(PictureWindowView, ASelectionInTheMainWindowShowsItsPicture) {
   Session other;
   ui::HeadlessHost quiet;
   ui::Bitmap expected;
-  ASSERT_EQ(DecodePictureAt(other, quiet, vob, "", session.timeList().TL_VobuSector[6], expected), 0);
+  ASSERT_EQ(DecodePictureAt(other, quiet, vob, "", session.timeList().TL_VobuSector[6], expected),
+            DecodeResult::kFinished);
   const QImage picture = BitmapToImage(expected).convertToFormat(QImage::Format_RGB32);
   ASSERT_TRUE(WaitUntil([&] { return Render(*view) == picture; }));
 }

@@ -21,7 +21,8 @@ TEST(DecodePictureAtTest, DecodesIntoThePreviewBitmapAndKeepsTheDecoder) {
   Session session;
   ui::HeadlessHost host;
   ui::Bitmap bitmap;
-  ASSERT_EQ(DecodePictureAt(session, host, TestData("dvd43/VIDEO_TS/VTS_01_1.VOB"), "", 0, bitmap), kDecodeFinished);
+  ASSERT_EQ(DecodePictureAt(session, host, TestData("dvd43/VIDEO_TS/VTS_01_1.VOB"), "", 0, bitmap),
+            DecodeResult::kFinished);
   EXPECT_TRUE(host.messages.empty());
   ASSERT_EQ(bitmap.width, 360);
   ASSERT_EQ(bitmap.height, 240);
@@ -31,7 +32,8 @@ TEST(DecodePictureAtTest, DecodesIntoThePreviewBitmapAndKeepsTheDecoder) {
   const DecoderContext* decoder = session.previewDecoder.get();
   const std::vector<uint8_t> first = bitmap.pixels;
   std::fill(bitmap.pixels.begin(), bitmap.pixels.end(), 0);
-  ASSERT_EQ(DecodePictureAt(session, host, TestData("dvd43/VIDEO_TS/VTS_01_1.VOB"), "", 0, bitmap), kDecodeFinished);
+  ASSERT_EQ(DecodePictureAt(session, host, TestData("dvd43/VIDEO_TS/VTS_01_1.VOB"), "", 0, bitmap),
+            DecodeResult::kFinished);
   EXPECT_EQ(session.previewDecoder.get(), decoder);
   EXPECT_EQ(bitmap.pixels, first);  // the same picture again, bit for bit
 }
@@ -49,7 +51,7 @@ TEST(DecodePictureAtTest, PictureEndingWithTheLastFileIsShownOneCutShortIsNot) {
   std::fill(bitmap.pixels.begin(), bitmap.pixels.end(), uint8_t{0x5A});
   const std::vector<uint8_t> untouched = bitmap.pixels;
 
-  ASSERT_EQ(DecodePictureAt(session, host, second, "", 15, bitmap), kDecodeFinished);
+  ASSERT_EQ(DecodePictureAt(session, host, second, "", 15, bitmap), DecodeResult::kFinished);
   EXPECT_TRUE(host.messages.empty());
   DecoderContext& ctx = *session.previewDecoder;
   EXPECT_EQ(ctx.inputState, kInputPictureComplete);
@@ -71,7 +73,7 @@ TEST(DecodePictureAtTest, PictureEndingWithTheLastFileIsShownOneCutShortIsNot) {
   EXPECT_NE(ctx.inputState, kInputPictureComplete);
   EXPECT_EQ(bitmap.pixels, untouched);
   // With the second file the rest is there and the next picture's start completes it.
-  ASSERT_EQ(DecodePictureAt(session, host, first, second, 86, bitmap), kDecodeFinished);
+  ASSERT_EQ(DecodePictureAt(session, host, first, second, 86, bitmap), DecodeResult::kFinished);
   EXPECT_EQ(ctx.inputState, kInputPictureComplete);
   EXPECT_NE(bitmap.pixels, untouched);
 }
@@ -81,8 +83,8 @@ TEST(DecodePictureAtTest, ReportsWhatWentWrong) {
   ui::HeadlessHost host;
   ui::Bitmap bitmap;
   const std::string missing = TestData("no/such.vob");
-  EXPECT_EQ(DecodePictureAt(session, host, missing, "", 0, bitmap), kDecodeCannotOpen);
-  EXPECT_EQ(DecodePictureAt(session, host, TestData("plain.mpg"), "", -1, bitmap), kDecodeSeekFailed);
+  EXPECT_EQ(DecodePictureAt(session, host, missing, "", 0, bitmap), DecodeResult::kCannotOpen);
+  EXPECT_EQ(DecodePictureAt(session, host, TestData("plain.mpg"), "", -1, bitmap), DecodeResult::kSeekFailed);
   ASSERT_EQ(host.messages.size(), 2u);
   EXPECT_EQ(host.messages[0].text, missing + "が開けません（プレビュー）.");
   EXPECT_EQ(host.messages[0].caption, ui::kCaptionError);
@@ -100,7 +102,7 @@ TEST(DecodePictureAtTest, ReportsWhatWentWrong) {
     std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(large.c_str(), "wb"), std::fclose);
     std::fwrite(pack.data(), 1, pack.size(), f.get());
   }
-  EXPECT_EQ(DecodePictureAt(session, host, large, "", 0, bitmap), kDecodeError);
+  EXPECT_EQ(DecodePictureAt(session, host, large, "", 0, bitmap), DecodeResult::kError);
   ASSERT_EQ(host.messages.size(), 3u);
   EXPECT_EQ(host.messages[2].text, "デコードエラー（12）が発生しました（プレビュー）.");
 
@@ -112,7 +114,7 @@ TEST(DecodePictureAtTest, ReportsWhatWentWrong) {
     std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(large.c_str(), "wb"), std::fclose);
     std::fwrite(pack.data(), 1, pack.size(), f.get());
   }
-  EXPECT_EQ(DecodePictureAt(session, host, large, "", 0, bitmap), kDecodeRejected);
+  EXPECT_EQ(DecodePictureAt(session, host, large, "", 0, bitmap), DecodeResult::kRejected);
   EXPECT_EQ(host.messages.size(), 3u);
   std::filesystem::remove(large);
 }

@@ -52,7 +52,7 @@ TEST_P(OpeningPictureTest, MatchesFfmpegsDecode) {
   const std::string path = TestData(GetParam().file);
   auto ctx = std::make_unique<DecoderContext>();
   std::vector<uint8_t> bitmap(static_cast<size_t>(kPreviewRowBytes) * kPreviewHeight, 0xAB);
-  ASSERT_EQ(DecodeFirstPicture(*ctx, path, "", 0, kRefillNamedFile, bitmap.data()), kDecodeFinished)
+  ASSERT_EQ(DecodeFirstPicture(*ctx, path, "", 0, kRefillNamedFile, bitmap.data()), DecodeResult::kFinished)
       << ctx->errorWhere;
   EXPECT_EQ(ctx->pictureCount, 2);  // the conversion ran at the start of the second picture
   EXPECT_EQ(ctx->pic.pictureCodingType, kPictureI);
@@ -112,7 +112,7 @@ TEST_P(EveryVobuStartTest, GivesItsIPictureAsFfmpegDecodesIt) {
   if (frames.empty()) GTEST_SKIP() << "ffmpeg not available";
   auto ctx = std::make_unique<DecoderContext>();
   for (size_t i = 0; i < starts.size(); ++i) {
-    ASSERT_EQ(DecodeFirstPicture(*ctx, vob, "", starts[i], kRefillNamedFile, nullptr), kDecodeFinished)
+    ASSERT_EQ(DecodeFirstPicture(*ctx, vob, "", starts[i], kRefillNamedFile, nullptr), DecodeResult::kFinished)
         << "sector " << starts[i] << ": " << ctx->errorWhere;
     EXPECT_EQ(ctx->pic.pictureCodingType, kPictureI);
     EXPECT_GE(Psnr(FrameLuma(*ctx), LumaPlane(frames, w, h, static_cast<int>(i))), 45.0)
@@ -141,10 +141,10 @@ TEST(PictureDecodeTest, InterlacedAlternateScanPictureMatchesFfmpeg) {
   in.path = path;
   in.refillSize = kRefillFileSet;
   in.rebuildSystemHeaderPacks = true;  // ffmpeg puts the first video data behind the system header
-  const int32_t result = RunDecode(*ctx, in, nullptr);
+  const DecodeResult result = RunDecode(*ctx, in, nullptr);
   const std::vector<uint8_t> ref = FfmpegYuv(path, 720, 576, 1);
   std::filesystem::remove(path);
-  ASSERT_EQ(result, kDecodeFinished) << ctx->errorWhere;
+  ASSERT_EQ(result, DecodeResult::kFinished) << ctx->errorWhere;
   ASSERT_EQ(ctx->seq.verticalSize, 576);
   EXPECT_EQ(ctx->pic.alternateScan, 1);
   EXPECT_EQ(ctx->pic.intraVlcFormat, 1);
@@ -163,7 +163,8 @@ TEST(PictureDecodeTest, SystemHeaderPacksContributeNothingToANamedFileDecode) {
   // from a named file drops: the slices are passed over and no picture results.
   auto ctx = std::make_unique<DecoderContext>();
   std::vector<uint8_t> bitmap(static_cast<size_t>(kPreviewRowBytes) * kPreviewHeight, 0xAB);
-  EXPECT_EQ(DecodeFirstPicture(*ctx, TestData("plain.mpg"), "", 0, kRefillNamedFile, bitmap.data()), kDecodeFinished);
+  EXPECT_EQ(DecodeFirstPicture(*ctx, TestData("plain.mpg"), "", 0, kRefillNamedFile, bitmap.data()),
+            DecodeResult::kFinished);
   EXPECT_EQ(ctx->seq.horizontalSize, 0);
   EXPECT_GE(ctx->pictureCount, 2);
   EXPECT_EQ(std::count(bitmap.begin(), bitmap.end(), uint8_t{0xAB}), static_cast<ptrdiff_t>(bitmap.size()));
@@ -171,8 +172,10 @@ TEST(PictureDecodeTest, SystemHeaderPacksContributeNothingToANamedFileDecode) {
 
 TEST(PictureDecodeTest, MissingFileAndBadSectorGiveTheirResults) {
   auto ctx = std::make_unique<DecoderContext>();
-  EXPECT_EQ(DecodeFirstPicture(*ctx, TestData("no/such.vob"), "", 0, kRefillNamedFile, nullptr), kDecodeCannotOpen);
-  EXPECT_EQ(DecodeFirstPicture(*ctx, TestData("plain.mpg"), "", -1, kRefillNamedFile, nullptr), kDecodeSeekFailed);
+  EXPECT_EQ(DecodeFirstPicture(*ctx, TestData("no/such.vob"), "", 0, kRefillNamedFile, nullptr),
+            DecodeResult::kCannotOpen);
+  EXPECT_EQ(DecodeFirstPicture(*ctx, TestData("plain.mpg"), "", -1, kRefillNamedFile, nullptr),
+            DecodeResult::kSeekFailed);
 }
 
 }  // namespace

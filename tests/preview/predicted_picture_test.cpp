@@ -67,11 +67,11 @@ TEST_P(PredictedPictureTest, PicturesBehindTheIPictureMatchFfmpeg) {
   in.refillSize = kRefillFileSet;
   in.rebuildSystemHeaderPacks = true;  // the DVD muxer starts the video behind the system header
   DecodeStream stream;
-  ASSERT_EQ(StartDecode(*ctx, in, stream), kDecodeFinished);
+  ASSERT_EQ(StartDecode(*ctx, in, stream), DecodeResult::kFinished);
   int predicted = 0, bidirectional = 0;
   for (int n = 0; n < 7; ++n) {
     const std::vector<uint8_t> before = bitmap;
-    ASSERT_EQ(DecodeNextPicture(*ctx, stream, bitmap.data()), kDecodeFinished) << ctx->errorWhere;
+    ASSERT_EQ(DecodeNextPicture(*ctx, stream, bitmap.data()), DecodeResult::kFinished) << ctx->errorWhere;
     ASSERT_EQ(ctx->inputState, kInputPictureComplete) << "picture " << n;
     const int32_t type = ctx->pic.pictureCodingType;
     if (n == 0) {
@@ -119,9 +119,9 @@ TEST(PredictedPictureTest422, IsParsedThroughAndNotStored) {
   in.refillSize = kRefillFileSet;
   in.rebuildSystemHeaderPacks = true;
   DecodeStream stream;
-  ASSERT_EQ(StartDecode(*ctx, in, stream), kDecodeFinished);
+  ASSERT_EQ(StartDecode(*ctx, in, stream), DecodeResult::kFinished);
   for (int n = 0; n < 7; ++n) {
-    ASSERT_EQ(DecodeNextPicture(*ctx, stream, nullptr), kDecodeFinished) << ctx->errorWhere;
+    ASSERT_EQ(DecodeNextPicture(*ctx, stream, nullptr), DecodeResult::kFinished) << ctx->errorWhere;
     ASSERT_EQ(ctx->inputState, kInputPictureComplete) << "picture " << n;
     EXPECT_EQ(ctx->seq.chromaFormat, 2);
     EXPECT_EQ(ctx->macroblockAddress, 45 * 30) << "picture " << n << " parsed to its end";

@@ -83,7 +83,8 @@ TEST_F(SetDecodeTest, UsesHandedOverPacksAndTheContinuation) {
   // The reference: the named-file decode of the whole file.
   Session whole;
   ui::Bitmap expected;
-  ASSERT_EQ(DecodePictureAt(whole, host, TestData("dvd43/VIDEO_TS/VTS_01_1.VOB"), "", 0, expected), kDecodeFinished);
+  ASSERT_EQ(DecodePictureAt(whole, host, TestData("dvd43/VIDEO_TS/VTS_01_1.VOB"), "", 0, expected),
+            DecodeResult::kFinished);
 
   // Split inside the first VOBU: the first file alone ends before the picture does.
   constexpr size_t kSplit = 4 * 2048;
@@ -93,21 +94,21 @@ TEST_F(SetDecodeTest, UsesHandedOverPacksAndTheContinuation) {
   ui::Bitmap bitmap;
   bitmap.Resize(360, 240);
   // The first file alone ends inside a slice of the picture.
-  EXPECT_EQ(DecodePictureAt(session, host, Path("V1"), "", 0, bitmap), kDecodeError);
+  EXPECT_EQ(DecodePictureAt(session, host, Path("V1"), "", 0, bitmap), DecodeResult::kError);
   EXPECT_NE(bitmap.pixels, expected.pixels);
   DecoderContext& ctx = PreviewDecoder(session);
   BuildInputFileSet(ctx.fileSet, Path("V1"), true);
   ASSERT_EQ(ctx.fileSet.fileCount, 2);
-  ASSERT_EQ(DecodeSetPictureAt(session, host, 0, 0, 0, bitmap), kDecodeFinished);
+  ASSERT_EQ(DecodeSetPictureAt(session, host, 0, 0, 0, bitmap), DecodeResult::kFinished);
   EXPECT_EQ(bitmap.pixels, expected.pixels);
 
   // Packs handed over from the positioning step come first, then reading goes on at the sector.
   std::fill(bitmap.pixels.begin(), bitmap.pixels.end(), 0);
   std::memcpy(ctx.packs.get(), vob.data(), 2 * 2048);
-  ASSERT_EQ(DecodeSetPictureAt(session, host, 0, 2, 2 * 2048, bitmap), kDecodeFinished) << ctx.errorWhere;
+  ASSERT_EQ(DecodeSetPictureAt(session, host, 0, 2, 2 * 2048, bitmap), DecodeResult::kFinished) << ctx.errorWhere;
   EXPECT_EQ(bitmap.pixels, expected.pixels);
 
-  EXPECT_EQ(DecodeSetPictureAt(session, host, 2, 0, 0, bitmap), kDecodeCannotOpen);
+  EXPECT_EQ(DecodeSetPictureAt(session, host, 2, 0, 0, bitmap), DecodeResult::kCannotOpen);
   EXPECT_EQ(host.messages.size(), 2u);  // the decode error of the cut file, the file number
 }
 
@@ -119,7 +120,7 @@ TEST_F(SetDecodeTest, FindsTheSequenceHeaderInASystemHeaderPack) {
   DecoderContext& ctx = PreviewDecoder(session);
   BuildInputFileSet(ctx.fileSet, TestData("plain.mpg"), true);
   ASSERT_EQ(ctx.fileSet.fileCount, 1);
-  ASSERT_EQ(DecodeSetPictureAt(session, host, 0, 0, 0, bitmap), kDecodeFinished) << ctx.errorWhere;
+  ASSERT_EQ(DecodeSetPictureAt(session, host, 0, 0, 0, bitmap), DecodeResult::kFinished) << ctx.errorWhere;
   EXPECT_EQ(ctx.seq.horizontalSize, 720);
   EXPECT_EQ(ctx.pictureCount, 2);
   EXPECT_NE(std::count(bitmap.pixels.begin(), bitmap.pixels.end(), uint8_t{0}),

@@ -157,13 +157,13 @@ std::string WriteTemp(const std::string& name, const std::vector<uint8_t>& bytes
 constexpr int kMacroblocks = 45 * 30;
 
 struct Decoded {
-  int32_t result;
+  DecodeResult result;
   std::vector<uint8_t> bitmap;
   std::unique_ptr<DecoderContext> ctx;
 };
 
 Decoded Decode(const std::string& name, const std::vector<uint8_t>& es) {
-  Decoded d{0, std::vector<uint8_t>(static_cast<size_t>(kPreviewRowBytes) * kPreviewHeight, 0x5A),
+  Decoded d{DecodeResult::kFinished, std::vector<uint8_t>(static_cast<size_t>(kPreviewRowBytes) * kPreviewHeight, 0x5A),
             std::make_unique<DecoderContext>()};
   const std::string path = WriteTemp(name, Packetize(es));
   d.result = DecodeFirstPicture(*d.ctx, path, "", 0, kRefillNamedFile, d.bitmap.data());
@@ -179,7 +179,7 @@ TEST(SyntheticStreamTest, PictureIsConvertedWhenTheNextPictureStarts) {
   w.StartCode(0x00);  // the next picture completes this one
   w.Put(0, 32);
   const Decoded d = Decode("two_pictures.mpg", w.Bytes());
-  ASSERT_EQ(d.result, kDecodeFinished) << d.ctx->errorWhere;
+  ASSERT_EQ(d.result, DecodeResult::kFinished) << d.ctx->errorWhere;
   EXPECT_EQ(d.ctx->macroblockAddress, kMacroblocks);
   const int16_t* frame = d.ctx->Frame(d.ctx->targetIndex);
   for (size_t i = 0; i < 720u * 480u; ++i) {
@@ -204,11 +204,11 @@ TEST(SyntheticStreamTest, ConcealmentVectorsAreReadAndNotUsed) {
     w.StartCode(0x00);
     const Decoded d = Decode("concealment.mpg", w.Bytes());
     if (damaged) {
-      EXPECT_EQ(d.result, kDecodeError);
+      EXPECT_EQ(d.result, DecodeResult::kError);
       EXPECT_EQ(d.ctx->errorCode, kErrMotionCode);
       continue;
     }
-    ASSERT_EQ(d.result, kDecodeFinished) << d.ctx->errorWhere;
+    ASSERT_EQ(d.result, DecodeResult::kFinished) << d.ctx->errorWhere;
     for (size_t i = 0; i < d.bitmap.size(); i += 3) ASSERT_EQ(d.bitmap[i + 2], 254) << i;
   }
 }
@@ -223,7 +223,7 @@ TEST(SyntheticStreamTest, PictureEndingAtTheFileEndIsShownOnlyWhole) {
     IPictureHeaders(w);
     UniformSlice(w, whole ? kMacroblocks : kMacroblocks - 45);
     const Decoded d = Decode(whole ? "one_picture.mpg" : "short_picture.mpg", w.Bytes());
-    EXPECT_EQ(d.result, kDecodeFinished);
+    EXPECT_EQ(d.result, DecodeResult::kFinished);
     EXPECT_EQ(d.ctx->pictureCount, 1);
     EXPECT_EQ(d.ctx->inputState == kInputPictureComplete, whole);
     for (size_t i = 0; i < d.bitmap.size(); i += 3) {
@@ -240,7 +240,7 @@ TEST(SyntheticStreamTest, PictureOf240LinesIsRejected) {
   UniformSlice(w, 22 * 15);
   w.StartCode(0x00);
   const Decoded d = Decode("low.mpg", w.Bytes());
-  EXPECT_EQ(d.result, kDecodeRejected);
+  EXPECT_EQ(d.result, DecodeResult::kRejected);
   EXPECT_EQ(d.ctx->errorCode, kErrLowPicture);
 }
 
@@ -251,7 +251,7 @@ TEST(SyntheticStreamTest, PictureTooLargeForTheStoreIsADecodeError) {
   UniformSlice(w, 10);
   w.StartCode(0x00);
   const Decoded d = Decode("large.mpg", w.Bytes());
-  EXPECT_EQ(d.result, kDecodeError);
+  EXPECT_EQ(d.result, DecodeResult::kError);
   EXPECT_EQ(d.ctx->errorCode, kErrPictureTooLarge);
 }
 
@@ -273,9 +273,9 @@ TEST(SyntheticStreamTest, DamagedSlicesEndInAResultNotACrash) {
       for (int k = 0; k < 8; ++k) es[40 + rng() % (es.size() - 40)] = static_cast<uint8_t>(rng());
     }
     const Decoded d = Decode("damaged.mpg", es);
-    EXPECT_TRUE(d.result == kDecodeFinished || d.result == kDecodeError) << trial;
-    errors += d.result == kDecodeError ? 1 : 0;
-    if (d.result == kDecodeError) {
+    EXPECT_TRUE(d.result == DecodeResult::kFinished || d.result == DecodeResult::kError) << trial;
+    errors += d.result == DecodeResult::kError ? 1 : 0;
+    if (d.result == DecodeResult::kError) {
       EXPECT_NE(d.ctx->errorWhere[0], '\0');
     }
   }
@@ -339,10 +339,10 @@ TEST(SyntheticStreamTest, OtherChromaFormatsAreParsedAndNotStored) {
     DecodeInput in;
     in.path = path;
     DecodeStream stream;
-    ASSERT_EQ(StartDecode(*ctx, in, stream), kDecodeFinished);
-    EXPECT_EQ(DecodeNextPicture(*ctx, stream, nullptr), kDecodeFinished) << ctx->errorWhere;
+    ASSERT_EQ(StartDecode(*ctx, in, stream), DecodeResult::kFinished);
+    EXPECT_EQ(DecodeNextPicture(*ctx, stream, nullptr), DecodeResult::kFinished) << ctx->errorWhere;
     EXPECT_EQ(ctx->macroblockAddress, kMacroblocks);
-    EXPECT_EQ(DecodeNextPicture(*ctx, stream, nullptr), kDecodeFinished) << ctx->errorWhere;
+    EXPECT_EQ(DecodeNextPicture(*ctx, stream, nullptr), DecodeResult::kFinished) << ctx->errorWhere;
     EXPECT_EQ(ctx->pic.pictureCodingType, kPictureP);
     EXPECT_EQ(ctx->inputState, kInputPictureComplete);
     EXPECT_EQ(ctx->macroblockAddress, 3);
