@@ -7,12 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include "persist/temp_folder.h"
+#include "support/test_paths.h"
 
 namespace nemra {
 namespace {
 
-using test::TempFolder;
 
 std::vector<std::string> Fillers(int count) {
   std::vector<std::string> words;
@@ -41,8 +40,8 @@ class Arguments : public testing::TestWithParam<ArgumentCase> {};
 
 TEST_P(Arguments, ComeFromTheCommandLineOrFromOptionsTxt) {
   const ArgumentCase& c = GetParam();
-  TempFolder tmp;
-  if (c.options) tmp.WriteFile(kOptionsFileName, *c.options);
+  TempDir tmp{"persist"};
+  if (c.options) tmp.Write(kOptionsFileName, *c.options);
 
   std::vector<const char*> argv{"/usr/bin/nemra"};
   for (const std::string& arg : c.commandLine) argv.push_back(arg.c_str());

@@ -7,14 +7,14 @@
 #include <gtest/gtest.h>
 
 #include "persist/format_version.h"
-#include "persist/temp_folder.h"
+#include "platform/fs.h"
 #include "support/file_size_limit.h"
+#include "support/test_paths.h"
 #include "workspace/path_field.h"
 
 namespace nemra {
 namespace {
 
-using test::TempFolder;
 
 const StartupPaths kPaths{"/home/ann", "/usr/bin/mpv"};
 
@@ -74,7 +74,7 @@ TEST(History, FileLivesInTheProgramFolder) {
 }
 
 TEST(History, FirstStartUsesTheDefaults) {
-  TempFolder tmp;
+  TempDir tmp{"persist"};
   SettingsRecord rec = UserRecord();
   LoadHistory(rec, HistoryFilePath(tmp.Dir()), kPaths);
   EXPECT_EQ(Bytes(rec), Bytes(DefaultsFrom(UserRecord())));
@@ -83,12 +83,12 @@ TEST(History, FirstStartUsesTheDefaults) {
 }
 
 TEST(History, SaveWritesTheExactImageAndLoadGivesTheRecordBack) {
-  TempFolder tmp;
+  TempDir tmp{"persist"};
   const std::string path = HistoryFilePath(tmp.Dir());
   const SettingsRecord saved = UserRecord();
   ASSERT_TRUE(SaveHistory(saved, path));
 
-  const std::optional<std::string> file = tmp.ReadFile(kHistoryFileName);
+  const std::optional<std::string> file = tmp.Read(kHistoryFileName);
   ASSERT_TRUE(file.has_value());
   ASSERT_EQ(file->size(), 1372u);
   EXPECT_EQ(file->substr(0, 16), "NEMRAWARE0232HST");
@@ -103,16 +103,16 @@ TEST(History, SaveWritesTheExactImageAndLoadGivesTheRecordBack) {
 
   // Saving again replaces the file rather than appending to it.
   ASSERT_TRUE(SaveHistory(DefaultsFrom(saved), path));
-  EXPECT_EQ(tmp.ReadFile(kHistoryFileName)->size(), 1372u);
+  EXPECT_EQ(tmp.Read(kHistoryFileName)->size(), 1372u);
 }
 
 TEST(History, ReservedBytesAndTrailingBytesAreNotInterpreted) {
-  TempFolder tmp;
+  TempDir tmp{"persist"};
   const SettingsRecord saved = UserRecord();
   std::string image = HistoryImage(saved);
   image.replace(16, 4, "\xFF\xFE\xFD\xFC");
   image += "trailing bytes";
-  tmp.WriteFile(kHistoryFileName, image);
+  tmp.Write(kHistoryFileName, image);
 
   SettingsRecord loaded;
   std::memset(&loaded, 0, sizeof loaded);
@@ -131,8 +131,8 @@ void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.what; }
 class DamagedHistory : public testing::TestWithParam<DamagedCase> {};
 
 TEST_P(DamagedHistory, IsDeletedAndTheDefaultsStay) {
-  TempFolder tmp;
-  tmp.WriteFile(kHistoryFileName, GetParam().bytes);
+  TempDir tmp{"persist"};
+  tmp.Write(kHistoryFileName, GetParam().bytes);
   SettingsRecord rec = UserRecord();
   LoadHistory(rec, HistoryFilePath(tmp.Dir()), kPaths);
   // A short read must not leave part of the stored record over the defaults.
@@ -153,13 +153,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<DamagedCase>& info) { return info.param.what; });
 
 TEST(History, SaveIntoAMissingFolderFails) {
-  TempFolder tmp;
-  EXPECT_FALSE(SaveHistory(UserRecord(), tmp.Path("missing/Nemra.DAT")));
+  TempDir tmp{"persist"};
+  EXPECT_FALSE(SaveHistory(UserRecord(), tmp.File("missing/Nemra.DAT")));
   EXPECT_FALSE(tmp.Exists("missing"));
 }
 
 TEST(History, AShortWriteKeepsTheLastGoodFile) {
-  TempFolder tmp;
+  TempDir tmp{"persist"};
   const std::string path = HistoryFilePath(tmp.Dir());
   for (const bool hadOne : {false, true}) {
     SCOPED_TRACE(hadOne);
@@ -167,7 +167,7 @@ TEST(History, AShortWriteKeepsTheLastGoodFile) {
     if (hadOne) {
       ASSERT_TRUE(SaveHistory(DefaultsFrom(UserRecord()), path));
     }
-    const std::optional<std::string> before = tmp.ReadFile(kHistoryFileName);
+    const std::optional<std::string> before = tmp.Read(kHistoryFileName);
     bool saved = true;
     {
       test::FileSizeLimit limit(100);  // room for the header, not for the record
@@ -175,7 +175,7 @@ TEST(History, AShortWriteKeepsTheLastGoodFile) {
       saved = SaveHistory(UserRecord(), path);
     }
     EXPECT_FALSE(saved);
-    EXPECT_EQ(tmp.ReadFile(kHistoryFileName), before);
+    EXPECT_EQ(tmp.Read(kHistoryFileName), before);
     EXPECT_EQ(ListDirectory(tmp.path()).size(), hadOne ? 1u : 0u) << "no temporary is left behind";
   }
 }

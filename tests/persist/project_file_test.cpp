@@ -14,8 +14,8 @@
 #include "input/loader_support.h"
 #include "persist/arguments.h"
 #include "persist/block_bytes.h"
-#include "persist/temp_folder.h"
 #include "platform/text_file.h"
+#include "support/test_paths.h"
 #include "workspace/display_text.h"
 
 namespace nemra {
@@ -26,7 +26,6 @@ using test::I32At;
 using test::IsZero;
 using test::LinesOf;
 using test::ReadAll;
-using test::TempFolder;
 using WFR = WorkspaceFileResult;
 
 // Records the file dialogs asked for, answering from the script.
@@ -114,8 +113,8 @@ void FreshStart(Session& s) {
 
 TEST(ProjectFile, WritesMagicBlockAndLinesAtTheirOffsets) {
   Worked f;
-  TempFolder dir;
-  const std::string path = dir.Path("a.prj");
+  TempDir dir{"persist"};
+  const std::string path = dir.File("a.prj");
   ASSERT_EQ(WriteProjectFile(path, f.session.project(), f.session.lines), WFR::kOk);
 
   const std::string bytes = ReadAll(path);
@@ -138,8 +137,8 @@ TEST(ProjectFile, WritesMagicBlockAndLinesAtTheirOffsets) {
 
 TEST(ProjectFile, SavedAndOpenedAfterARestartGivesTheSameBlockLinesAndViews) {
   Worked f;
-  TempFolder dir;
-  const std::string path = dir.Path("work.prj");
+  TempDir dir{"persist"};
+  const std::string path = dir.File("work.prj");
   DialogHost saver;
   saver.Choose(path);
   ASSERT_EQ(SaveProject(f.session, saver), WFR::kOk);
@@ -193,10 +192,10 @@ TEST(ProjectFile, SavedAndOpenedAfterARestartGivesTheSameBlockLinesAndViews) {
 
 TEST(ProjectFile, TimeListsAndOtherVersionsAreRefusedWithNothingChanged) {
   Worked f;
-  TempFolder dir;
-  ASSERT_EQ(WriteTimeListFile(dir.Path("a.tim"), f.session.timeList(), f.session.lines), WFR::kOk);
-  ASSERT_EQ(WriteProjectFile(dir.Path("a.prj"), f.session.project(), f.session.lines), WFR::kOk);
-  dir.WriteFile("old.prj", "NEMRAWARE0231PRJ" + ReadAll(dir.Path("a.prj")).substr(16));
+  TempDir dir{"persist"};
+  ASSERT_EQ(WriteTimeListFile(dir.File("a.tim"), f.session.timeList(), f.session.lines), WFR::kOk);
+  ASSERT_EQ(WriteProjectFile(dir.File("a.prj"), f.session.project(), f.session.lines), WFR::kOk);
+  dir.Write("old.prj", "NEMRAWARE0231PRJ" + ReadAll(dir.File("a.prj")).substr(16));
 
   struct Case {
     const char* file;
@@ -214,7 +213,7 @@ TEST(ProjectFile, TimeListsAndOtherVersionsAreRefusedWithNothingChanged) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     DialogHost host;
-    host.Choose(dir.Path(c.file));
+    host.Choose(dir.File(c.file));
     const WFR result = c.asProject ? OpenProject(s, host, {}) : OpenTimeList(s, host);
     EXPECT_NE(result, WFR::kOk);
     ASSERT_EQ(host.messages.size(), 1u);
@@ -230,9 +229,9 @@ TEST(ProjectFile, TimeListsAndOtherVersionsAreRefusedWithNothingChanged) {
 
 TEST(ProjectFile, AFileCutShortLeavesTheWholeProjectZeroedOnceTheBlockWasReached) {
   Worked f;
-  TempFolder dir;
-  ASSERT_EQ(WriteProjectFile(dir.Path("a.prj"), f.session.project(), f.session.lines), WFR::kOk);
-  const std::string image = ReadAll(dir.Path("a.prj"));
+  TempDir dir{"persist"};
+  ASSERT_EQ(WriteProjectFile(dir.File("a.prj"), f.session.project(), f.session.lines), WFR::kOk);
+  const std::string image = ReadAll(dir.File("a.prj"));
   const size_t cuts[] = {0,
                          15,
                          16,
@@ -247,9 +246,9 @@ TEST(ProjectFile, AFileCutShortLeavesTheWholeProjectZeroedOnceTheBlockWasReached
     SCOPED_TRACE(cut);
     Worked g;
     const std::string before = ProjectBytes(g.session);
-    dir.WriteFile("cut.prj", image.substr(0, cut));
+    dir.Write("cut.prj", image.substr(0, cut));
     DialogHost host;
-    host.Choose(dir.Path("cut.prj"));
+    host.Choose(dir.File("cut.prj"));
     int refreshed = 0;
     EXPECT_EQ(OpenProject(g.session, host, [&] { ++refreshed; }), WFR::kReadError);
     ASSERT_EQ(host.messages.size(), 1u);
@@ -315,16 +314,16 @@ TEST(ProjectFile, ContentsOutsideTheTablesAreRefusedAsAbnormal) {
       {"time list of 129 files", [](ProjectBlock& p) { p.timeList.TL_FileNum = 129; }, WFR::kBadFormat},
   };
   Worked f;
-  TempFolder dir;
+  TempDir dir{"persist"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto prj = std::make_unique<ProjectBlock>(f.session.project());
     c.change(*prj);
-    ASSERT_EQ(WriteProjectFile(dir.Path("changed.prj"), *prj, f.session.lines), WFR::kOk);
+    ASSERT_EQ(WriteProjectFile(dir.File("changed.prj"), *prj, f.session.lines), WFR::kOk);
     Session s;
     FreshStart(s);
     DialogHost host;
-    host.Choose(dir.Path("changed.prj"));
+    host.Choose(dir.File("changed.prj"));
     EXPECT_EQ(OpenProject(s, host, {}), c.result);
     if (c.result == WFR::kOk) {
       EXPECT_EQ(ProjectBytes(s), Bytes(prj.get(), sizeof(ProjectBlock)));
@@ -340,10 +339,10 @@ TEST(ProjectFile, ContentsOutsideTheTablesAreRefusedAsAbnormal) {
 
 TEST(ProjectFile, CommandsStopWhenBusyAndReportFilesTheyCannotUse) {
   Worked f;
-  TempFolder dir;
+  TempDir dir{"persist"};
   f.session.Busy = 1;
   DialogHost busy;
-  busy.Choose(dir.Path("x.prj"));
+  busy.Choose(dir.File("x.prj"));
   int refreshed = 0;
   EXPECT_EQ(SaveProject(f.session, busy), WFR::kBusy);
   EXPECT_EQ(OpenProject(f.session, busy, [&] { ++refreshed; }), WFR::kBusy);
@@ -357,8 +356,8 @@ TEST(ProjectFile, CommandsStopWhenBusyAndReportFilesTheyCannotUse) {
     const char* message;
   };
   const Case cases[] = {
-      {dir.Path("missing.prj"), false, "プロジェクトファイルが開けません."},
-      {dir.Path("no/such.prj"), true, "プロジェクトファイルが作成できません."},
+      {dir.File("missing.prj"), false, "プロジェクトファイルが開けません."},
+      {dir.File("no/such.prj"), true, "プロジェクトファイルが作成できません."},
   };
   const std::string before = ProjectBytes(f.session);
   for (const Case& c : cases) {

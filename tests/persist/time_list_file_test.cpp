@@ -14,9 +14,9 @@
 
 #include "input/loader_support.h"
 #include "persist/block_bytes.h"
-#include "persist/temp_folder.h"
 #include "platform/fs.h"
 #include "platform/text_file.h"
+#include "support/test_paths.h"
 #include "workspace/display_text.h"
 
 namespace nemra {
@@ -27,7 +27,6 @@ using test::I32At;
 using test::IsZero;
 using test::LinesOf;
 using test::ReadAll;
-using test::TempFolder;
 using WFR = WorkspaceFileResult;
 
 // Records the file dialogs asked for, answering from the script.
@@ -74,8 +73,8 @@ std::string FileImage(const TimeListBlock& tl, std::string_view text, std::strin
 
 TEST(TimeListFile, WritesMagicBlockAndLinesAtTheirOffsets) {
   Loaded f;
-  TempFolder dir;
-  const std::string path = dir.Path("a.tim");
+  TempDir dir{"persist"};
+  const std::string path = dir.File("a.tim");
   ASSERT_EQ(WriteTimeListFile(path, f.session.timeList(), f.session.lines), WFR::kOk);
 
   const std::string bytes = ReadAll(path);
@@ -95,9 +94,9 @@ TEST(TimeListFile, WritesMagicBlockAndLinesAtTheirOffsets) {
 
 TEST(TimeListFile, SavedAndOpenedInAFreshSessionGivesTheSameBlockLinesAndLabels) {
   Loaded f;
-  TempFolder dir;
+  TempDir dir{"persist"};
   DialogHost saver;
-  const std::string path = dir.Path("dvd43.tim");
+  const std::string path = dir.File("dvd43.tim");
   saver.Choose(path);
   ASSERT_EQ(SaveTimeList(f.session, saver), WFR::kOk);
   EXPECT_EQ(FieldText(f.session.project().TimFName), path);
@@ -126,12 +125,12 @@ TEST(TimeListFile, SavedAndOpenedInAFreshSessionGivesTheSameBlockLinesAndLabels)
 
 TEST(TimeListFile, DialogsStartInTheProgramFolderThenWhereTheLastTimeListWas) {
   Loaded f;
-  TempFolder dir;
+  TempDir dir{"persist"};
   f.session.programDir = dir.Dir();
   DialogHost host;
-  host.Choose(dir.Path("b.tim"));
+  host.Choose(dir.File("b.tim"));
   ASSERT_EQ(SaveTimeList(f.session, host), WFR::kOk);
-  host.Choose(dir.Path("b.tim"));
+  host.Choose(dir.File("b.tim"));
   ASSERT_EQ(OpenTimeList(f.session, host), WFR::kOk);
 
   ASSERT_EQ(host.saved.size(), 1u);
@@ -146,10 +145,10 @@ TEST(TimeListFile, DialogsStartInTheProgramFolderThenWhereTheLastTimeListWas) {
 }
 
 TEST(TimeListFile, NothingLoadedSavesAnEmptyListThatOpensEmpty) {
-  TempFolder dir;
+  TempDir dir{"persist"};
   Session empty;
   SetWorkspaceDefaults(empty);
-  const std::string path = dir.Path("empty.tim");
+  const std::string path = dir.File("empty.tim");
   ASSERT_EQ(WriteTimeListFile(path, empty.timeList(), empty.lines), WFR::kOk);
   EXPECT_EQ(ReadAll(path).size(), 1612228u);
 
@@ -178,17 +177,17 @@ TEST(TimeListFile, AnotherKindOrVersionIsRefusedWithNothingChanged) {
       {"NEMRAWARE0232 TI", WFR::kBadFormat, plain},
   };
   Loaded f;
-  TempFolder dir;
-  const std::string good = dir.Path("good.tim");
+  TempDir dir{"persist"};
+  const std::string good = dir.File("good.tim");
   ASSERT_EQ(WriteTimeListFile(good, f.session.timeList(), f.session.lines), WFR::kOk);
   const std::string image = ReadAll(good);
   const std::string before = Bytes(&f.session.timeList(), sizeof(TimeListBlock));
   const auto lines = LinesOf(f.session.lines);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.magic);
-    dir.WriteFile("other.tim", std::string(c.magic) + image.substr(16));
+    dir.Write("other.tim", std::string(c.magic) + image.substr(16));
     DialogHost host;
-    host.Choose(dir.Path("other.tim"));
+    host.Choose(dir.File("other.tim"));
     EXPECT_EQ(OpenTimeList(f.session, host), c.result);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, c.message);
@@ -201,8 +200,8 @@ TEST(TimeListFile, AnotherKindOrVersionIsRefusedWithNothingChanged) {
 
 TEST(TimeListFile, AFileCutShortLeavesTheBlockZeroedOnceTheBlockWasReached) {
   Loaded f;
-  TempFolder dir;
-  const std::string good = dir.Path("good.tim");
+  TempDir dir{"persist"};
+  const std::string good = dir.File("good.tim");
   ASSERT_EQ(WriteTimeListFile(good, f.session.timeList(), f.session.lines), WFR::kOk);
   const std::string image = ReadAll(good);
   const std::string before = Bytes(&f.session.timeList(), sizeof(TimeListBlock));
@@ -218,8 +217,8 @@ TEST(TimeListFile, AFileCutShortLeavesTheBlockZeroedOnceTheBlockWasReached) {
   for (size_t cut : cuts) {
     SCOPED_TRACE(cut);
     Loaded g;
-    dir.WriteFile("cut.tim", image.substr(0, cut));
-    EXPECT_EQ(ReadTimeListFile(dir.Path("cut.tim"), g.session.timeList(), g.session.lines), WFR::kReadError);
+    dir.Write("cut.tim", image.substr(0, cut));
+    EXPECT_EQ(ReadTimeListFile(dir.File("cut.tim"), g.session.timeList(), g.session.lines), WFR::kReadError);
     if (cut < kTimeListBlockOffset) {
       EXPECT_EQ(Bytes(&g.session.timeList(), sizeof(TimeListBlock)), before);
       EXPECT_EQ(LinesOf(g.session.lines), LinesOf(f.session.lines));
@@ -230,9 +229,9 @@ TEST(TimeListFile, AFileCutShortLeavesTheBlockZeroedOnceTheBlockWasReached) {
   }
 
   // Through the command: the message, and labels that follow the emptied block.
-  dir.WriteFile("cut.tim", image.substr(0, 100000));
+  dir.Write("cut.tim", image.substr(0, 100000));
   DialogHost host;
-  host.Choose(dir.Path("cut.tim"));
+  host.Choose(dir.File("cut.tim"));
   EXPECT_EQ(OpenTimeList(f.session, host), WFR::kReadError);
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0].text, "タイムリストの読み込みでエラーが発生しました.");
@@ -243,7 +242,7 @@ TEST(TimeListFile, AFileCutShortLeavesTheBlockZeroedOnceTheBlockWasReached) {
 
 TEST(TimeListFile, AFileClaimingMoreLinesThanItHoldsIsAReadError) {
   Loaded f;
-  TempFolder dir;
+  TempDir dir{"persist"};
   const std::string text = StoredLinesText(f.session.lines);
   for (int32_t claimed : {f.session.timeList().TL_VobuNum + 1, kVobuSlots - 1}) {
     SCOPED_TRACE(claimed);
@@ -252,9 +251,9 @@ TEST(TimeListFile, AFileClaimingMoreLinesThanItHoldsIsAReadError) {
     tl->TL_VobuFileNo[claimed] = 1;
     tl->TL_VobuNum = claimed;
     ASSERT_TRUE(IsSoundTimeListBlock(*tl));
-    dir.WriteFile("more.tim", FileImage(*tl, text));
+    dir.Write("more.tim", FileImage(*tl, text));
     Loaded g;
-    EXPECT_EQ(ReadTimeListFile(dir.Path("more.tim"), g.session.timeList(), g.session.lines), WFR::kReadError);
+    EXPECT_EQ(ReadTimeListFile(dir.File("more.tim"), g.session.timeList(), g.session.lines), WFR::kReadError);
     EXPECT_TRUE(IsZero(g.session.timeList()));
     EXPECT_EQ(g.session.lines.Count(), 0u);
   }
@@ -290,16 +289,16 @@ TEST(TimeListFile, BlockValuesOutsideTheTablesAreRefusedAsAbnormal) {
       {"size negative", [](TimeListBlock& tl) { tl.TL_FSize[0] = -2048; }, WFR::kBadFormat},
   };
   Loaded f;
-  TempFolder dir;
+  TempDir dir{"persist"};
   const std::string text = StoredLinesText(f.session.lines);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto tl = std::make_unique<TimeListBlock>(f.session.timeList());
     c.change(*tl);
-    dir.WriteFile("changed.tim", FileImage(*tl, text));
+    dir.Write("changed.tim", FileImage(*tl, text));
     Loaded g;
     DialogHost host;
-    host.Choose(dir.Path("changed.tim"));
+    host.Choose(dir.File("changed.tim"));
     EXPECT_EQ(OpenTimeList(g.session, host), c.result);
     if (c.result == WFR::kOk) {
       EXPECT_EQ(Bytes(&g.session.timeList(), sizeof(TimeListBlock)), Bytes(tl.get(), sizeof(TimeListBlock)));
@@ -338,15 +337,15 @@ TEST(TimeListFile, StoredLinesMustEndInALineFeedAndFitTheListsLineForm) {
       {"no line feed at the end", six + "\n" + six, WFR::kReadError, {}},
       {"one line of two", six + "\n", WFR::kReadError, {}},
   };
-  TempFolder dir;
+  TempDir dir{"persist"};
   auto tl = std::make_unique<TimeListBlock>();
   SmallTimeList(*tl, 2);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    dir.WriteFile("lines.tim", FileImage(*tl, c.text));
+    dir.Write("lines.tim", FileImage(*tl, c.text));
     Session s;
     s.lines.Append("stale");
-    EXPECT_EQ(ReadTimeListFile(dir.Path("lines.tim"), s.timeList(), s.lines), c.result);
+    EXPECT_EQ(ReadTimeListFile(dir.File("lines.tim"), s.timeList(), s.lines), c.result);
     EXPECT_EQ(LinesOf(s.lines), c.lines);
     EXPECT_EQ(s.timeList().TL_VobuNum, c.result == WFR::kOk ? 2 : 0);
   }
@@ -356,20 +355,20 @@ TEST(TimeListFile, StoredLinesMustEndInALineFeedAndFitTheListsLineForm) {
   SmallTimeList(s.timeList(), 2);
   ASSERT_TRUE(s.lines.Append(six));
   ASSERT_TRUE(s.lines.Append(seven));
-  ASSERT_EQ(WriteTimeListFile(dir.Path("six.tim"), s.timeList(), s.lines), WFR::kOk);
+  ASSERT_EQ(WriteTimeListFile(dir.File("six.tim"), s.timeList(), s.lines), WFR::kOk);
   Session back;
-  ASSERT_EQ(ReadTimeListFile(dir.Path("six.tim"), back.timeList(), back.lines), WFR::kOk);
+  ASSERT_EQ(ReadTimeListFile(dir.File("six.tim"), back.timeList(), back.lines), WFR::kOk);
   EXPECT_EQ(LinesOf(back.lines), (std::vector<std::string>{six, seven}));
 }
 
 TEST(TimeListFile, CommandsStopWhenBusyCancelledOrThePathCannotBeUsed) {
   Loaded f;
-  TempFolder dir;
+  TempDir dir{"persist"};
   const std::string before = Bytes(&f.session.timeList(), sizeof(TimeListBlock));
 
   f.session.Busy = 1;
   DialogHost busy;
-  busy.Choose(dir.Path("x.tim"));
+  busy.Choose(dir.File("x.tim"));
   EXPECT_EQ(SaveTimeList(f.session, busy), WFR::kBusy);
   EXPECT_EQ(OpenTimeList(f.session, busy), WFR::kBusy);
   EXPECT_TRUE(busy.saved.empty() && busy.opened.empty() && busy.messages.empty());
@@ -392,9 +391,9 @@ TEST(TimeListFile, CommandsStopWhenBusyCancelledOrThePathCannotBeUsed) {
   };
   const std::string tooLong = dir.Dir() + std::string(300, 'n') + ".tim";
   const Case cases[] = {
-      {"open a missing file", dir.Path("missing.tim"), false, WFR::kCannotOpen, "タイムリストファイルが開けません.",
+      {"open a missing file", dir.File("missing.tim"), false, WFR::kCannotOpen, "タイムリストファイルが開けません.",
        true},
-      {"save into a missing folder", dir.Path("no/such.tim"), true, WFR::kCannotCreate,
+      {"save into a missing folder", dir.File("no/such.tim"), true, WFR::kCannotCreate,
        "タイムリストファイルが作成できません.", true},
       {"open a path too long", tooLong, false, WFR::kPathTooLong, PathTooLongMessage(tooLong), false},
       {"save a path too long", tooLong, true, WFR::kPathTooLong, PathTooLongMessage(tooLong), false},

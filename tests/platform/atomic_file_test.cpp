@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "platform/fs.h"
-#include "scratch_dir.h"
+#include "platform/text_file.h"
 #include "support/file_size_limit.h"
+#include "support/test_paths.h"
 
 namespace nemra {
 namespace {
@@ -27,7 +28,7 @@ mode_t ModeOf(const std::string& path) {
 }
 
 TEST(AtomicFile, ReplacesTheFileAndKeepsItsPermissions) {
-  ScratchDir dir;
+  TempDir dir{"platform"};
   ASSERT_TRUE(dir.ok());
   const std::string path = dir.Write("a.tim", "old contents, longer than the new");
   ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
@@ -37,44 +38,44 @@ TEST(AtomicFile, ReplacesTheFileAndKeepsItsPermissions) {
   EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"a.tim"}) << "no temporary is left";
 
   // A file that did not exist is created.
-  EXPECT_EQ(SaveFileAtomically(dir / "b.tim", ""), AtomicSaveResult::kOk);
-  EXPECT_EQ(ReadWholeFile(dir / "b.tim", 100), "");
+  EXPECT_EQ(SaveFileAtomically(dir.File("b.tim"), ""), AtomicSaveResult::kOk);
+  EXPECT_EQ(ReadWholeFile(dir.File("b.tim"), 100), "");
 }
 
 // The link stays a link and the file it names gets the bytes, also when that file does not
 // exist yet, as an ordinary open for writing would do.
 TEST(AtomicFile, ALinkIsFollowedNotReplaced) {
-  ScratchDir dir;
+  TempDir dir{"platform"};
   ASSERT_TRUE(dir.ok());
-  ASSERT_EQ(MakeAllDirectories(dir / "real"), 0);
+  ASSERT_EQ(MakeAllDirectories(dir.File("real")), 0);
   dir.Write("real/a.prj", "old");
-  ASSERT_EQ(::symlink("real/a.prj", (dir / "link.prj").c_str()), 0);
-  ASSERT_EQ(::symlink((dir / "real/new.prj").c_str(), (dir / "dangling.prj").c_str()), 0);
+  ASSERT_EQ(::symlink("real/a.prj", (dir.File("link.prj")).c_str()), 0);
+  ASSERT_EQ(::symlink((dir.File("real/new.prj")).c_str(), (dir.File("dangling.prj")).c_str()), 0);
 
-  EXPECT_EQ(SaveFileAtomically(dir / "link.prj", "new"), AtomicSaveResult::kOk);
-  EXPECT_EQ(SaveFileAtomically(dir / "dangling.prj", "made"), AtomicSaveResult::kOk);
-  EXPECT_TRUE(S_ISLNK(ModeOf(dir / "link.prj")));
-  EXPECT_TRUE(S_ISLNK(ModeOf(dir / "dangling.prj")));
-  EXPECT_EQ(ReadWholeFile(dir / "real/a.prj", 100), "new");
-  EXPECT_EQ(ReadWholeFile(dir / "real/new.prj", 100), "made");
-  EXPECT_EQ(Names(dir / "real"), (std::vector<std::string>{"a.prj", "new.prj"}));
+  EXPECT_EQ(SaveFileAtomically(dir.File("link.prj"), "new"), AtomicSaveResult::kOk);
+  EXPECT_EQ(SaveFileAtomically(dir.File("dangling.prj"), "made"), AtomicSaveResult::kOk);
+  EXPECT_TRUE(S_ISLNK(ModeOf(dir.File("link.prj"))));
+  EXPECT_TRUE(S_ISLNK(ModeOf(dir.File("dangling.prj"))));
+  EXPECT_EQ(ReadWholeFile(dir.File("real/a.prj"), 100), "new");
+  EXPECT_EQ(ReadWholeFile(dir.File("real/new.prj"), 100), "made");
+  EXPECT_EQ(Names(dir.File("real")), (std::vector<std::string>{"a.prj", "new.prj"}));
 }
 
 // Renaming over anything but a regular file would put a plain file in its place.
 TEST(AtomicFile, RefusesTargetsThatAreNotRegularFiles) {
-  ScratchDir dir;
+  TempDir dir{"platform"};
   ASSERT_TRUE(dir.ok());
-  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
-  ASSERT_EQ(MakeAllDirectories(dir / "folder"), 0);
-  ASSERT_EQ(::symlink("fifo", (dir / "to-fifo").c_str()), 0);
-  ASSERT_EQ(::symlink("loop", (dir / "loop").c_str()), 0);
+  ASSERT_EQ(::mkfifo((dir.File("fifo")).c_str(), 0644), 0);
+  ASSERT_EQ(MakeAllDirectories(dir.File("folder")), 0);
+  ASSERT_EQ(::symlink("fifo", (dir.File("to-fifo")).c_str()), 0);
+  ASSERT_EQ(::symlink("loop", (dir.File("loop")).c_str()), 0);
   for (const std::string& path :
-       {dir / "fifo", dir / "folder", dir / "to-fifo", dir / "loop", dir / "none/a.tim", std::string("/dev/null")}) {
+       {dir.File("fifo"), dir.File("folder"), dir.File("to-fifo"), dir.File("loop"), dir.File("none/a.tim"), std::string("/dev/null")}) {
     SCOPED_TRACE(path);
     EXPECT_EQ(SaveFileAtomically(path, "bytes"), AtomicSaveResult::kCannotCreate);
   }
-  EXPECT_TRUE(S_ISFIFO(ModeOf(dir / "fifo")));
-  EXPECT_TRUE(S_ISDIR(ModeOf(dir / "folder")));
+  EXPECT_TRUE(S_ISFIFO(ModeOf(dir.File("fifo"))));
+  EXPECT_TRUE(S_ISDIR(ModeOf(dir.File("folder"))));
   EXPECT_TRUE(S_ISCHR(ModeOf("/dev/null")));
   // The looping link is not listed: its status cannot be read.
   EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"fifo", "folder", "to-fifo"}));
@@ -83,7 +84,7 @@ TEST(AtomicFile, RefusesTargetsThatAreNotRegularFiles) {
 // A failed write, an abandoned save and one dropped before its commit leave the old file and
 // no temporary.
 TEST(AtomicFile, AnUnfinishedSaveLeavesTheOldFile) {
-  ScratchDir dir;
+  TempDir dir{"platform"};
   ASSERT_TRUE(dir.ok());
   const std::string old(5000, 'o');
   const std::string path = dir.Write("Nemra.CLP", old);

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "scratch_dir.h"
+#include "platform/text_file.h"
+#include "support/test_paths.h"
 
 namespace nemra {
 namespace {
@@ -22,7 +23,7 @@ std::string Pattern(size_t n) {
 }
 
 TEST(File, PiecewiseReadsReturnTheWholeContentAcrossPieceBoundaries) {
-  ScratchDir dir;
+  TempDir dir{"platform"};
   ASSERT_TRUE(dir.ok());
   const std::string content = Pattern(2 * File::kReadPiece + 12345);
   const std::string path = dir.Write("data.bin", content);
@@ -68,9 +69,9 @@ TEST(File, PiecewiseReadsReturnTheWholeContentAcrossPieceBoundaries) {
 }
 
 TEST(File, OpenModes) {
-  ScratchDir dir;
+  TempDir dir{"platform"};
   ASSERT_TRUE(dir.ok());
-  const std::string path = dir / "f.txt";
+  const std::string path = dir.File("f.txt");
   EXPECT_FALSE(File::Open(path, FileMode::Read));
   EXPECT_FALSE(File::Open(path, FileMode::ReadWrite));
   EXPECT_FALSE(File::Open(dir.path(), FileMode::Read)) << "a directory is not a file";
@@ -107,7 +108,7 @@ TEST(File, OpenModes) {
 }
 
 TEST(File, SeekTellAndSize) {
-  ScratchDir dir;
+  TempDir dir{"platform"};
   ASSERT_TRUE(dir.ok());
   File f = File::Open(dir.Write("f", "0123456789"), FileMode::Read);
   ASSERT_TRUE(f);
@@ -129,9 +130,9 @@ TEST(File, SeekTellAndSize) {
 }
 
 TEST(File, ReadErrorIsStickyAndMovedFromFileIsClosed) {
-  ScratchDir dir;
+  TempDir dir{"platform"};
   ASSERT_TRUE(dir.ok());
-  File f = File::Open(dir / "w", FileMode::Write);
+  File f = File::Open(dir.File("w"), FileMode::Write);
   ASSERT_TRUE(f);
   char buf[4];
   EXPECT_EQ(f.Read(buf, 4), 0u);  // a write-only descriptor cannot read

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "scratch_dir.h"
+#include "support/test_paths.h"
 
 namespace nemra {
 namespace {
@@ -47,13 +47,13 @@ TEST(Fs, MatchMask) {
 }
 
 TEST(Fs, ListDirectoryFiltersCaseInsensitivelyAndSorts) {
-  ScratchDir dir;
+  TempDir dir{"platform"};
   ASSERT_TRUE(dir.ok());
   dir.Write("vts_01_0.ifo", "12345");
   dir.Write("VTS_02_0.IFO", "1");
   dir.Write("VTS_01_0.BUP", "1");
   dir.Write("VIDEO_TS.IFO", "1");
-  ASSERT_EQ(MakeAllDirectories(dir / "VTS_03_0.IFO"), 0);  // a folder that matches the mask
+  ASSERT_EQ(MakeAllDirectories(dir.File("VTS_03_0.IFO")), 0);  // a folder that matches the mask
 
   const std::vector<DirEntry> ifo = ListDirectory(dir.path(), "VTS_??_0.IFO");
   ASSERT_EQ(ifo.size(), 3u);
@@ -67,21 +67,21 @@ TEST(Fs, ListDirectoryFiltersCaseInsensitivelyAndSorts) {
   const std::vector<DirEntry> all = ListDirectory(dir.path());
   EXPECT_EQ(all.size(), 5u) << "no \".\" or \"..\"";
   EXPECT_TRUE(ListDirectory(dir.path(), "*.VRO").empty());
-  EXPECT_TRUE(ListDirectory(dir / "missing").empty());
+  EXPECT_TRUE(ListDirectory(dir.File("missing")).empty());
 
-  ASSERT_EQ(symlink("nowhere", (dir / "dangling.IFO").c_str()), 0);
+  ASSERT_EQ(symlink("nowhere", (dir.File("dangling.IFO")).c_str()), 0);
   EXPECT_EQ(ListDirectory(dir.path(), "*.ifo").size(), 4u) << "a dangling link is left out";
 }
 
 TEST(Fs, ResolveNoCase) {
-  ScratchDir dir;
+  TempDir dir{"platform"};
   ASSERT_TRUE(dir.ok());
   dir.Write("vts_01_1.vob", "x");
   dir.Write("VIDEO_TS.IFO", "x");
-  EXPECT_EQ(ResolveNoCase(dir.path(), "VIDEO_TS.IFO"), dir / "VIDEO_TS.IFO");
-  EXPECT_EQ(ResolveNoCase(dir.path() + "/", "VTS_01_1.VOB"), dir / "vts_01_1.vob");
+  EXPECT_EQ(ResolveNoCase(dir.path(), "VIDEO_TS.IFO"), dir.File("VIDEO_TS.IFO"));
+  EXPECT_EQ(ResolveNoCase(dir.path() + "/", "VTS_01_1.VOB"), dir.File("vts_01_1.vob"));
   EXPECT_EQ(ResolveNoCase(dir.path(), "VTS_01_2.VOB"), std::nullopt);
-  EXPECT_EQ(ResolveNoCase(dir / "missing", "VIDEO_TS.IFO"), std::nullopt);
+  EXPECT_EQ(ResolveNoCase(dir.File("missing"), "VIDEO_TS.IFO"), std::nullopt);
   EXPECT_EQ(ResolveNoCase(dir.path(), ""), std::nullopt);
 }
 
@@ -100,37 +100,37 @@ class CwdGuard {
 };
 
 TEST(Fs, MakeAllDirectories) {
-  ScratchDir dir;
+  TempDir dir{"platform"};
   ASSERT_TRUE(dir.ok());
-  EXPECT_EQ(MakeAllDirectories(dir / "a"), 0);
-  EXPECT_TRUE(DirectoryExists(dir / "a"));
-  EXPECT_EQ(MakeAllDirectories(dir / "a/b"), 0);
-  EXPECT_TRUE(DirectoryExists(dir / "a/b"));
-  EXPECT_EQ(MakeAllDirectories(dir / "x/y/z/"), 0) << "every missing level, trailing '/' allowed";
-  EXPECT_TRUE(DirectoryExists(dir / "x/y/z"));
-  EXPECT_EQ(MakeAllDirectories(dir / "a/b"), 0) << "already there";
+  EXPECT_EQ(MakeAllDirectories(dir.File("a")), 0);
+  EXPECT_TRUE(DirectoryExists(dir.File("a")));
+  EXPECT_EQ(MakeAllDirectories(dir.File("a/b")), 0);
+  EXPECT_TRUE(DirectoryExists(dir.File("a/b")));
+  EXPECT_EQ(MakeAllDirectories(dir.File("x/y/z/")), 0) << "every missing level, trailing '/' allowed";
+  EXPECT_TRUE(DirectoryExists(dir.File("x/y/z")));
+  EXPECT_EQ(MakeAllDirectories(dir.File("a/b")), 0) << "already there";
 
   {
     CwdGuard cwd(dir.path());
     ASSERT_TRUE(cwd.ok());
     EXPECT_EQ(MakeAllDirectories("rel/sub"), 1);
     EXPECT_EQ(MakeAllDirectories("rel"), 1);
-    EXPECT_FALSE(DirectoryExists(dir / "rel"));
+    EXPECT_FALSE(DirectoryExists(dir.File("rel")));
   }
   EXPECT_EQ(MakeAllDirectories(""), 1);
   EXPECT_EQ(MakeAllDirectories("/"), 1);
 
   dir.Write("file", "x");
-  EXPECT_EQ(MakeAllDirectories(dir / "file"), 1);
-  EXPECT_EQ(MakeAllDirectories(dir / "file/sub"), 1);
-  ASSERT_EQ(MakeAllDirectories(dir / "made"), 0);
+  EXPECT_EQ(MakeAllDirectories(dir.File("file")), 1);
+  EXPECT_EQ(MakeAllDirectories(dir.File("file/sub")), 1);
+  ASSERT_EQ(MakeAllDirectories(dir.File("made")), 0);
   dir.Write("made/plain", "x");
-  EXPECT_EQ(MakeAllDirectories(dir / "made/plain/deeper"), 1);
-  EXPECT_TRUE(FileExists(dir / "made/plain")) << "the file in the way stays";
+  EXPECT_EQ(MakeAllDirectories(dir.File("made/plain/deeper")), 1);
+  EXPECT_TRUE(FileExists(dir.File("made/plain"))) << "the file in the way stays";
 }
 
 TEST(Fs, StatAttributesAndRemove) {
-  ScratchDir dir;
+  TempDir dir{"platform"};
   ASSERT_TRUE(dir.ok());
   const std::string path = dir.Write("VTS_01_0.IFO", "abc");
   auto info = Stat(path);
@@ -144,13 +144,13 @@ TEST(Fs, StatAttributesAndRemove) {
   EXPECT_FALSE(FileExists(dir.path()));
   ASSERT_TRUE(Stat(dir.path()));
   EXPECT_TRUE(Stat(dir.path())->isDirectory);
-  EXPECT_EQ(Stat(dir / "missing"), std::nullopt);
+  EXPECT_EQ(Stat(dir.File("missing")), std::nullopt);
 
   ASSERT_TRUE(SetReadOnly(path, true));
   EXPECT_TRUE(Stat(path)->readOnly);
   ASSERT_TRUE(SetReadOnly(path, false));
   EXPECT_FALSE(Stat(path)->readOnly);
-  EXPECT_FALSE(SetReadOnly(dir / "missing", true));
+  EXPECT_FALSE(SetReadOnly(dir.File("missing"), true));
 
   EXPECT_TRUE(RemoveFile(path));
   EXPECT_FALSE(FileExists(path));

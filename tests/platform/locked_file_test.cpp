@@ -7,25 +7,26 @@
 #include <vector>
 
 #include "platform/fs.h"
-#include "scratch_dir.h"
+#include "platform/text_file.h"
+#include "support/test_paths.h"
 
 namespace nemra {
 namespace {
 
 TEST(LockedFile, RefusedOpensCreateNothing) {
-  ScratchDir dir;
+  TempDir dir{"platform"};
   ASSERT_TRUE(dir.ok());
   const std::string existing = dir.Write("x.vro", "data");
-  EXPECT_FALSE(OpenLockedForReading(dir / "missing.vro"));
-  EXPECT_FALSE(FileExists(dir / "missing.vro")) << "reading never creates";
+  EXPECT_FALSE(OpenLockedForReading(dir.File("missing.vro")));
+  EXPECT_FALSE(FileExists(dir.File("missing.vro"))) << "reading never creates";
   EXPECT_FALSE(OpenLockedForReading(dir.path()));
-  EXPECT_FALSE(CreateLocked(dir / "no/such/folder.vob"));
+  EXPECT_FALSE(CreateLocked(dir.File("no/such/folder.vob")));
   EXPECT_FALSE(CreateLocked(dir.path())) << "a folder is never opened for writing";
   EXPECT_EQ(ReadWholeFile(existing, 100), "data");
 }
 
 TEST(LockedFile, ReadAndWriteResults) {
-  ScratchDir dir;
+  TempDir dir{"platform"};
   ASSERT_TRUE(dir.ok());
   const std::string path = dir.Write("out.vob", "old contents, longer than the new");
   {
@@ -47,9 +48,9 @@ TEST(LockedFile, ReadAndWriteResults) {
 }
 
 TEST(LockedFile, SectorPositionsBeyondFourGiB) {
-  ScratchDir dir;
+  TempDir dir{"platform"};
   ASSERT_TRUE(dir.ok());
-  const std::string path = dir / "big.vro";
+  const std::string path = dir.File("big.vro");
   const int64_t sector = (int64_t{1} << 21) + 5;  // 4 GiB + 10 KiB
   std::vector<char> pack(2048);
   for (size_t i = 0; i < pack.size(); ++i) pack[i] = static_cast<char>(i * 7 + 1);
@@ -81,7 +82,7 @@ TEST(LockedFile, SectorPositionsBeyondFourGiB) {
 }
 
 TEST(LockedFile, OpenIsNotShared) {
-  ScratchDir dir;
+  TempDir dir{"platform"};
   ASSERT_TRUE(dir.ok());
   const std::string path = dir.Write("f.vob", "keep me");
   {

@@ -9,7 +9,8 @@
 #include <thread>
 
 #include "platform/fs.h"
-#include "scratch_dir.h"
+#include "platform/text_file.h"
+#include "support/test_paths.h"
 
 namespace nemra {
 namespace {
@@ -49,20 +50,20 @@ TEST(Process, StartsWithoutShellAndReportsMissingPrograms) {
   EXPECT_FALSE(StartProcess({"nemra-no-such-program-4711"}));
   EXPECT_FALSE(StartProcess({"/nonexistent/player", "file.vob"}));
 
-  ScratchDir dir;
+  TempDir dir{"platform"};
   ASSERT_TRUE(dir.ok());
-  const std::string out = dir / "ran.txt";
+  const std::string out = dir.File("ran.txt");
   // The path with a space reaches the program as one argument: no shell splits it.
-  const std::string arg = dir / "with space.vob";
+  const std::string arg = dir.File("with space.vob");
   ASSERT_TRUE(StartProcess({"/bin/sh", "-c", "printf '%s' \"$1\" > \"$2\"", "sh", arg, out}));
   EXPECT_TRUE(Eventually([&] { return ReadWholeFile(out, 4096) == arg; }));
 }
 
 TEST(Process, LeavesNoZombie) {
   if (UnreapedChildren() < 0) GTEST_SKIP() << "no /proc/self/task/*/children here";
-  ScratchDir dir;
+  TempDir dir{"platform"};
   ASSERT_TRUE(dir.ok());
-  const std::string out = dir / "done";
+  const std::string out = dir.File("done");
   ASSERT_TRUE(StartProcess({"sh", "-c", "echo x > \"$0\"", out}));
   ASSERT_TRUE(Eventually([&] { return FileExists(out); }));
   EXPECT_TRUE(Eventually([] { return UnreapedChildren() == 0; }));

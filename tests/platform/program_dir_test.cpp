@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/fs.h"
-#include "scratch_dir.h"
+#include "support/test_paths.h"
 
 namespace nemra {
 namespace {
@@ -43,49 +43,49 @@ class EnvGuard {
 };
 
 TEST(ProgramDir, FromNemraHomeXdgDataHomeOrHome) {
-  ScratchDir dir;
+  TempDir dir{"platform"};
   ASSERT_TRUE(dir.ok());
   EnvGuard env;
 
-  env.Set("NEMRA_HOME", dir / "custom/deeper");
-  EXPECT_EQ(ResolveProgramDir(), dir / "custom/deeper/");
-  EXPECT_TRUE(DirectoryExists(dir / "custom/deeper"));
-  env.Set("NEMRA_HOME", dir / "custom/");
-  EXPECT_EQ(ResolveProgramDir(), dir / "custom/") << "one trailing '/'";
+  env.Set("NEMRA_HOME", dir.File("custom/deeper"));
+  EXPECT_EQ(ResolveProgramDir(), dir.File("custom/deeper/"));
+  EXPECT_TRUE(DirectoryExists(dir.File("custom/deeper")));
+  env.Set("NEMRA_HOME", dir.File("custom/"));
+  EXPECT_EQ(ResolveProgramDir(), dir.File("custom/")) << "one trailing '/'";
 
   env.Set("NEMRA_HOME", "");
-  env.Set("XDG_DATA_HOME", dir / "xdg");
-  EXPECT_EQ(ResolveProgramDir(), dir / "xdg/nemra/");
-  EXPECT_TRUE(DirectoryExists(dir / "xdg/nemra"));
+  env.Set("XDG_DATA_HOME", dir.File("xdg"));
+  EXPECT_EQ(ResolveProgramDir(), dir.File("xdg/nemra/"));
+  EXPECT_TRUE(DirectoryExists(dir.File("xdg/nemra")));
 
   env.Unset("NEMRA_HOME");
   env.Set("XDG_DATA_HOME", "relative/not/allowed");
-  env.Set("HOME", dir / "home/");
-  EXPECT_EQ(HomeDir(), dir / "home");
-  EXPECT_EQ(ResolveProgramDir(), dir / "home/.local/share/nemra/");
-  EXPECT_TRUE(DirectoryExists(dir / "home/.local/share/nemra"));
+  env.Set("HOME", dir.File("home/"));
+  EXPECT_EQ(HomeDir(), dir.File("home"));
+  EXPECT_EQ(ResolveProgramDir(), dir.File("home/.local/share/nemra/"));
+  EXPECT_TRUE(DirectoryExists(dir.File("home/.local/share/nemra")));
 
   const std::vector<std::string> roots = DriveRoots();
   ASSERT_GE(roots.size(), 2u);
   EXPECT_EQ(roots[0], "/");
-  EXPECT_EQ(roots[1], dir / "home/");
+  EXPECT_EQ(roots[1], dir.File("home/"));
 }
 
 TEST(ProgramDir, FindResourceFilePrefersTheProgramDir) {
-  ScratchDir dir;
+  TempDir dir{"platform"};
   ASSERT_TRUE(dir.ok());
   const std::string programDir = dir.path() + "/";
   EXPECT_EQ(FindResourceFile(programDir, "no-such-resource.bin"), "");
   dir.Write("no-such-resource.bin", "local");
-  EXPECT_EQ(FindResourceFile(programDir, "no-such-resource.bin"), dir / "no-such-resource.bin");
+  EXPECT_EQ(FindResourceFile(programDir, "no-such-resource.bin"), dir.File("no-such-resource.bin"));
   EXPECT_EQ(FindResourceFile(programDir, ""), "");
 }
 
 TEST(ProgramDir, DefaultPlayerIsTheFirstExecutableOnPath) {
-  ScratchDir dir;
+  TempDir dir{"platform"};
   ASSERT_TRUE(dir.ok());
-  ASSERT_EQ(MakeAllDirectories(dir / "bin1"), 0);
-  ASSERT_EQ(MakeAllDirectories(dir / "bin2"), 0);
+  ASSERT_EQ(MakeAllDirectories(dir.File("bin1")), 0);
+  ASSERT_EQ(MakeAllDirectories(dir.File("bin2")), 0);
   const auto tool = [&](const std::string& name, mode_t mode) {
     const std::string p = dir.Write(name, "#!/bin/sh\n");
     ASSERT_EQ(chmod(p.c_str(), mode), 0);
@@ -94,9 +94,9 @@ TEST(ProgramDir, DefaultPlayerIsTheFirstExecutableOnPath) {
   tool("bin2/ffplay", 0755);
   tool("bin2/vlc", 0755);
   EnvGuard env;
-  env.Set("PATH", "::" + dir / "bin1" + ":" + dir / "bin2/");
-  EXPECT_EQ(FindDefaultPlayer(), dir / "bin2/vlc");
-  env.Set("PATH", dir / "bin1");
+  env.Set("PATH", "::" + dir.File("bin1") + ":" + dir.File("bin2/"));
+  EXPECT_EQ(FindDefaultPlayer(), dir.File("bin2/vlc"));
+  env.Set("PATH", dir.File("bin1"));
   EXPECT_EQ(FindDefaultPlayer(), "");
 }
 

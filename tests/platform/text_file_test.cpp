@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "scratch_dir.h"
+#include "support/test_paths.h"
 
 namespace nemra {
 namespace {
@@ -29,20 +29,20 @@ TEST(TextFile, ReadFirstLine) {
       {"ab\xC3\xA9" "cd\n", 4, "ab\xC3\xA9"},
       {"abc\n", 0, ""},
   };
-  ScratchDir dir;
+  TempDir dir{"platform"};
   ASSERT_TRUE(dir.ok());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.content.substr(0, 20));
     EXPECT_EQ(ReadFirstLine(dir.Write("options.txt", c.content), c.maxChars), c.line);
   }
-  EXPECT_EQ(ReadFirstLine(dir / "missing.txt", 254), std::nullopt);
+  EXPECT_EQ(ReadFirstLine(dir.File("missing.txt"), 254), std::nullopt);
   EXPECT_EQ(ReadFirstLine(dir.path(), 254), std::nullopt);
 }
 
 TEST(TextFile, WholeFileRoundTripAndLimit) {
-  ScratchDir dir;
+  TempDir dir{"platform"};
   ASSERT_TRUE(dir.ok());
-  const std::string path = dir / "MENU.TXT";
+  const std::string path = dir.File("MENU.TXT");
   std::string text(200000, 'm');
   text += "\n終わり\n";
   ASSERT_TRUE(WriteWholeFile(path, text));
@@ -52,8 +52,8 @@ TEST(TextFile, WholeFileRoundTripAndLimit) {
   EXPECT_EQ(ReadWholeFile(path, 1000), "short") << "replaced, not overwritten in place";
   ASSERT_TRUE(WriteWholeFile(path, ""));
   EXPECT_EQ(ReadWholeFile(path, 0), "");
-  EXPECT_EQ(ReadWholeFile(dir / "missing", 100), std::nullopt);
-  EXPECT_FALSE(WriteWholeFile(dir / "no/folder/x.txt", "x"));
+  EXPECT_EQ(ReadWholeFile(dir.File("missing"), 100), std::nullopt);
+  EXPECT_FALSE(WriteWholeFile(dir.File("no/folder/x.txt"), "x"));
 }
 
 TEST(TextFile, ReadsFilesWhoseSizeIsUnknown) {

@@ -1,5 +1,6 @@
 #include "support/test_paths.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -8,6 +9,9 @@
 #include <mutex>
 #include <random>
 #include <system_error>
+
+#include "platform/fs.h"
+#include "platform/text_file.h"
 
 namespace nemra {
 
@@ -78,5 +82,15 @@ TempDir::~TempDir() {
 }
 
 std::string TempDir::File(const std::string& name) const { return path_ + "/" + name; }
+
+std::string TempDir::Write(const std::string& name, std::string_view bytes) const {
+  const std::string p = File(name);
+  EXPECT_TRUE(WriteWholeFile(p, bytes)) << "cannot write " << p;
+  return p;
+}
+
+std::optional<std::string> TempDir::Read(const std::string& name) const { return ReadWholeFile(File(name), 1 << 20); }
+
+bool TempDir::Exists(const std::string& name) const { return Stat(File(name)).has_value(); }
 
 }  // namespace nemra
