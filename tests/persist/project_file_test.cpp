@@ -15,6 +15,7 @@
 #include "persist/arguments.h"
 #include "persist/block_bytes.h"
 #include "platform/text_file.h"
+#include "support/file_dialog_host.h"
 #include "support/test_paths.h"
 #include "workspace/display_text.h"
 
@@ -22,26 +23,12 @@ namespace nemra {
 namespace {
 
 using test::Bytes;
+using test::FileDialogHost;
 using test::I32At;
 using test::IsZero;
 using test::LinesOf;
 using test::ReadAll;
 using WFR = WorkspaceFileResult;
-
-// Records the file dialogs asked for, answering from the script.
-class DialogHost : public ui::HeadlessHost {
- public:
-  std::vector<ui::FileDialogRequest> opened, saved;
-  std::optional<std::string> FileOpenDialog(const ui::FileDialogRequest& request) override {
-    opened.push_back(request);
-    return HeadlessHost::FileOpenDialog(request);
-  }
-  std::optional<std::string> FileSaveDialog(const ui::FileDialogRequest& request) override {
-    saved.push_back(request);
-    return HeadlessHost::FileOpenDialog(request);  // the base's save answers through the open dialog
-  }
-  void Choose(const std::string& path) { fileDialogAnswers.push_back(path); }
-};
 
 std::string ProjectBytes(const Session& s) { return Bytes(&s.project(), sizeof(ProjectBlock)); }
 
@@ -139,7 +126,7 @@ TEST(ProjectFile, SavedAndOpenedAfterARestartGivesTheSameBlockLinesAndViews) {
   Worked f;
   TempDir dir{"persist"};
   const std::string path = dir.File("work.prj");
-  DialogHost saver;
+  FileDialogHost saver;
   saver.Choose(path);
   ASSERT_EQ(SaveProject(f.session, saver), WFR::kOk);
   EXPECT_EQ(FieldText(f.session.project().PrjFName), path);
@@ -152,7 +139,7 @@ TEST(ProjectFile, SavedAndOpenedAfterARestartGivesTheSameBlockLinesAndViews) {
   Session fresh;
   FreshStart(fresh);
   ASSERT_EQ(fresh.project().ExtendMode, 0);
-  DialogHost opener;
+  FileDialogHost opener;
   opener.Choose(path);
   int refreshed = 0;
   std::string contentsSizeShown;
@@ -183,7 +170,7 @@ TEST(ProjectFile, SavedAndOpenedAfterARestartGivesTheSameBlockLinesAndViews) {
   EXPECT_EQ(opener.opened[0].defaultName, "*.prj");
 
   // The next dialog starts where the project is.
-  DialogHost again;
+  FileDialogHost again;
   EXPECT_EQ(SaveProject(fresh, again), WFR::kCancelled);
   ASSERT_EQ(again.saved.size(), 1u);
   EXPECT_EQ(again.saved[0].initialDir, dir.Dir());
@@ -212,7 +199,7 @@ TEST(ProjectFile, TimeListsAndOtherVersionsAreRefusedWithNothingChanged) {
   const std::string before = ProjectBytes(s);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    DialogHost host;
+    FileDialogHost host;
     host.Choose(dir.File(c.file));
     const WFR result = c.asProject ? OpenProject(s, host, {}) : OpenTimeList(s, host);
     EXPECT_NE(result, WFR::kOk);
@@ -247,7 +234,7 @@ TEST(ProjectFile, AFileCutShortLeavesTheWholeProjectZeroedOnceTheBlockWasReached
     Worked g;
     const std::string before = ProjectBytes(g.session);
     dir.Write("cut.prj", image.substr(0, cut));
-    DialogHost host;
+    FileDialogHost host;
     host.Choose(dir.File("cut.prj"));
     int refreshed = 0;
     EXPECT_EQ(OpenProject(g.session, host, [&] { ++refreshed; }), WFR::kReadError);
@@ -322,7 +309,7 @@ TEST(ProjectFile, ContentsOutsideTheTablesAreRefusedAsAbnormal) {
     ASSERT_EQ(WriteProjectFile(dir.File("changed.prj"), *prj, f.session.lines), WFR::kOk);
     Session s;
     FreshStart(s);
-    DialogHost host;
+    FileDialogHost host;
     host.Choose(dir.File("changed.prj"));
     EXPECT_EQ(OpenProject(s, host, {}), c.result);
     if (c.result == WFR::kOk) {
@@ -341,7 +328,7 @@ TEST(ProjectFile, CommandsStopWhenBusyAndReportFilesTheyCannotUse) {
   Worked f;
   TempDir dir{"persist"};
   f.session.Busy = 1;
-  DialogHost busy;
+  FileDialogHost busy;
   busy.Choose(dir.File("x.prj"));
   int refreshed = 0;
   EXPECT_EQ(SaveProject(f.session, busy), WFR::kBusy);
@@ -362,7 +349,7 @@ TEST(ProjectFile, CommandsStopWhenBusyAndReportFilesTheyCannotUse) {
   const std::string before = ProjectBytes(f.session);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    DialogHost host;
+    FileDialogHost host;
     host.Choose(c.path);
     EXPECT_NE(c.save ? SaveProject(f.session, host) : OpenProject(f.session, host, {}), WFR::kOk);
     ASSERT_EQ(host.messages.size(), 1u);

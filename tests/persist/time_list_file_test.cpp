@@ -16,6 +16,7 @@
 #include "persist/block_bytes.h"
 #include "platform/fs.h"
 #include "platform/text_file.h"
+#include "support/file_dialog_host.h"
 #include "support/test_paths.h"
 #include "workspace/display_text.h"
 
@@ -23,27 +24,12 @@ namespace nemra {
 namespace {
 
 using test::Bytes;
+using test::FileDialogHost;
 using test::I32At;
 using test::IsZero;
 using test::LinesOf;
 using test::ReadAll;
 using WFR = WorkspaceFileResult;
-
-// Records the file dialogs asked for, answering from the script.
-class DialogHost : public ui::HeadlessHost {
- public:
-  std::vector<ui::FileDialogRequest> opened, saved;
-  std::optional<std::string> FileOpenDialog(const ui::FileDialogRequest& request) override {
-    opened.push_back(request);
-    return HeadlessHost::FileOpenDialog(request);
-  }
-  std::optional<std::string> FileSaveDialog(const ui::FileDialogRequest& request) override {
-    saved.push_back(request);
-    return HeadlessHost::FileOpenDialog(request);  // the base's save answers through the open dialog
-  }
-  void Choose(const std::string& path) { fileDialogAnswers.push_back(path); }
-};
-
 
 // A session holding the dvdauthor title set as the loader leaves it, marks moved inwards.
 struct Loaded : LoadFixture {
@@ -95,7 +81,7 @@ TEST(TimeListFile, WritesMagicBlockAndLinesAtTheirOffsets) {
 TEST(TimeListFile, SavedAndOpenedInAFreshSessionGivesTheSameBlockLinesAndLabels) {
   Loaded f;
   TempDir dir{"persist"};
-  DialogHost saver;
+  FileDialogHost saver;
   const std::string path = dir.File("dvd43.tim");
   saver.Choose(path);
   ASSERT_EQ(SaveTimeList(f.session, saver), WFR::kOk);
@@ -109,7 +95,7 @@ TEST(TimeListFile, SavedAndOpenedInAFreshSessionGivesTheSameBlockLinesAndLabels)
   SetWorkspaceDefaults(fresh);
   fresh.contents().DC_TitleNum = 1;  // the DVD Contents and IlvFound are not the time list's
   fresh.project().IlvFound = 1;
-  DialogHost opener;
+  FileDialogHost opener;
   opener.Choose(path);
   ASSERT_EQ(OpenTimeList(fresh, opener), WFR::kOk);
   EXPECT_TRUE(opener.messages.empty());
@@ -127,7 +113,7 @@ TEST(TimeListFile, DialogsStartInTheProgramFolderThenWhereTheLastTimeListWas) {
   Loaded f;
   TempDir dir{"persist"};
   f.session.programDir = dir.Dir();
-  DialogHost host;
+  FileDialogHost host;
   host.Choose(dir.File("b.tim"));
   ASSERT_EQ(SaveTimeList(f.session, host), WFR::kOk);
   host.Choose(dir.File("b.tim"));
@@ -153,7 +139,7 @@ TEST(TimeListFile, NothingLoadedSavesAnEmptyListThatOpensEmpty) {
   EXPECT_EQ(ReadAll(path).size(), 1612228u);
 
   Loaded f;
-  DialogHost host;
+  FileDialogHost host;
   host.Choose(path);
   ASSERT_EQ(OpenTimeList(f.session, host), WFR::kOk);
   EXPECT_EQ(f.session.timeList().TL_VobuNum, 0);
@@ -186,7 +172,7 @@ TEST(TimeListFile, AnotherKindOrVersionIsRefusedWithNothingChanged) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.magic);
     dir.Write("other.tim", std::string(c.magic) + image.substr(16));
-    DialogHost host;
+    FileDialogHost host;
     host.Choose(dir.File("other.tim"));
     EXPECT_EQ(OpenTimeList(f.session, host), c.result);
     ASSERT_EQ(host.messages.size(), 1u);
@@ -230,7 +216,7 @@ TEST(TimeListFile, AFileCutShortLeavesTheBlockZeroedOnceTheBlockWasReached) {
 
   // Through the command: the message, and labels that follow the emptied block.
   dir.Write("cut.tim", image.substr(0, 100000));
-  DialogHost host;
+  FileDialogHost host;
   host.Choose(dir.File("cut.tim"));
   EXPECT_EQ(OpenTimeList(f.session, host), WFR::kReadError);
   ASSERT_EQ(host.messages.size(), 1u);
@@ -297,7 +283,7 @@ TEST(TimeListFile, BlockValuesOutsideTheTablesAreRefusedAsAbnormal) {
     c.change(*tl);
     dir.Write("changed.tim", FileImage(*tl, text));
     Loaded g;
-    DialogHost host;
+    FileDialogHost host;
     host.Choose(dir.File("changed.tim"));
     EXPECT_EQ(OpenTimeList(g.session, host), c.result);
     if (c.result == WFR::kOk) {
@@ -367,7 +353,7 @@ TEST(TimeListFile, CommandsStopWhenBusyCancelledOrThePathCannotBeUsed) {
   const std::string before = Bytes(&f.session.timeList(), sizeof(TimeListBlock));
 
   f.session.Busy = 1;
-  DialogHost busy;
+  FileDialogHost busy;
   busy.Choose(dir.File("x.tim"));
   EXPECT_EQ(SaveTimeList(f.session, busy), WFR::kBusy);
   EXPECT_EQ(OpenTimeList(f.session, busy), WFR::kBusy);
@@ -375,7 +361,7 @@ TEST(TimeListFile, CommandsStopWhenBusyCancelledOrThePathCannotBeUsed) {
   EXPECT_FALSE(dir.Exists("x.tim"));
   f.session.Busy = 0;
 
-  DialogHost cancel;  // no answer scripted: the dialog is cancelled
+  FileDialogHost cancel;  // no answer scripted: the dialog is cancelled
   EXPECT_EQ(SaveTimeList(f.session, cancel), WFR::kCancelled);
   EXPECT_EQ(OpenTimeList(f.session, cancel), WFR::kCancelled);
   EXPECT_TRUE(cancel.messages.empty());
@@ -401,7 +387,7 @@ TEST(TimeListFile, CommandsStopWhenBusyCancelledOrThePathCannotBeUsed) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetFieldText(f.session.project().TimFName, "/earlier/list.tim");
-    DialogHost host;
+    FileDialogHost host;
     host.Choose(c.path);
     EXPECT_EQ(c.save ? SaveTimeList(f.session, host) : OpenTimeList(f.session, host), c.result);
     ASSERT_EQ(host.messages.size(), 1u);
@@ -417,7 +403,7 @@ TEST(TimeListFile, CommandsStopWhenBusyCancelledOrThePathCannotBeUsed) {
 TEST(TimeListFile, ASaveOntoADeviceIsRefused) {
   if (!Stat("/dev/full")) GTEST_SKIP() << "no /dev/full";
   Loaded f;
-  DialogHost host;
+  FileDialogHost host;
   host.Choose("/dev/full");
   EXPECT_EQ(SaveTimeList(f.session, host), WFR::kCannotCreate);
   ASSERT_EQ(host.messages.size(), 1u);
