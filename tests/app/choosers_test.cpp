@@ -212,7 +212,7 @@ TEST(ChooserLayout, ControlsAndTextsOfBothFormsFit) {
     EXPECT_EQ(d->Find(ui::kIdCancel)->text, "ｷｬﾝｾﾙ(&C)");
     EXPECT_EQ(d->Find(d->rootButtonId())->text, "&\\:");
   }
-  EXPECT_EQ(folderChooser.Find(104)->kind, ui::ControlKind::PushButton);
+  EXPECT_EQ(folderChooser.Find(kFolderChooserRootId)->kind, ui::ControlKind::PushButton);
   EXPECT_EQ(fileChooser.Find(kChooserFilesId)->kind, ui::ControlKind::ListBox);
 }
 

@@ -26,17 +26,17 @@ void Click(ui::Dialog& d, int id) { ASSERT_TRUE(d.Dispatch(id, Notify::Clicked))
 // Opens the attribute dialog with the VTSI check on, `path` and chain `chain`.
 std::unique_ptr<D> VtsiDialog(AttFixture& f, const std::string& path, const std::string& chain) {
   auto d = std::make_unique<D>(f.session, f.host, f.chooser);
-  d->Get(108).checked = 1;
-  d->Dispatch(108, Notify::Clicked);
-  d->Get(106).text = path;
-  d->Get(130).text = chain;
+  d->Get(D::kIdVtsiEnable).checked = 1;
+  d->Dispatch(D::kIdVtsiEnable, Notify::Clicked);
+  d->Get(D::kIdVtsiPath).text = path;
+  d->Get(D::kIdChainNo).text = chain;
   return d;
 }
 
 TEST(AttChooser, BrowseListsTitleSetFilesAndReplacesThePath) {
   AttFixture f;
   D d(f.session, f.host, f.chooser);
-  d.Get(106).text = test::Dvd43Ifo();
+  d.Get(D::kIdVtsiPath).text = test::Dvd43Ifo();
   std::string folder;
   std::vector<std::string> files;
   bool pick = true;
@@ -51,17 +51,17 @@ TEST(AttChooser, BrowseListsTitleSetFilesAndReplacesThePath) {
     chooser->Dispatch(pick ? ui::kIdOk : ui::kIdCancel, Notify::Clicked);
     return 0;
   };
-  d.Get(108).checked = 1;
+  d.Get(D::kIdVtsiEnable).checked = 1;
   d.ApplyEnabling();
-  Click(d, 107);
+  Click(d, D::kIdVtsiBrowse);
   EXPECT_EQ(folder, TestData("dvd43/VIDEO_TS/"));
   EXPECT_EQ(files, std::vector<std::string>{"VTS_01_0.IFO"});  // not VIDEO_TS.IFO or the VOB
-  EXPECT_EQ(d.Get(106).text, folder + "VTS_01_0.IFO");
+  EXPECT_EQ(d.Get(D::kIdVtsiPath).text, folder + "VTS_01_0.IFO");
 
   pick = false;
-  d.Get(106).text = test::Dvd169Ifo();
-  Click(d, 107);
-  EXPECT_EQ(d.Get(106).text, test::Dvd169Ifo());
+  d.Get(D::kIdVtsiPath).text = test::Dvd169Ifo();
+  Click(d, D::kIdVtsiBrowse);
+  EXPECT_EQ(d.Get(D::kIdVtsiPath).text, test::Dvd169Ifo());
   EXPECT_TRUE(f.host.messages.empty());
 }
 
@@ -143,19 +143,19 @@ TEST(PgcInfDialog, ChosenFromTheAttributeDialogIntoTheChainField) {
     return 0;
   };
   answer = ui::kIdCancel;
-  Click(*d, 134);
-  EXPECT_EQ(d->Get(130).text, "2");
+  Click(*d, D::kIdPgcInfo);
+  EXPECT_EQ(d->Get(D::kIdChainNo).text, "2");
   answer = ui::kIdOk;
-  Click(*d, 134);
+  Click(*d, D::kIdPgcInfo);
   EXPECT_EQ(opened, 2);
-  EXPECT_EQ(d->Get(130).text, "3");
+  EXPECT_EQ(d->Get(D::kIdChainNo).text, "3");
   EXPECT_TRUE(f.host.messages.empty());
 
   // Reading errors show their message and open nothing.
-  d->Get(106).text = "";
-  Click(*d, 134);
-  d->Get(106).text = f.dir.File("VTS_05_0.IFO");
-  Click(*d, 134);
+  d->Get(D::kIdVtsiPath).text = "";
+  Click(*d, D::kIdPgcInfo);
+  d->Get(D::kIdVtsiPath).text = f.dir.File("VTS_05_0.IFO");
+  Click(*d, D::kIdPgcInfo);
   EXPECT_EQ(opened, 2);
   ASSERT_EQ(f.host.messages.size(), 2u);
   EXPECT_EQ(f.host.messages[0].text, "VTSIファイルが指定されていません.");
@@ -225,7 +225,7 @@ TEST(SelectAcDialog, MarksAndStore) {
     s->Dispatch(ui::kIdOk, Notify::Clicked);
     return 0;
   };
-  Click(*d, 151);
+  Click(*d, D::kIdSelectStreams);
   const ContentsTables& dc = f.session.contents();
   const std::vector<uint8_t> audio(dc.DC_A_Use[0], dc.DC_A_Use[0] + 8);
   EXPECT_EQ(audio, (std::vector<uint8_t>{0, 1, 1, 0, 1, 0, 1, 0}));
@@ -252,7 +252,7 @@ TEST(SelectAcDialog, AllOffThenCancelStoresNothingAndAnInvalidChainFallsBackToOn
     dialog.Dispatch(ui::kIdCancel, Notify::Clicked);
     return 0;
   };
-  Click(*d, 151);
+  Click(*d, D::kIdSelectStreams);
   EXPECT_EQ(opened, 1);
   ASSERT_EQ(f.host.messages.size(), 1u);
   EXPECT_EQ(f.host.messages[0].text, "有効なﾌﾟﾛｸﾞﾗﾑﾁｪｲﾝ番号ではありません（有効値：1～1）.\n１に変更します.");

@@ -47,43 +47,48 @@ TEST(AttSetDialog, EveryControlWithItsTextKindAndVisibility) {
   };
   const ControlKind R = ControlKind::RadioButton, C = ControlKind::CheckBox, B = ControlKind::PushButton;
   std::vector<Expected> expected = {
-      {101, R, "4:3", true},
-      {102, R, "16:9", true},
-      {148, R, "D1", true},
-      {149, R, "Half D1", true},
-      {150, R, "自動検出", true},
-      {108, C, "VTSI情報(VTS_##_0.IFO)に合わせる（ｱｽﾍﾟｸﾄ比＋音声＋字幕）", true},
-      {106, ControlKind::Edit, "", true},
-      {107, B, "参照(&R)...", true},
-      {130, ControlKind::Edit, "1", true},
-      {134, B, "PGC情報(&P)...", true},
-      {141, C, "音声情報を１個に限定", false},
-      {142, C, "字幕情報を１個に限定", false},
-      {125, ControlKind::ComboBox, "", false},
-      {129, ControlKind::ComboBox, "", false},
-      {151, B, "間引き...", false},
-      {127, C, "禁止操作を解除", true},
-      {126, C, "ｲﾝﾀｰﾘｰﾌﾞを排除", false},
-      {138, C, "VOB/ｾﾙIDを更新", true},
-      {146, R, "VOB優先", true},
-      {147, R, "ｾﾙ優先", true},
-      {152, R, "自動", true},
-      {139, C, "VOBUﾎﾟｲﾝﾀ更新", true},
-      {140, C, "ｼｰﾑﾚｽで強行(危険)", true},
-      {143, C, "ﾃﾞｨｽｸを自動的に再生", true},
-      {145, C, "画像の乱れを軽減", true},
-      {128, C, "ﾘｰｼﾞｮﾝNo. ALL", true},
-      {124, C, "全ﾀｲﾄﾙ共通", true},
-      {135, R, "次のﾀｲﾄﾙを連続再生", true},
-      {144, R, "ｴﾝﾄﾞﾚｽ再生", true},
-      {136, R, "ﾀｲﾄﾙ毎に再生終了", true},
-      {137, R, "ﾀｲﾄﾙ内ﾘﾋﾟｰﾄ", true},
-      {1, ControlKind::DefPushButton, "設定(&S)", true},
-      {2, B, "ｷｬﾝｾﾙ(&C)", true},
+      {D::kIdAspect43, R, "4:3", true},
+      {D::kIdAspect169, R, "16:9", true},
+      {D::kIdResD1, R, "D1", true},
+      {D::kIdResHalfD1, R, "Half D1", true},
+      {D::kIdResAuto, R, "自動検出", true},
+      {D::kIdVtsiEnable, C, "VTSI情報(VTS_##_0.IFO)に合わせる（ｱｽﾍﾟｸﾄ比＋音声＋字幕）", true},
+      {D::kIdVtsiPath, ControlKind::Edit, "", true},
+      {D::kIdVtsiBrowse, B, "参照(&R)...", true},
+      {D::kIdChainNo, ControlKind::Edit, "1", true},
+      {D::kIdPgcInfo, B, "PGC情報(&P)...", true},
+      {D::kIdFirstAudioOnly, C, "音声情報を１個に限定", false},
+      {D::kIdFirstSubpOnly, C, "字幕情報を１個に限定", false},
+      {D::kIdAudioPriority, ControlKind::ComboBox, "", false},
+      {D::kIdSubpPriority, ControlKind::ComboBox, "", false},
+      {D::kIdSelectStreams, B, "間引き...", false},
+      {D::kIdFreeOp, C, "禁止操作を解除", true},
+      {D::kIdSkipIlv, C, "ｲﾝﾀｰﾘｰﾌﾞを排除", false},
+      {D::kIdVobCellRenumber, C, "VOB/ｾﾙIDを更新", true},
+      {D::kIdVobFirst, R, "VOB優先", true},
+      {D::kIdCellFirst, R, "ｾﾙ優先", true},
+      {D::kIdVobCellAuto, R, "自動", true},
+      {D::kIdVobuPointer, C, "VOBUﾎﾟｲﾝﾀ更新", true},
+      {D::kIdSeamless, C, "ｼｰﾑﾚｽで強行(危険)", true},
+      {D::kIdFirstPlay, C, "ﾃﾞｨｽｸを自動的に再生", true},
+      {D::kIdBrokenLink, C, "画像の乱れを軽減", true},
+      {D::kIdRegionAll, C, "ﾘｰｼﾞｮﾝNo. ALL", true},
+      {D::kIdAllSet, C, "全ﾀｲﾄﾙ共通", true},
+      {D::kIdSeriesNext, R, "次のﾀｲﾄﾙを連続再生", true},
+      {D::kIdSeriesEndless, R, "ｴﾝﾄﾞﾚｽ再生", true},
+      {D::kIdSeriesStop, R, "ﾀｲﾄﾙ毎に再生終了", true},
+      {D::kIdSeriesRepeat, R, "ﾀｲﾄﾙ内ﾘﾋﾟｰﾄ", true},
+      {ui::kIdOk, ControlKind::DefPushButton, "設定(&S)", true},
+      {ui::kIdCancel, B, "ｷｬﾝｾﾙ(&C)", true},
   };
-  const int enable[3] = {103, 104, 105}, pcm[3] = {131, 132, 133}, dolby[3] = {109, 114, 119},
-            mpeg[3] = {153, 154, 155}, d51[3] = {110, 115, 120}, dts[3] = {111, 116, 121}, jp[3] = {112, 117, 122},
-            en[3] = {113, 118, 123};
+  const auto& enable = D::kIdAudioEnable;
+  const auto& pcm = D::kIdAudioPcm;
+  const auto& dolby = D::kIdAudioDolby2;
+  const auto& mpeg = D::kIdAudioMpeg1;
+  const auto& d51 = D::kIdAudioDolby51;
+  const auto& dts = D::kIdAudioDts51;
+  const auto& jp = D::kIdAudioJapanese;
+  const auto& en = D::kIdAudioEnglish;
   const char* enableText[3] = {"音声１有効", "音声２有効", "音声３有効"};
   for (int i = 0; i < 3; ++i) {
     expected.push_back({enable[i], C, enableText[i], true});
@@ -116,12 +121,12 @@ TEST(AttSetDialog, EveryControlWithItsTextKindAndVisibility) {
             (std::vector<std::string>{"< ﾏﾆｭｱﾙ設定 > ", "<ｱｽﾍﾟｸﾄ比>", "<解像度>", "<音声>", "< IFO流用(通常) >",
                                       "番目のﾌﾟﾛｸﾞﾗﾑﾁｪｲﾝに合わせる（通常１）", "<全ﾀｲﾄﾙに影響>"}));
 
-  const std::vector<std::string>& audio = d.Get(125).items;
+  const std::vector<std::string>& audio = d.Get(D::kIdAudioPriority).items;
   ASSERT_EQ(audio.size(), 8u);
   EXPECT_EQ(audio.front(), "第１音声優先(通常)");
   EXPECT_EQ(audio[1], "第２音声優先");
   EXPECT_EQ(audio.back(), "第８音声優先");
-  const std::vector<std::string>& subp = d.Get(129).items;
+  const std::vector<std::string>& subp = d.Get(D::kIdSubpPriority).items;
   ASSERT_EQ(subp.size(), 32u);
   EXPECT_EQ(subp.front(), "第１字幕優先(通常)");
   EXPECT_EQ(subp[8], "第９字幕優先");
@@ -150,16 +155,16 @@ TEST(AttSetDialog, LayoutOfTheVisibleControlsAndHiddenOnesOutside) {
 // their stream; the groups run as the renderer forms them (from a groupStart button).
 TEST(AttSetDialog, RadioGroups) {
   const std::vector<std::vector<int>> groups = {
-      {101, 102},
-      {148, 149, 150},
-      {131, 109, 153, 110, 111},
-      {112, 113},
-      {132, 114, 154, 115, 116},
-      {117, 118},
-      {133, 119, 155, 120, 121},
-      {122, 123},
-      {146, 147, 152},
-      {135, 144, 136, 137},
+      {D::kIdAspect43, D::kIdAspect169},
+      {D::kIdResD1, D::kIdResHalfD1, D::kIdResAuto},
+      {D::kIdAudioPcm[0], D::kIdAudioDolby2[0], D::kIdAudioMpeg1[0], D::kIdAudioDolby51[0], D::kIdAudioDts51[0]},
+      {D::kIdAudioJapanese[0], D::kIdAudioEnglish[0]},
+      {D::kIdAudioPcm[1], D::kIdAudioDolby2[1], D::kIdAudioMpeg1[1], D::kIdAudioDolby51[1], D::kIdAudioDts51[1]},
+      {D::kIdAudioJapanese[1], D::kIdAudioEnglish[1]},
+      {D::kIdAudioPcm[2], D::kIdAudioDolby2[2], D::kIdAudioMpeg1[2], D::kIdAudioDolby51[2], D::kIdAudioDts51[2]},
+      {D::kIdAudioJapanese[2], D::kIdAudioEnglish[2]},
+      {D::kIdVobFirst, D::kIdCellFirst, D::kIdVobCellAuto},
+      {D::kIdSeriesNext, D::kIdSeriesEndless, D::kIdSeriesStop, D::kIdSeriesRepeat},
   };
   AttFixture f;
   D d(f.session, f.host, f.chooser);
@@ -196,8 +201,13 @@ TEST(AttSetDialog, OpensWithTheStatesOfTheCurrentTitle) {
   const LoadCase cases[] = {
       {"start-up values",
        nullptr,
-       {101, 150, 103, 109, 112, 114, 117, 119, 122, 127, 138, 146, 139, 143, 135},
-       {102, 148, 149, 104, 105, 131, 153, 110, 111, 113, 108, 141, 142, 126, 147, 152, 140, 145, 128, 124}},
+       {D::kIdAspect43, D::kIdResAuto, D::kIdAudioEnable[0], D::kIdAudioDolby2[0], D::kIdAudioJapanese[0],
+        D::kIdAudioDolby2[1], D::kIdAudioJapanese[1], D::kIdAudioDolby2[2], D::kIdAudioJapanese[2], D::kIdFreeOp,
+        D::kIdVobCellRenumber, D::kIdVobFirst, D::kIdVobuPointer, D::kIdFirstPlay, D::kIdSeriesNext},
+       {D::kIdAspect169,   D::kIdResD1,          D::kIdResHalfD1,       D::kIdAudioEnable[1], D::kIdAudioEnable[2],
+        D::kIdAudioPcm[0], D::kIdAudioMpeg1[0],  D::kIdAudioDolby51[0], D::kIdAudioDts51[0],  D::kIdAudioEnglish[0],
+        D::kIdVtsiEnable,  D::kIdFirstAudioOnly, D::kIdFirstSubpOnly,   D::kIdSkipIlv,        D::kIdCellFirst,
+        D::kIdVobCellAuto, D::kIdSeamless,       D::kIdBrokenLink,      D::kIdRegionAll,      D::kIdAllSet}},
       {"every other value",
        [](ContentsTables& dc, int t) {
          dc.DC_Aspect[t] = 1;
@@ -223,8 +233,13 @@ TEST(AttSetDialog, OpensWithTheStatesOfTheCurrentTitle) {
          dc.DC_AllSet = 1;
          dc.DC_TitleSeries = 9;
        },
-       {102, 149, 103, 110, 113, 116, 118, 105, 155, 122, 108, 141, 142, 126, 152, 140, 145, 128, 124, 137},
-       {101, 148, 150, 131, 109, 104, 138, 127, 139, 143, 146, 147, 135},
+       {D::kIdAspect169,     D::kIdResHalfD1,       D::kIdAudioEnable[0], D::kIdAudioDolby51[0], D::kIdAudioEnglish[0],
+        D::kIdAudioDts51[1], D::kIdAudioEnglish[1], D::kIdAudioEnable[2], D::kIdAudioMpeg1[2],   D::kIdAudioJapanese[2],
+        D::kIdVtsiEnable,    D::kIdFirstAudioOnly,  D::kIdFirstSubpOnly,  D::kIdSkipIlv,         D::kIdVobCellAuto,
+        D::kIdSeamless,      D::kIdBrokenLink,      D::kIdRegionAll,      D::kIdAllSet,          D::kIdSeriesRepeat},
+       {D::kIdAspect43, D::kIdResD1, D::kIdResAuto, D::kIdAudioPcm[0], D::kIdAudioDolby2[0], D::kIdAudioEnable[1],
+        D::kIdVobCellRenumber, D::kIdFreeOp, D::kIdVobuPointer, D::kIdFirstPlay, D::kIdVobFirst, D::kIdCellFirst,
+        D::kIdSeriesNext},
        "/media/dvd/VIDEO_TS/VTS_02_0.IFO",
        "12",
        7,
@@ -237,12 +252,16 @@ TEST(AttSetDialog, OpensWithTheStatesOfTheCurrentTitle) {
          dc.DC_TitleSeries = 1;
          dc.DC_A_Priority[t] = 8;  // no such entry
        },
-       {150, 153, 138, 147, 144},
-       {103, 131, 109, 110, 111, 146, 152, 135},
+       {D::kIdResAuto, D::kIdAudioMpeg1[0], D::kIdVobCellRenumber, D::kIdCellFirst, D::kIdSeriesEndless},
+       {D::kIdAudioEnable[0], D::kIdAudioPcm[0], D::kIdAudioDolby2[0], D::kIdAudioDolby51[0], D::kIdAudioDts51[0],
+        D::kIdVobFirst, D::kIdVobCellAuto, D::kIdSeriesNext},
        "",
        "1",
        -1},
-      {"stop after each title", [](ContentsTables& dc, int) { dc.DC_TitleSeries = 2; }, {136}, {135, 144, 137}},
+      {"stop after each title",
+       [](ContentsTables& dc, int) { dc.DC_TitleSeries = 2; },
+       {D::kIdSeriesStop},
+       {D::kIdSeriesNext, D::kIdSeriesEndless, D::kIdSeriesRepeat}},
   };
   for (const LoadCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -254,18 +273,29 @@ TEST(AttSetDialog, OpensWithTheStatesOfTheCurrentTitle) {
     D d(f.session, f.host, f.chooser);
     for (int id : c.checked) EXPECT_TRUE(Checked(d, id)) << id;
     for (int id : c.unchecked) EXPECT_FALSE(Checked(d, id)) << id;
-    EXPECT_EQ(d.Get(106).text, c.path);
-    EXPECT_EQ(d.Get(130).text, c.chain);
-    EXPECT_EQ(d.Get(125).selection, c.audioPriority);
-    EXPECT_EQ(d.Get(129).selection, c.subpPriority);
+    EXPECT_EQ(d.Get(D::kIdVtsiPath).text, c.path);
+    EXPECT_EQ(d.Get(D::kIdChainNo).text, c.chain);
+    EXPECT_EQ(d.Get(D::kIdAudioPriority).selection, c.audioPriority);
+    EXPECT_EQ(d.Get(D::kIdSubpPriority).selection, c.subpPriority);
   }
 }
 
 TEST(AttSetDialog, EnablingRuleFollowsTheVtsiCheck) {
-  const std::vector<int> manual = {101, 102, 148, 149, 150, 103, 104, 105, 131, 132, 133, 109, 114, 119, 110,
-                                   115, 120, 111, 116, 121, 153, 154, 155, 112, 117, 122, 113, 118, 123};
-  const std::vector<int> vtsi = {106, 107, 130, 134, 141, 142, 151};
-  const std::vector<int> others = {108, 125, 129, 127, 126, 138, 146, 139, 140, 143, 124, 135, 1, 2};
+  const std::vector<int> manual = {
+      D::kIdAspect43,         D::kIdAspect169,        D::kIdResD1,           D::kIdResHalfD1,
+      D::kIdResAuto,          D::kIdAudioEnable[0],   D::kIdAudioEnable[1],  D::kIdAudioEnable[2],
+      D::kIdAudioPcm[0],      D::kIdAudioPcm[1],      D::kIdAudioPcm[2],     D::kIdAudioDolby2[0],
+      D::kIdAudioDolby2[1],   D::kIdAudioDolby2[2],   D::kIdAudioDolby51[0], D::kIdAudioDolby51[1],
+      D::kIdAudioDolby51[2],  D::kIdAudioDts51[0],    D::kIdAudioDts51[1],   D::kIdAudioDts51[2],
+      D::kIdAudioMpeg1[0],    D::kIdAudioMpeg1[1],    D::kIdAudioMpeg1[2],   D::kIdAudioJapanese[0],
+      D::kIdAudioJapanese[1], D::kIdAudioJapanese[2], D::kIdAudioEnglish[0], D::kIdAudioEnglish[1],
+      D::kIdAudioEnglish[2]};
+  const std::vector<int> vtsi = {D::kIdVtsiPath,       D::kIdVtsiBrowse,    D::kIdChainNo,      D::kIdPgcInfo,
+                                 D::kIdFirstAudioOnly, D::kIdFirstSubpOnly, D::kIdSelectStreams};
+  const std::vector<int> others = {D::kIdVtsiEnable, D::kIdAudioPriority,   D::kIdSubpPriority, D::kIdFreeOp,
+                                   D::kIdSkipIlv,    D::kIdVobCellRenumber, D::kIdVobFirst,     D::kIdVobuPointer,
+                                   D::kIdSeamless,   D::kIdFirstPlay,       D::kIdAllSet,       D::kIdSeriesNext,
+                                   ui::kIdOk,        ui::kIdCancel};
   auto expect = [&](const ui::Dialog& d, bool vtsiOn) {
     for (int id : manual) EXPECT_EQ(d.Find(id)->enabled, !vtsiOn) << id;
     for (int id : vtsi) EXPECT_EQ(d.Find(id)->enabled, vtsiOn) << id;
@@ -275,9 +305,9 @@ TEST(AttSetDialog, EnablingRuleFollowsTheVtsiCheck) {
   {
     D d(f.session, f.host, f.chooser);
     expect(d, false);
-    SetCheck(d, 108, true);
+    SetCheck(d, D::kIdVtsiEnable, true);
     expect(d, true);
-    SetCheck(d, 108, false);
+    SetCheck(d, D::kIdVtsiEnable, false);
     expect(d, false);
   }
   f.session.contents().DC_VtsiEnable[0] = 1;
@@ -289,9 +319,14 @@ TEST(AttSetDialog, AudioDataFromTheRadios) {
   struct Coding {
     int ids[3];
     int value;
-  } codings[] = {
-      {{131, 132, 133}, 0}, {{109, 114, 119}, 1}, {{110, 115, 120}, 2}, {{111, 116, 121}, 3}, {{153, 154, 155}, 4}};
-  const int enable[3] = {103, 104, 105}, jp[3] = {112, 117, 122}, en[3] = {113, 118, 123};
+  } codings[] = {{{D::kIdAudioPcm[0], D::kIdAudioPcm[1], D::kIdAudioPcm[2]}, 0},
+                 {{D::kIdAudioDolby2[0], D::kIdAudioDolby2[1], D::kIdAudioDolby2[2]}, 1},
+                 {{D::kIdAudioDolby51[0], D::kIdAudioDolby51[1], D::kIdAudioDolby51[2]}, 2},
+                 {{D::kIdAudioDts51[0], D::kIdAudioDts51[1], D::kIdAudioDts51[2]}, 3},
+                 {{D::kIdAudioMpeg1[0], D::kIdAudioMpeg1[1], D::kIdAudioMpeg1[2]}, 4}};
+  const auto& enable = D::kIdAudioEnable;
+  const auto& jp = D::kIdAudioJapanese;
+  const auto& en = D::kIdAudioEnglish;
   for (const Coding& coding : codings)
     for (bool english : {false, true})
       for (bool on : {false, true}) {
@@ -302,7 +337,7 @@ TEST(AttSetDialog, AudioDataFromTheRadios) {
           Click(d, coding.ids[i]);
           Click(d, english ? en[i] : jp[i]);
         }
-        Click(d, 1);
+        Click(d, ui::kIdOk);
         ASSERT_TRUE(d.Ended());
         const int expected = (on ? 0x80 : 0) | coding.value << 4 | (english ? 1 : 0);
         for (int i = 0; i < 3; ++i)
@@ -334,23 +369,23 @@ TEST(AttSetDialog, ConfirmByHandStoresEveryControl) {
   dc.DC_SkipIlv[t] = 1;
 
   D d(f.session, f.host, f.chooser);
-  SetCheck(d, 108, false);
-  d.Get(106).text = "/new/VTS_01_0.IFO";
-  d.Get(130).text = "5";
-  Click(d, 102);
-  Click(d, 148);
-  d.Get(141).checked = 1;
-  d.Get(125).selection = 3;
-  d.Get(127).checked = 0;
-  d.Get(138).checked = 0;
-  Click(d, 147);
-  d.Get(139).checked = 0;
-  d.Get(140).checked = 1;
-  d.Get(143).checked = 0;
-  d.Get(145).checked = 1;
-  d.Get(128).checked = 1;
-  Click(d, 136);
-  Click(d, 1);
+  SetCheck(d, D::kIdVtsiEnable, false);
+  d.Get(D::kIdVtsiPath).text = "/new/VTS_01_0.IFO";
+  d.Get(D::kIdChainNo).text = "5";
+  Click(d, D::kIdAspect169);
+  Click(d, D::kIdResD1);
+  d.Get(D::kIdFirstAudioOnly).checked = 1;
+  d.Get(D::kIdAudioPriority).selection = 3;
+  d.Get(D::kIdFreeOp).checked = 0;
+  d.Get(D::kIdVobCellRenumber).checked = 0;
+  Click(d, D::kIdCellFirst);
+  d.Get(D::kIdVobuPointer).checked = 0;
+  d.Get(D::kIdSeamless).checked = 1;
+  d.Get(D::kIdFirstPlay).checked = 0;
+  d.Get(D::kIdBrokenLink).checked = 1;
+  d.Get(D::kIdRegionAll).checked = 1;
+  Click(d, D::kIdSeriesStop);
+  Click(d, ui::kIdOk);
   ASSERT_TRUE(d.Ended());
   EXPECT_EQ(d.Result(), ui::kIdOk);
   EXPECT_TRUE(f.host.messages.empty());
@@ -386,13 +421,14 @@ TEST(AttSetDialog, VobCellIdCombinesTheCheckAndTheMode) {
     bool renumber;
     int radio;
     int value;
-  } cases[] = {{true, 146, 4}, {true, 147, 5}, {true, 152, 6}, {false, 146, 0}, {false, 147, 1}, {false, 152, 2}};
+  } cases[] = {{true, D::kIdVobFirst, 4},  {true, D::kIdCellFirst, 5},  {true, D::kIdVobCellAuto, 6},
+               {false, D::kIdVobFirst, 0}, {false, D::kIdCellFirst, 1}, {false, D::kIdVobCellAuto, 2}};
   for (const Case& c : cases) {
     AttFixture f;
     D d(f.session, f.host, f.chooser);
-    d.Get(138).checked = c.renumber ? 1 : 0;
+    d.Get(D::kIdVobCellRenumber).checked = c.renumber ? 1 : 0;
     Click(d, c.radio);
-    Click(d, 1);
+    Click(d, ui::kIdOk);
     EXPECT_EQ(f.session.contents().DC_VobCellId[0], c.value) << c.renumber << c.radio;
   }
 }
@@ -401,10 +437,10 @@ TEST(AttSetDialog, ConfirmFromTheFixtureVtsi) {
   AttFixture f;
   const std::string ifo = test::Dvd169Ifo();
   D d(f.session, f.host, f.chooser);
-  SetCheck(d, 108, true);
-  d.Get(106).text = "  " + ifo + "  ";
-  d.Get(130).text = "1";
-  Click(d, 1);
+  SetCheck(d, D::kIdVtsiEnable, true);
+  d.Get(D::kIdVtsiPath).text = "  " + ifo + "  ";
+  d.Get(D::kIdChainNo).text = "1";
+  Click(d, ui::kIdOk);
   ASSERT_TRUE(d.Ended());
   EXPECT_TRUE(f.host.messages.empty());
   const ContentsTables& dc = f.session.contents();
@@ -426,10 +462,10 @@ TEST(AttSetDialog, ConfirmTakesTheChosenChainOfACraftedVtsi) {
   AttFixture f;
   const std::string path = f.Write(test::CraftedVtsi({.chains = 3}));
   D d(f.session, f.host, f.chooser);
-  SetCheck(d, 108, true);
-  d.Get(106).text = path;
-  d.Get(130).text = " 3";
-  Click(d, 1);
+  SetCheck(d, D::kIdVtsiEnable, true);
+  d.Get(D::kIdVtsiPath).text = path;
+  d.Get(D::kIdChainNo).text = " 3";
+  Click(d, ui::kIdOk);
   ASSERT_TRUE(d.Ended());
   const ContentsTables& dc = f.session.contents();
   EXPECT_EQ(dc.DC_PrgChainNo[0], 3);
@@ -460,11 +496,11 @@ TEST(AttSetDialog, RefusedVtsiKeepsTheDialogOpenAndStoresNothing) {
     const std::string path = c.path == "crafted" ? f.Write(test::CraftedVtsi({.chains = 3})) : c.path;
     const std::vector<uint8_t> before = f.ContentsBytes();
     D d(f.session, f.host, f.chooser);
-    SetCheck(d, 108, true);
-    Click(d, 102);
-    d.Get(106).text = path;
-    d.Get(130).text = c.chain;
-    Click(d, 1);
+    SetCheck(d, D::kIdVtsiEnable, true);
+    Click(d, D::kIdAspect169);
+    d.Get(D::kIdVtsiPath).text = path;
+    d.Get(D::kIdChainNo).text = c.chain;
+    Click(d, ui::kIdOk);
     EXPECT_FALSE(d.Ended());
     ASSERT_EQ(f.host.messages.size(), 1u);
     EXPECT_EQ(f.host.messages[0].text, c.message);
@@ -478,10 +514,10 @@ TEST(AttSetDialog, InvalidChainRefusedOnConfirmButSwitchedToOneByChainInfo) {
   AttFixture f;
   const std::string ifo = test::Dvd43Ifo();
   D d(f.session, f.host, f.chooser);
-  SetCheck(d, 108, true);
-  d.Get(106).text = ifo;
-  d.Get(130).text = "2";
-  Click(d, 1);
+  SetCheck(d, D::kIdVtsiEnable, true);
+  d.Get(D::kIdVtsiPath).text = ifo;
+  d.Get(D::kIdChainNo).text = "2";
+  Click(d, ui::kIdOk);
   EXPECT_FALSE(d.Ended());
   ASSERT_EQ(f.host.messages.size(), 1u);
   EXPECT_EQ(f.host.messages[0].text, "有効なﾌﾟﾛｸﾞﾗﾑﾁｪｲﾝ番号ではありません（有効値：1～1）.");
@@ -495,13 +531,13 @@ TEST(AttSetDialog, InvalidChainRefusedOnConfirmButSwitchedToOneByChainInfo) {
     EXPECT_TRUE(info->Dispatch(ui::kIdOk, Notify::Clicked));
     return 0;
   };
-  Click(d, 134);
+  Click(d, D::kIdPgcInfo);
   ASSERT_EQ(f.host.messages.size(), 2u);
   EXPECT_EQ(f.host.messages[1].text, "有効なﾌﾟﾛｸﾞﾗﾑﾁｪｲﾝ番号ではありません（有効値：1～1）.\n１に変更します.");
   EXPECT_EQ(f.host.messages[1].caption, "エラー");
   EXPECT_EQ(shown, 1);
-  EXPECT_EQ(d.Get(130).text, "1");
-  Click(d, 1);
+  EXPECT_EQ(d.Get(D::kIdChainNo).text, "1");
+  Click(d, ui::kIdOk);
   EXPECT_TRUE(d.Ended());
   EXPECT_EQ(f.session.contents().DC_PrgChainNo[0], 1);
   EXPECT_EQ(f.session.contents().DC_VtsiEnable[0], 1);
@@ -527,22 +563,22 @@ TEST(AttSetDialog, AllTitlesShareTheAttributesUpToTheNextEmptySlot) {
     }
     const std::vector<uint8_t> file = FileBytes(test::Dvd169Ifo());
     D d(f.session, f.host, f.chooser);
-    SetCheck(d, 108, true);
-    d.Get(106).text = test::Dvd169Ifo();
-    d.Get(130).text = "1";
-    Click(d, 102);
-    Click(d, 149);
-    Click(d, 154);
-    Click(d, 118);
-    d.Get(104).checked = 1;
-    d.Get(125).selection = 2;
-    d.Get(127).checked = 0;
-    d.Get(126).checked = 1;
-    Click(d, 152);
-    d.Get(139).checked = 0;
-    d.Get(140).checked = 1;
-    d.Get(124).checked = allSet ? 1 : 0;
-    Click(d, 1);
+    SetCheck(d, D::kIdVtsiEnable, true);
+    d.Get(D::kIdVtsiPath).text = test::Dvd169Ifo();
+    d.Get(D::kIdChainNo).text = "1";
+    Click(d, D::kIdAspect169);
+    Click(d, D::kIdResHalfD1);
+    Click(d, D::kIdAudioMpeg1[1]);
+    Click(d, D::kIdAudioEnglish[1]);
+    d.Get(D::kIdAudioEnable[1]).checked = 1;
+    d.Get(D::kIdAudioPriority).selection = 2;
+    d.Get(D::kIdFreeOp).checked = 0;
+    d.Get(D::kIdSkipIlv).checked = 1;
+    Click(d, D::kIdVobCellAuto);
+    d.Get(D::kIdVobuPointer).checked = 0;
+    d.Get(D::kIdSeamless).checked = 1;
+    d.Get(D::kIdAllSet).checked = allSet ? 1 : 0;
+    Click(d, ui::kIdOk);
     ASSERT_TRUE(d.Ended());
     EXPECT_EQ(dc.DC_AllSet, allSet ? 1 : 0);
 
@@ -582,12 +618,12 @@ TEST(AttSetDialog, CancelChangesNothing) {
   f.session.contents().DC_TitleNum = 1;
   const std::vector<uint8_t> before = f.ContentsBytes();
   D d(f.session, f.host, f.chooser);
-  Click(d, 102);
-  Click(d, 131);
-  d.Get(124).checked = 1;
-  SetCheck(d, 108, true);
-  d.Get(106).text = test::Dvd43Ifo();
-  Click(d, 2);
+  Click(d, D::kIdAspect169);
+  Click(d, D::kIdAudioPcm[0]);
+  d.Get(D::kIdAllSet).checked = 1;
+  SetCheck(d, D::kIdVtsiEnable, true);
+  d.Get(D::kIdVtsiPath).text = test::Dvd43Ifo();
+  Click(d, ui::kIdCancel);
   EXPECT_TRUE(d.Ended());
   EXPECT_EQ(d.Result(), ui::kIdCancel);
   EXPECT_EQ(f.ContentsBytes(), before);
@@ -604,7 +640,7 @@ TEST(AttSetDialog, OpenTitleAttributesRunsTheDialogForTheCurrentTitleUnlessBusy)
     ++runs;
     EXPECT_NE(dynamic_cast<AttSetDialog*>(&dialog), nullptr);
     EXPECT_EQ(dialog.caption, "属性設定");
-    dialog.CheckRadio(102);
+    dialog.CheckRadio(D::kIdAspect169);
     dialog.Dispatch(answer, Notify::Clicked);
     return 0;
   };

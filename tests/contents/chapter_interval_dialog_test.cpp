@@ -37,8 +37,8 @@ TEST(ChapterIntervalDialog, ControlsAndLayout) {
   EXPECT_EQ(ChapterIntervalDialog::kResourceId, 17);
   EXPECT_EQ(d.caption, "ﾁｬﾌﾟﾀｰを一定時間間隔に設定");
   EXPECT_TRUE(d.greyBackground);
-  EXPECT_EQ(d.Get(101).kind, ui::ControlKind::Edit);
-  EXPECT_EQ(d.Get(101).text, "180");
+  EXPECT_EQ(d.Get(ChapterIntervalDialog::kIdInterval).kind, ui::ControlKind::Edit);
+  EXPECT_EQ(d.Get(ChapterIntervalDialog::kIdInterval).text, "180");
   EXPECT_EQ(d.Get(ui::kIdOk).text, "実行(&S)");
   EXPECT_EQ(d.Get(ui::kIdOk).kind, ui::ControlKind::DefPushButton);
   EXPECT_EQ(d.Get(ui::kIdCancel).text, "ｷｬﾝｾﾙ(&C)");

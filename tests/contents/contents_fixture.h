@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/main_window_ids.h"
 #include "support/test_paths.h"
 #include "ui/dialog.h"
 #include "ui/headless_host.h"
@@ -28,8 +29,8 @@ struct ContentsFixture {
   Session session;
   ui::HeadlessHost host;
   TempDir dir{"contents"};
-  ui::Control input{.id = 114, .kind = ui::ControlKind::ListBox, .multiSelect = true};
-  ui::Control contents{.id = 115, .kind = ui::ControlKind::ListBox};
+  ui::Control input{.id = app::kIdTimeList, .kind = ui::ControlKind::ListBox, .multiSelect = true};
+  ui::Control contents{.id = app::kIdContents, .kind = ui::ControlKind::ListBox};
 
   ContentsFixture() {
     SetWorkspaceDefaults(session);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/main_window_ids.h"
 #include "ui/dialog.h"
 #include "ui/headless_host.h"
 #include "workspace/defaults.h"
@@ -19,7 +20,7 @@ namespace {
 struct MarksFixture {
   Session session;
   ui::HeadlessHost host;
-  ui::Control list{.id = 114, .kind = ui::ControlKind::ListBox, .multiSelect = true};
+  ui::Control list{.id = app::kIdTimeList, .kind = ui::ControlKind::ListBox, .multiSelect = true};
   int previews = 0;
   std::function<void()> preview = [this] { ++previews; };
 

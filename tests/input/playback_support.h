@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/main_window_ids.h"
 #include "input/loader.h"
 #include "platform/text_file.h"
 #include "support/stream_builder.h"
@@ -25,8 +26,8 @@ struct PlaybackFixture {
   Session session;
   ui::HeadlessHost host;
   TempDir dir{"playback"};
-  ui::Control input{.id = 114, .kind = ui::ControlKind::ListBox, .multiSelect = true};
-  ui::Control contents{.id = 115, .kind = ui::ControlKind::ListBox};
+  ui::Control input{.id = app::kIdTimeList, .kind = ui::ControlKind::ListBox, .multiSelect = true};
+  ui::Control contents{.id = app::kIdContents, .kind = ui::ControlKind::ListBox};
   std::vector<std::string> paths;
   std::vector<StreamBuilder> streams;
   std::vector<std::vector<size_t>> navs;  // NAV pack sectors per file
