@@ -246,7 +246,7 @@ bool ComposeOneTitle(Session& session, const std::vector<std::string>& paths) {
   for (size_t j = 0; j < paths.size(); ++j) SetFieldText(tl.TL_FName[j], paths[j]);
   tl.TL_FileNum = static_cast<int32_t>(paths.size());
   ui::HeadlessHost host;
-  if (!LoadInput(session, host) || !host.messages.empty()) {
+  if (LoadInput(session, host) != LoadResult::kLoaded || !host.messages.empty()) {
     std::fprintf(stderr, "the load failed%s%s\n", host.messages.empty() ? "" : ": ",
                  host.messages.empty() ? "" : host.messages.front().text.c_str());
     return false;

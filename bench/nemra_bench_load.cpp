@@ -110,7 +110,7 @@ LoadRun RunLoad(Session& session, const VobSet& set, bool fast) {
   ui::HeadlessHost host;
   LoadRun run;
   bool loaded = false;
-  run.seconds = Seconds([&] { loaded = LoadInput(session, host); });
+  run.seconds = Seconds([&] { loaded = LoadInput(session, host) == LoadResult::kLoaded; });
   run.ok = loaded && host.messages.empty() && tl.TL_VobuNum == set.Vobus();
   if (!run.ok) {
     std::fprintf(stderr, "%s scan failed: %d VOBUs of %lld%s%s\n", fast ? "fast" : "sequential", tl.TL_VobuNum,

@@ -47,13 +47,12 @@ bool LoadRequested(Session& session, ui::Host& host, const LoadRequest& request,
   tl.TL_VtsiRead = request.vtsi ? 1 : 0;
   tl.TL_ChapterByCell = request.vtsi && request.byCell ? 1 : 0;
   if (request.vtsi) {
-    if (!TakeVtsiInput(session, host, AbsolutePath(*request.vtsi)))
-      return false;
+    if (TakeVtsiInput(session, host, AbsolutePath(*request.vtsi)) != VtsiInputResult::kTaken) return false;
   } else if (!SetInputFiles(session, request.files, err)) {
     return false;
   }
   tl.TL_FastRead = request.sequential ? 0 : 1;
-  return LoadInput(session, host);
+  return LoadInput(session, host) == LoadResult::kLoaded;
 }
 
 }  // namespace nemra::cli

@@ -164,20 +164,19 @@ ScanResult ScanFast(Scan& scan, const std::string& path) {
 
 // Pre-check: every file found must be whole sectors and below 2 GiB. Returns the message of
 // the first file refused, or empty.
-std::string PreCheck(const TimeListBlock& tl, LoadState& state) {
+// The sizes of every file before any is scanned; `path` names the file that failed.
+ScanResult PreCheck(const TimeListBlock& tl, LoadState& state, std::string& path) {
   state.totalSectors = 0;
   for (int j = 0; j < tl.TL_FileNum; ++j) {
-    const std::string path = FieldText(tl.TL_FName[j]);
+    path = FieldText(tl.TL_FName[j]);
     const auto info = Stat(path);
     if (!info || info->isDirectory) continue;  // reported by the scan
-    if (info->size % kSector != 0)
-      return Format("%s が2KBの整数倍になっていません.\n通常のDVDビデオのファイルではありません.", path);
-    if (info->size / kSector > kMaxFileSectors)
-      return Format("%s のサイズが2GB以上です.\n通常のDVDビデオのファイルではありません.", path);
+    if (info->size % kSector != 0) return ScanResult::kNotWholeSectors;
+    if (info->size / kSector > kMaxFileSectors) return ScanResult::kFileTooLarge;
     state.totalSectors += info->size / kSector;
   }
   if (state.totalSectors == 0) state.totalSectors = 1;
-  return {};
+  return ScanResult::kComplete;
 }
 
 void ClearTimeList(Session& s) {
@@ -203,16 +202,20 @@ std::string ScanFailureMessage(ScanResult result, bool fastScan, const std::stri
       return Format("%s の内容が異常です（VOBUヘッダ検出不能）.", path);
     case ScanResult::kTooManyVobus:
       return "入力データサイズが大き過ぎます.\n通常のDVDビデオではありません.";
+    case ScanResult::kNotWholeSectors:
+      return Format("%s が2KBの整数倍になっていません.\n通常のDVDビデオのファイルではありません.", path);
+    case ScanResult::kFileTooLarge:
+      return Format("%s のサイズが2GB以上です.\n通常のDVDビデオのファイルではありません.", path);
   }
   return {};
 }
 
-bool LoadInput(Session& s, ui::Host& host) {
+LoadResult LoadInput(Session& s, ui::Host& host) {
   TimeListBlock& tl = s.timeList();
   if (tl.TL_FileNum <= 0 || tl.TL_FileNum > kMaxInputFiles) {
     tl.TL_FileNum = 0;
-    ui::ShowError(host, "入力データがありません.");
-    return false;
+    ui::ShowError(host, kNoInputMessage);
+    return LoadResult::kNoInput;
   }
 
   // Busy stays set through the closing messages.
@@ -224,39 +227,35 @@ bool LoadInput(Session& s, ui::Host& host) {
   s.playResume = 0;
 
   LoadState state;
-  std::string failure = PreCheck(tl, state);
-  bool failed = !failure.empty();  // a cancel fails with no message
-  if (!failed) {
+  const bool fast = tl.TL_FastRead == 1;
+  std::string path;
+  ScanResult result = PreCheck(tl, state, path);
+  if (result == ScanResult::kComplete) {
     tl.TL_VobuNum = 0;
     s.BadPackNum = 0;
     s.AskBadPack = 1;
     PrepareChapterLookup(s, state);
-    const bool fast = tl.TL_FastRead == 1;
-    for (int32_t j = 0; j < tl.TL_FileNum; ++j) {
-      const std::string path = FieldText(tl.TL_FName[j]);
+    for (int32_t j = 0; j < tl.TL_FileNum && result == ScanResult::kComplete; ++j) {
+      path = FieldText(tl.TL_FName[j]);
       tl.TL_FSize[j] = 0;
       Scan scan{s, host, state, j, s.ioBuffer()};
-      const ScanResult result = fast ? ScanFast(scan, path) : ScanSequential(scan, path);
-      if (result != ScanResult::kComplete) {
-        failed = true;
-        failure = ScanFailureMessage(result, fast, path);
-        break;
-      }
+      result = fast ? ScanFast(scan, path) : ScanSequential(scan, path);
     }
     // Files that hold packs but no VOBU at all would leave an empty list reported as loaded.
-    if (!failed && tl.TL_VobuNum == 0) {
-      failed = true;
-      failure = ScanFailureMessage(ScanResult::kNoNavPack, fast, FieldText(tl.TL_FName[0]));
+    if (result == ScanResult::kComplete && tl.TL_VobuNum == 0) {
+      result = ScanResult::kNoNavPack;
+      path = FieldText(tl.TL_FName[0]);
     }
   }
 
-  if (failed) {
+  if (result != ScanResult::kComplete) {
     tl.TL_FileNum = 0;
     tl.TL_VobuNum = 0;
     ClearTimeList(s);
     work.CloseProgress();
-    if (!failure.empty()) ui::ShowError(host, failure);
-    return false;
+    if (result == ScanResult::kCancelled) return LoadResult::kCancelled;
+    ui::ShowError(host, ScanFailureMessage(result, fast, path));
+    return LoadResult::kFailed;
   }
 
   const int32_t n = tl.TL_VobuNum;
@@ -271,7 +270,7 @@ bool LoadInput(Session& s, ui::Host& host) {
 
   if (state.interleaveSeen) {
     s.project().IlvFound = 1;
-    ui::ShowInfo(host, "インターリーブを検出しました. \"X\"表示が該当個所です.");
+    ui::ShowInfo(host, kInterleaveMessage);
   } else if (s.contents().DC_TitleNum == 0) {
     s.project().IlvFound = 0;
   }
@@ -280,7 +279,7 @@ bool LoadInput(Session& s, ui::Host& host) {
     std::snprintf(text, sizeof text, "読み込みを終了しました（NG PACK数=%d）.", s.BadPackNum);
     ui::ShowInfo(host, text);
   }
-  return true;
+  return LoadResult::kLoaded;
 }
 
 }  // namespace nemra

@@ -209,7 +209,9 @@ void SrcPathSelectDialog::OnOk() {
     return;
   }
   if (session_.timeList().TL_VtsiRead == 1) {
-    if (!TakeVtsiInput(session_, host_, currentPath_ + files.items[static_cast<size_t>(rows.front())])) return;
+    if (TakeVtsiInput(session_, host_, currentPath_ + files.items[static_cast<size_t>(rows.front())]) !=
+        VtsiInputResult::kTaken)
+      return;
   } else if (!TakePlainFiles(rows)) {
     return;
   }

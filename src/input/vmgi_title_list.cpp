@@ -38,16 +38,16 @@ int TextWidthDu(const std::string& text) {
 
 }  // namespace
 
-const char* TitleListMessage(TitleListRead result) {
+std::string TitleListMessage(TitleListRead result) {
   switch (result) {
     case TitleListRead::kOk:
-      return "";
+      break;
     case TitleListRead::kCannotOpen:
       return kTitleListCannotOpenMessage;
     case TitleListRead::kNoTitleInfo:
       return kNoTitleInfoMessage;
   }
-  return "";
+  return {};
 }
 
 TitleListRead ReadTitleList(Session& session, const std::string& ifoPath, std::vector<TitleSearchEntry>& titles) {
@@ -94,16 +94,16 @@ TitleInfDialog::TitleInfDialog(std::vector<std::string> lines) {
   On(ui::kIdOk, ui::Notify::Clicked, [this] { EndDialog(ui::kIdOk); });
 }
 
-bool ShowTitleInfo(Session& session, ui::Host& host, const std::string& folder) {
+TitleListRead ShowTitleInfo(Session& session, ui::Host& host, const std::string& folder) {
   std::vector<TitleSearchEntry> titles;
   const TitleListRead read = ReadTitleList(session, VideoTsIfoPath(folder), titles);
   if (read != TitleListRead::kOk) {
     ui::ShowError(host, TitleListMessage(read));
-    return false;
+    return read;
   }
   TitleInfDialog dialog(TitleLines(titles));
   host.RunModal(dialog);
-  return true;
+  return TitleListRead::kOk;
 }
 
 }  // namespace nemra

@@ -24,7 +24,8 @@ enum class TitleListRead {
 // The open failure keeps the text the program has always shown.
 inline constexpr char kTitleListCannotOpenMessage[] = "VIDEO_TS.VOBが見つかりません.";
 inline constexpr char kNoTitleInfoMessage[] = "タイトル情報が見つかりません.";
-const char* TitleListMessage(TitleListRead result);
+// The message for a failed read; empty for kOk.
+std::string TitleListMessage(TitleListRead result);
 
 // Reads up to 64 KiB of the VMGI at ifoPath into the session's I/O buffer; at least 4096
 // bytes must be read. `titles` is filled only on kOk.
@@ -45,8 +46,8 @@ class TitleInfDialog : public ui::Dialog {
   explicit TitleInfDialog(std::vector<std::string> lines);
 };
 
-// Reads folder's VIDEO_TS.IFO and shows its title list; on failure shows the error (caption
-// エラー) and returns false.
-bool ShowTitleInfo(Session& session, ui::Host& host, const std::string& folder);
+// Reads folder's VIDEO_TS.IFO and shows its title list; on failure shows the read's message
+// (caption エラー) instead.
+TitleListRead ShowTitleInfo(Session& session, ui::Host& host, const std::string& folder);
 
 }  // namespace nemra

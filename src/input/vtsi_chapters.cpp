@@ -49,16 +49,16 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-const char* VtsiReadMessage(VtsiRead result) {
+std::string VtsiReadMessage(VtsiRead result) {
   switch (result) {
     case VtsiRead::kOk:
-      return "";
+      break;
     case VtsiRead::kCannotOpen:
       return kVtsiCannotOpenMessage;
     case VtsiRead::kBadFormat:
       return kVtsiBadFormatMessage;
   }
-  return "";
+  return {};
 }
 
 VtsiRead ReadVtsiChapters(Session& session, const std::string& ifoPath, VtsiChapters& chapters) {

@@ -25,11 +25,9 @@ enum class VtsiRead {
 inline constexpr char kVtsiCannotOpenMessage[] = "VTSIファイルが開けません.";
 inline constexpr char kVtsiBadFormatMessage[] = "VTSIファイルの形式が異常です.";
 inline constexpr char kNoTitleSetVobsMessage[] = "VTSIファイルに対応するVOBファイルが見つかりません.";
-// Shown once (caption 情報) when ExtendMode is 1 and a cell of the VTSI is interleaved.
-inline constexpr char kVtsiInterleaveMessage[] = "インターリーブを検出しました. \"X\"表示が該当個所です.";
 
 // The message for a failed read; empty for kOk.
-const char* VtsiReadMessage(VtsiRead result);
+std::string VtsiReadMessage(VtsiRead result);
 
 // What a VTSI gives the loader, in the form of the time list block's fields.
 struct VtsiChapters {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "input/loader.h"
 #include "input/vtsi_chapters.h"
 #include "ui/host.h"
 #include "workspace/path_field.h"
@@ -9,24 +10,24 @@
 
 namespace nemra {
 
-bool TakeVtsiInput(Session& session, ui::Host& host, const std::string& ifoPath) {
+VtsiInputResult TakeVtsiInput(Session& session, ui::Host& host, const std::string& ifoPath) {
   VtsiChapters chapters;
   const VtsiRead read = ReadVtsiChapters(session, ifoPath, chapters);
   if (read != VtsiRead::kOk) {
     ui::ShowError(host, VtsiReadMessage(read));
-    return false;
+    return read == VtsiRead::kCannotOpen ? VtsiInputResult::kCannotOpen : VtsiInputResult::kBadFormat;
   }
-  if (chapters.interleaved && session.project().ExtendMode == 1) ui::ShowInfo(host, kVtsiInterleaveMessage);
+  if (chapters.interleaved && session.project().ExtendMode == 1) ui::ShowInfo(host, kInterleaveMessage);
 
   const std::vector<std::string> vobs = FindTitleSetVobs(ifoPath);
   if (vobs.empty()) {
     ui::ShowError(host, kNoTitleSetVobsMessage);
-    return false;
+    return VtsiInputResult::kNoVobs;
   }
   for (const std::string& vob : vobs) {
     if (vob.size() >= kPathFieldSize) {
       ui::ShowError(host, std::string(kPathTooLongMessage) + "\n" + vob);
-      return false;
+      return VtsiInputResult::kPathTooLong;
     }
   }
 
@@ -34,7 +35,7 @@ bool TakeVtsiInput(Session& session, ui::Host& host, const std::string& ifoPath)
   for (size_t i = 0; i < vobs.size(); ++i) SetFieldText(tl.TL_FName[i], vobs[i]);
   tl.TL_FileNum = static_cast<int32_t>(vobs.size());
   StoreVtsiChapters(chapters, tl);
-  return true;
+  return VtsiInputResult::kTaken;
 }
 
 }  // namespace nemra

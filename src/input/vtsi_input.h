@@ -6,6 +6,14 @@
 
 namespace nemra {
 
+enum class VtsiInputResult {
+  kTaken,
+  kCannotOpen,   // VtsiReadMessage(VtsiRead::kCannotOpen)
+  kBadFormat,    // VtsiReadMessage(VtsiRead::kBadFormat)
+  kNoVobs,       // kNoTitleSetVobsMessage
+  kPathTooLong,  // a VOB's path does not fit its field: kPathTooLongMessage and the path
+};
+
 class Session;
 namespace ui {
 class Host;
@@ -15,9 +23,8 @@ class Host;
 // ExtendMode is 1), finds the title set's VOB files and stores both in the time list block
 // (TL_FName, TL_FileNum, TL_FirstCellSector, TL_CellChapterFlg, TL_ChapterSectorNum,
 // TL_ChapterSector). The options (TL_VtsiRead, TL_ChapterByCell, TL_FastRead) are the
-// caller's. On failure the error has been shown (caption エラー), nothing is stored and the
-// result is false.
-bool TakeVtsiInput(Session& session, ui::Host& host, const std::string& ifoPath);
+// caller's. On failure the error has been shown (caption エラー) and nothing is stored.
+VtsiInputResult TakeVtsiInput(Session& session, ui::Host& host, const std::string& ifoPath);
 
 // Shown when a path does not fit its 260-byte field; the path follows on the next line.
 

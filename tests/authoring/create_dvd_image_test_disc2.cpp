@@ -400,9 +400,10 @@ TEST_F(CreateDvdImageDisc2Test, VtsiLoadOfTheAuthoredTitleSetMarksItsChapters) {
   TimeListBlock& tl = back.timeList();
   tl.TL_VtsiRead = 1;
   tl.TL_ChapterByCell = 0;
-  ASSERT_TRUE(TakeVtsiInput(back, backHost, Out("VTS_01_0.IFO")));
+  ASSERT_EQ(TakeVtsiInput(back, backHost, Out("VTS_01_0.IFO")), VtsiInputResult::kTaken);
   tl.TL_FastRead = 0;
-  ASSERT_TRUE(LoadInput(back, backHost)) << (backHost.messages.empty() ? "" : backHost.messages[0].text);
+  ASSERT_EQ(LoadInput(back, backHost), LoadResult::kLoaded)
+      << (backHost.messages.empty() ? "" : backHost.messages[0].text);
   ASSERT_EQ(tl.TL_FileNum, 1);
   ASSERT_EQ(tl.TL_VobuNum, 21);
   std::vector<int> chapters, cells;

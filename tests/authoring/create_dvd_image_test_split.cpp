@@ -52,9 +52,9 @@ class SplitDiscTest : public CreateDvdImageDiscTest {
     Session back;
     ui::HeadlessHost backHost;
     back.timeList().TL_VtsiRead = 1;
-    if (!TakeVtsiInput(back, backHost, Out("VTS_01_0.IFO"))) return -1;
+    if (TakeVtsiInput(back, backHost, Out("VTS_01_0.IFO")) != VtsiInputResult::kTaken) return -1;
     back.timeList().TL_FastRead = 1;
-    if (!LoadInput(back, backHost)) return -1;
+    if (LoadInput(back, backHost) != LoadResult::kLoaded) return -1;
     return back.timeList().TL_VobuNum;
   }
 };

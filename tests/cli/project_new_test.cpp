@@ -168,7 +168,7 @@ std::vector<int> IntervalChapters(const std::string& path, int32_t seconds) {
   ui::HeadlessHost host;
   SetFieldText(s.timeList().TL_FName[0], path);
   s.timeList().TL_FileNum = 1;
-  EXPECT_TRUE(LoadInput(s, host));
+  EXPECT_EQ(LoadInput(s, host), LoadResult::kLoaded);
   ApplyChapterInterval(s, seconds);
   std::vector<int> chapters;
   for (int i = 0; i < s.timeList().TL_VobuNum; ++i)

@@ -106,7 +106,7 @@ TEST(AppendOverSplit, LastVobuThatRunsOnIntoTheNextFileIsTakenWhole) {
     tl.TL_FileNum = static_cast<int32_t>(c.files.size());
     for (size_t j = 0; j < c.files.size(); ++j) SetFieldText(tl.TL_FName[j], c.files[j]);
     tl.TL_FastRead = 1;
-    ASSERT_TRUE(LoadInput(f.session, f.host));
+    ASSERT_EQ(LoadInput(f.session, f.host), LoadResult::kLoaded);
     ASSERT_EQ(tl.TL_VobuNum, c.files.size() == 2 ? 5 : 4);
     ASSERT_EQ(AppendRange(f.session, f.host, f.contents, c.a, c.b), EditResult::kDone);
     const ContentsTables& dc = f.session.contents();

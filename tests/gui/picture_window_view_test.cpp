@@ -134,7 +134,7 @@ TEST(PictureWindowView, ASelectionInTheMainWindowShowsItsPicture) {
   const std::string vob = TestData("dvd43/VIDEO_TS/VTS_01_1.VOB");
   session.timeList().TL_FileNum = 1;
   ASSERT_TRUE(SetFieldText(session.timeList().TL_FName[0], vob));
-  ASSERT_TRUE(LoadInput(session, host));
+  ASSERT_EQ(LoadInput(session, host), LoadResult::kLoaded);
   ui::Control& list = frame.client().Get(app::kIdTimeList);
   list.selection = 6;
   list.selected = {6};

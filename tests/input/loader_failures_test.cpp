@@ -130,7 +130,7 @@ TEST(LoaderFailures, EachGivesItsMessageAndAnEmptyTimeList) {
 
     LoadFixture f;
     f.session.labels.startMark = "S:00007 ～";
-    EXPECT_FALSE(f.Load({dir.File("good.vob"), bad}, c.fast));
+    EXPECT_EQ(f.Run({dir.File("good.vob"), bad}, c.fast), LoadResult::kFailed);
     ExpectEmptyTimeList(f);
     EXPECT_EQ(f.session.labels.startMark, "S:00007 ～");  // labels keep their old text
     EXPECT_EQ(f.host.progressDraws > 0, c.scanned);
@@ -150,7 +150,7 @@ TEST(LoaderFailures, FilesWithoutAnyVobuFailWithTheVobuHeaderMessage) {
     b.AppendAudioPack(0);
     ASSERT_TRUE(b.WriteTo(dir.File("a.vob")));
     LoadFixture f;
-    EXPECT_FALSE(f.Load({dir.File("a.vob")}, fast));
+    EXPECT_EQ(f.Run({dir.File("a.vob")}, fast), LoadResult::kFailed);
     ExpectEmptyTimeList(f);
     ASSERT_EQ(f.host.messages.size(), 1u);
     EXPECT_EQ(f.host.messages[0].text, WithPath("%s の内容が異常です（VOBUヘッダ検出不能）.", dir.File("a.vob")));
@@ -159,7 +159,7 @@ TEST(LoaderFailures, FilesWithoutAnyVobuFailWithTheVobuHeaderMessage) {
 
 TEST(LoaderFailures, NoFilesAtAllIsNoInput) {
   LoadFixture f;
-  EXPECT_FALSE(f.Load({}, true));
+  EXPECT_EQ(f.Run({}, true), LoadResult::kNoInput);
   ASSERT_EQ(f.host.messages.size(), 1u);
   EXPECT_EQ(f.host.messages[0].text, "入力データがありません.");
 }
@@ -172,7 +172,7 @@ TEST(LoaderFailures, CancelEndsSilentlyWithAnEmptyList) {
     ASSERT_TRUE(b.WriteTo(dir.File("a.vob")));
     LoadFixture f;
     f.host.onPump = [&] { f.host.CancelProgress(); };
-    EXPECT_FALSE(f.Load({dir.File("a.vob")}, fast));
+    EXPECT_EQ(f.Run({dir.File("a.vob")}, fast), LoadResult::kCancelled);
     ExpectEmptyTimeList(f);
     EXPECT_TRUE(f.host.messages.empty());
     EXPECT_EQ(f.session.AbortReq, 1);

@@ -23,11 +23,12 @@ struct LoadFixture {
     tl.TL_FileNum = static_cast<int32_t>(paths.size());
     for (size_t j = 0; j < paths.size(); ++j) SetFieldText(tl.TL_FName[j], paths[j]);
   }
-  bool Load(const std::vector<std::string>& paths, bool fast) {
+  LoadResult Run(const std::vector<std::string>& paths, bool fast) {
     SetFiles(paths);
     session.timeList().TL_FastRead = fast ? 1 : 0;
     return LoadInput(session, host);
   }
+  bool Load(const std::vector<std::string>& paths, bool fast) { return Run(paths, fast) == LoadResult::kLoaded; }
   std::string Line(size_t i) const { return std::string(session.lines.Item(i)); }
   // The two mark characters of every line, e.g. ">*", "  ", "X".
   std::vector<std::string> Marks() const {

@@ -61,7 +61,7 @@ struct PlaybackFixture {
     tl.TL_FileNum = static_cast<int32_t>(paths.size());
     for (size_t j = 0; j < paths.size(); ++j) ASSERT_TRUE(SetFieldText(tl.TL_FName[j], paths[j]));
     tl.TL_FastRead = 1;
-    ASSERT_TRUE(LoadInput(session, host));
+    ASSERT_EQ(LoadInput(session, host), LoadResult::kLoaded);
     host.messages.clear();
     host.progressOpened = host.progressClosed = host.progressDraws = host.pumps = 0;
   }

@@ -287,7 +287,7 @@ TEST_F(RangePlaybackTest, ALongRangeShowsItsProgressAndCopiesInSeveralPasses) {
   streams.push_back(std::move(b));
   session.timeList().TL_FileNum = 1;
   SetFieldText(session.timeList().TL_FName[0], paths[0]);
-  ASSERT_TRUE(LoadInput(session, host));
+  ASSERT_EQ(LoadInput(session, host), LoadResult::kLoaded);
   ASSERT_EQ(session.timeList().TL_VobuNum, 3);
   host.progressOpened = host.progressClosed = 0;
 

@@ -119,8 +119,8 @@ TEST(VmgiTitleList, ShortMissingAndForeignFilesGiveTheirResults) {
   ASSERT_EQ(ReadTitleList(session, dir.File("VIDEO_TS.IFO"), titles), TitleListRead::kOk);
   EXPECT_EQ(TitleLines(titles)[2], " ﾀｲﾄﾙ03: [VTS番号: 2  VTS内ﾀｲﾄﾙ番号: 1  ｱﾝｸﾞﾙ数: 2  ﾁｬﾌﾟﾀｰ数: 4]");
   EXPECT_EQ(ReadTitleList(session, dir.File("missing.IFO"), titles), TitleListRead::kCannotOpen);
-  EXPECT_STREQ(TitleListMessage(TitleListRead::kCannotOpen), "VIDEO_TS.VOBが見つかりません.");
-  EXPECT_STREQ(TitleListMessage(TitleListRead::kNoTitleInfo), "タイトル情報が見つかりません.");
+  EXPECT_EQ(TitleListMessage(TitleListRead::kCannotOpen), "VIDEO_TS.VOBが見つかりません.");
+  EXPECT_EQ(TitleListMessage(TitleListRead::kNoTitleInfo), "タイトル情報が見つかりません.");
 }
 
 TEST(TitleInfDialog, ShowsTheFolderTitlesAndClosesWithItsButton) {
@@ -142,15 +142,15 @@ TEST(TitleInfDialog, ShowsTheFolderTitlesAndClosesWithItsButton) {
   // The folder's name of VIDEO_TS.IFO is matched without regard to case.
   TempDir dir("titledlg");
   ASSERT_TRUE(WriteWholeFile(dir.File("video_ts.ifo"), CraftedVmgi({{1, 2, 1, 1}})));
-  EXPECT_TRUE(ShowTitleInfo(session, host, dir.path() + "/"));
+  EXPECT_EQ(ShowTitleInfo(session, host, dir.path() + "/"), TitleListRead::kOk);
   EXPECT_EQ(shown, TitleLines({{1, 2, 1, 1}}));
   EXPECT_TRUE(host.messages.empty());
 
   shown.clear();
-  EXPECT_TRUE(ShowTitleInfo(session, host, TestData("dvd43/VIDEO_TS/")));
+  EXPECT_EQ(ShowTitleInfo(session, host, TestData("dvd43/VIDEO_TS/")), TitleListRead::kOk);
   EXPECT_EQ(shown, std::vector<std::string>{" ﾀｲﾄﾙ01: [VTS番号: 1  VTS内ﾀｲﾄﾙ番号: 1  ｱﾝｸﾞﾙ数: 1  ﾁｬﾌﾟﾀｰ数: 2]"});
 
-  EXPECT_FALSE(ShowTitleInfo(session, host, TestData("dvd43/")));
+  EXPECT_EQ(ShowTitleInfo(session, host, TestData("dvd43/")), TitleListRead::kCannotOpen);
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0].text, "VIDEO_TS.VOBが見つかりません.");
   EXPECT_EQ(host.messages[0].caption, "エラー");

@@ -164,7 +164,7 @@ TEST_F(CraftedVtsi, MalformedTablesAreRefusedWithTheFormatResult) {
     EXPECT_EQ(Read(bytes), VtsiRead::kBadFormat);
     EXPECT_EQ(chapters_.chapterSectorNum, -1) << "the result is filled only on success";
   }
-  EXPECT_STREQ(VtsiReadMessage(VtsiRead::kBadFormat), "VTSIファイルの形式が異常です.");
+  EXPECT_EQ(VtsiReadMessage(VtsiRead::kBadFormat), "VTSIファイルの形式が異常です.");
 }
 
 TEST_F(CraftedVtsi, AChainTableBeyondTheFirst64KiBIsRefused) {
@@ -180,7 +180,7 @@ TEST_F(CraftedVtsi, FilesThatCannotBeOpenedGiveTheOpenResult) {
   EXPECT_EQ(ReadVtsiChapters(session_, dir_.File("missing.IFO"), chapters_), VtsiRead::kCannotOpen);
   ASSERT_EQ(MakeAllDirectories(dir_.File("VTS_02_0.IFO")), 0);
   EXPECT_EQ(ReadVtsiChapters(session_, dir_.File("VTS_02_0.IFO"), chapters_), VtsiRead::kCannotOpen);
-  EXPECT_STREQ(VtsiReadMessage(VtsiRead::kCannotOpen), "VTSIファイルが開けません.");
+  EXPECT_EQ(VtsiReadMessage(VtsiRead::kCannotOpen), "VTSIファイルが開けません.");
 }
 
 // Damaged copies of a real VTSI: every one gives a result, and none depends on bytes of the
