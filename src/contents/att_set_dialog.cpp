@@ -285,28 +285,28 @@ void AttSetDialog::Browse() {
   Get(kIdVtsiPath).text = *chosen;
 }
 
-int AttSetDialog::ReadForInfo(VtsiImage& image) {
+VtsiAttrRead AttSetDialog::ReadForInfo(VtsiImage& image, int& chain) {
   if (VtsiAttrRead r = ReadVtsiImage(session_, Get(kIdVtsiPath).text, image); r != VtsiAttrRead::kOk) {
     ui::ShowError(host_, VtsiAttrReadMessage(r, 0));
-    return 0;
+    return r;
   }
   const int64_t n = LeadingNumber(Get(kIdChainNo).text);
-  int chain = ClampToInt(n);
+  chain = ClampToInt(n);
   if (n < 1 || n > image.chainCount) {
     ui::ShowError(host_, ChainChangedToFirstMessage(image.chainCount));
     chain = 1;
   }
   if (!ChainReadable(image, chain)) {
     ui::ShowError(host_, VtsiAttrReadMessage(VtsiAttrRead::kBadFormat, 0));
-    return 0;
+    return VtsiAttrRead::kBadFormat;
   }
-  return chain;
+  return VtsiAttrRead::kOk;
 }
 
 void AttSetDialog::ShowChainInfo() {
   VtsiImage image;
-  const int chain = ReadForInfo(image);
-  if (chain == 0) return;
+  int chain = 0;
+  if (ReadForInfo(image, chain) != VtsiAttrRead::kOk) return;
   PgcInfDialog info(image, chain);
   if (host_.RunModal(info) == ui::kIdOk && info.chosenChain() > 0)
     Get(kIdChainNo).text = std::to_string(static_cast<unsigned>(info.chosenChain()));
@@ -314,7 +314,8 @@ void AttSetDialog::ShowChainInfo() {
 
 void AttSetDialog::SelectStreams() {
   VtsiImage image;
-  if (ReadForInfo(image) == 0) return;
+  int chain = 0;
+  if (ReadForInfo(image, chain) != VtsiAttrRead::kOk) return;
   SelectAcDialog select(session_.contents(), title_, image);
   host_.RunModal(select);
 }

@@ -12,6 +12,7 @@ namespace nemra {
 
 class Session;
 struct VtsiImage;
+enum class VtsiAttrRead;
 
 // Opens the dialog for DC_CurTitle and runs it modally; nothing happens while session.Busy is
 // 1. The main window's button 117 "属性...". Returns true when the dialog was confirmed. The
@@ -77,8 +78,9 @@ class AttSetDialog : public ui::Dialog {
   void SelectStreams();
   void Confirm();
   // Reads the VTSI of 106 for the dialogs of 134 and 151; an invalid chain number falls back to
-  // chain 1 with a message. Returns the chain used, 0 after an error (already shown).
-  int ReadForInfo(VtsiImage& image);
+  // chain 1 with a message. `chain` is the chain used when the result is kOk; a failure's
+  // message has been shown.
+  VtsiAttrRead ReadForInfo(VtsiImage& image, int& chain);
 
   Session& session_;
   ui::PathChooser& chooser_;

@@ -22,13 +22,15 @@ constexpr char kAskAddFromList[] =
 // A listed time takes the first VOBU less than this short of it.
 constexpr int64_t kListTimeToleranceMs = 250;
 
-bool Ready(Session& s, ui::Host& host) {
-  if (s.Busy) return false;
+// Why a chapter tool cannot run now (kNothing while busy, kNoInput with its message), or kDone
+// when it may.
+EditResult Readiness(Session& s, ui::Host& host) {
+  if (s.Busy) return EditResult::kNothing;
   if (VobuCount(s) == 0) {
     ui::ShowError(host, kMsgNoInput);
-    return false;
+    return EditResult::kNoInput;
   }
-  return true;
+  return EditResult::kDone;
 }
 
 bool HasChapter(const Session& s, int i) { return (s.timeList().TL_VobuFlg[i] & kVobuChapterStart) != 0; }
@@ -63,7 +65,7 @@ void ApplyChapterTimes(Session& s, const std::vector<int32_t>& timesMs) {
 }
 
 EditResult SetChaptersAtInterval(Session& s, ui::Host& host, ui::Control& inputList) {
-  if (!Ready(s, host)) return s.Busy ? EditResult::kNothing : EditResult::kNoInput;
+  if (const EditResult ready = Readiness(s, host); ready != EditResult::kDone) return ready;
   ChapterIntervalDialog dialog(host, s.project().ChapterInterval);
   if (host.RunModal(dialog) != ui::kIdOk) return EditResult::kCancelled;
   const int caret = CaretLine(inputList, VobuCount(s));
@@ -74,7 +76,7 @@ EditResult SetChaptersAtInterval(Session& s, ui::Host& host, ui::Control& inputL
 }
 
 EditResult SetChaptersFromList(Session& s, ui::Host& host, ui::Control& inputList, bool replace) {
-  if (!Ready(s, host)) return s.Busy ? EditResult::kNothing : EditResult::kNoInput;
+  if (const EditResult ready = Readiness(s, host); ready != EditResult::kDone) return ready;
   if (!ui::AskYesNo(host, replace ? kAskReplaceFromList : kAskAddFromList)) return EditResult::kCancelled;
   const ChapterList list = ReadChapterList(s.programDir + kChapterListFileName);
   if (list.status != ChapterListStatus::kOk) {

@@ -29,11 +29,12 @@ EditResult RefuseWith(ui::Host& host, const char* message) {
   return EditResult::kRefused;
 }
 
-bool WriteOrTell(Session& s, ui::Host& host, int t, EntryRange range) {
+// kDone when the clipboard file holds the range, else kRefused with the message shown.
+EditResult WriteOrTell(Session& s, ui::Host& host, int t, EntryRange range) {
   const std::string path = ClipboardPath(s);
-  if (WriteClipboard(path, s.contents(), t, range.first, range.last)) return true;
+  if (WriteClipboard(path, s.contents(), t, range.first, range.last)) return EditResult::kDone;
   ui::ShowError(host, std::string(kMsgCannotCreateWorkFile) + (FileExists(path) ? ui::kOldFileKeptNote : ""));
-  return false;
+  return EditResult::kRefused;
 }
 
 void StoreEntry(ContentsTables& dc, int k, const ClipboardEntry& entry) {
@@ -103,7 +104,7 @@ EditResult CutGroup(Session& s, ui::Host& host, ui::Control& contentsList) {
   const int t = dc.DC_CurTitle;
   if (dc.DC_ListNum[t] == 0) return EditResult::kNothing;
   const EntryRange g = SelectedGroup(dc, t, contentsList.selection);
-  if (!WriteOrTell(s, host, t, g)) return EditResult::kRefused;
+  if (WriteOrTell(s, host, t, g) != EditResult::kDone) return EditResult::kRefused;
 
   const int n = g.Count();
   if (n == dc.DC_ListNum[t]) {
@@ -133,7 +134,8 @@ EditResult CopyGroup(Session& s, ui::Host& host, ui::Control& contentsList) {
   const ContentsTables& dc = s.contents();
   const int t = dc.DC_CurTitle;
   if (dc.DC_ListNum[t] == 0) return EditResult::kNothing;
-  if (!WriteOrTell(s, host, t, SelectedGroup(dc, t, contentsList.selection))) return EditResult::kRefused;
+  if (WriteOrTell(s, host, t, SelectedGroup(dc, t, contentsList.selection)) != EditResult::kDone)
+    return EditResult::kRefused;
   return EditResult::kDone;
 }
 
@@ -176,7 +178,7 @@ EditResult DeleteTitle(Session& s, ui::Host& host, ui::Control& contentsList) {
   const int t = dc.DC_CurTitle;
   if (dc.DC_ListNum[t] == 0) return EditResult::kNothing;
   const int base = FirstEntryOfTitle(dc, t);
-  if (!WriteOrTell(s, host, t, {base, base + dc.DC_ListNum[t] - 1})) return EditResult::kRefused;
+  if (WriteOrTell(s, host, t, {base, base + dc.DC_ListNum[t] - 1}) != EditResult::kDone) return EditResult::kRefused;
   RemoveTitle(dc, t);
   RefreshContentsView(s, contentsList);
   return EditResult::kDone;
