@@ -1,11 +1,15 @@
 // IFO files from discs and folders the user picks: the VTSI chapter reader, the attribute
-// reader with every chain, and the title list of a VIDEO_TS.IFO.
+// reader with every chain, the title list of a VIDEO_TS.IFO, and the VTSI and VMGI dumps of
+// nemra-cli dump (text and JSON).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "contents/vtsi_attributes.h"
+#include "format/vmgi_dump.h"
+#include "format/vtsi_dump.h"
 #include "fuzz_input.h"
 #include "input/vmgi_title_list.h"
 #include "input/vtsi_chapters.h"
@@ -25,5 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   std::vector<nemra::TitleSearchEntry> titles;
   nemra::ReadTitleList(*session, path, titles);
+  // Both dumps on every input, whatever its identifier says: each must stay inside the bytes.
+  const std::span<const uint8_t> bytes(data, size);
+  nemra::DumpVtsiWithJson(bytes);
+  nemra::DumpVmgiWithJson(bytes);
   return 0;
 }

@@ -1,7 +1,6 @@
 #include "cli/cli.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "cli/arg_reader.h"
 #include "cli/command.h"
@@ -13,9 +12,10 @@ namespace {
 void PrintUsage(std::FILE* f) {
   std::fputs("usage: nemra-cli <command> [options]\n\ncommands:\n", f);
   for (const Command* c : Commands()) std::fprintf(f, "  %-10s %s\n", c->name, c->summary);
-  std::fputs("\n'nemra-cli <command> --help' describes a command.\n"
-             "Exit status: 0 success, 1 finished with warnings (bad packs), 2 error.\n",
-             f);
+  std::fputs(
+      "\n'nemra-cli <command> --help' describes a command.\n"
+      "Exit status: 0 success, 1 finished with warnings (bad packs), 2 error.\n",
+      f);
 }
 
 const Command* FindCommand(const std::string& name) {
@@ -28,7 +28,7 @@ const Command* FindCommand(const std::string& name) {
 
 const std::vector<const Command*>& Commands() {
   static const std::vector<const Command*> commands = {
-      &kLoadCommand,     &kTitlesCommand, &kVtsiCommand, &kProjectCommand,
+      &kLoadCommand,     &kTitlesCommand, &kVtsiCommand,    &kDumpCommand, &kProjectCommand,
       &kTimeListCommand, &kAuthorCommand, &kPreviewCommand, &kCutCommand,
   };
   return commands;

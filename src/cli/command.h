@@ -24,6 +24,7 @@ const std::vector<const Command*>& Commands();
 extern const Command kLoadCommand;      // command_load.cpp
 extern const Command kTitlesCommand;    // command_titles.cpp
 extern const Command kVtsiCommand;      // command_vtsi.cpp
+extern const Command kDumpCommand;      // command_dump.cpp
 extern const Command kProjectCommand;   // command_project.cpp
 extern const Command kTimeListCommand;  // command_timelist.cpp
 extern const Command kAuthorCommand;    // command_author.cpp

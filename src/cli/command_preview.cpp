@@ -124,8 +124,7 @@ int RunPreview(const std::vector<std::string>& args, const Console& console) {
     source.sector = tl.TL_VobuSector[i];
   } else {
     source.path = AbsolutePath(request.files[0]);
-    if (request.files.size() > 1)
-      source.continuation = AbsolutePath(request.files[1]);
+    if (request.files.size() > 1) source.continuation = AbsolutePath(request.files[1]);
     source.sector = sector;
   }
 

@@ -176,7 +176,6 @@ int RunProject(const std::vector<std::string>& args, const Console& console) {
 
 }  // namespace
 
-const Command kProjectCommand = {"project", "compose a project file from input files, or show one", kHelp,
-                                 RunProject};
+const Command kProjectCommand = {"project", "compose a project file from input files, or show one", kHelp, RunProject};
 
 }  // namespace nemra::cli

@@ -23,5 +23,4 @@ std::optional<ShowArgs> ReadShowArgs(const char* command, const std::vector<std:
   return show;
 }
 
-
 }  // namespace nemra::cli

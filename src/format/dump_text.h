@@ -1,6 +1,6 @@
 // The text the structure dumps build: big-endian fields read only where the bytes hold them,
-// one formatted line at a time. A damaged file can point many entries at the same table, so
-// the text stops growing at kMaxDumpText.
+// one formatted line at a time, with the same fields as JSON beside it. A damaged file can
+// point many entries at the same table, so the text stops growing at kMaxDumpText.
 #pragma once
 
 #include <cstdarg>
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "format/byte_order.h"
+#include "format/dump_json.h"
 
 namespace nemra {
 
@@ -62,7 +63,31 @@ class DumpText {
   }
   std::string Take() { return std::move(out_); }
 
+  // A JSON object or array that closes when the scope ends, on every return.
+  class [[nodiscard]] Scope {
+   public:
+    Scope(DumpJson& json, const char* key, char bracket) : json_(json) { json_.Open(key, bracket); }
+    ~Scope() { json_.Close(); }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    DumpJson& json_;
+  };
+  Scope Object(const char* key = nullptr) { return Scope(json, key, '{'); }
+  Scope Array(const char* key = nullptr) { return Scope(json, key, '['); }
+  // A part the file's own offsets or counts place outside its bytes: the JSON object it
+  // belongs to says so, and the dump as a whole counts as damaged.
+  void Outside(const char* where) {
+    outside_ = true;
+    json.String("error", where);
+  }
+  bool Damaged() const { return outside_; }
+
+  DumpJson json;
+
  private:
+  bool outside_ = false;
   std::span<const uint8_t> b_;
   std::string out_;
 };

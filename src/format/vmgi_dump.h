@@ -7,10 +7,15 @@
 #include <span>
 #include <string>
 
+#include "format/ifo_dump.h"
+
 namespace nemra {
 
 // Reads only inside `bytes`: a table, chain or entry that lies outside is named as such and
 // the dump goes on with the next table.
 std::string DumpVmgi(std::span<const uint8_t> bytes);
+// The same dump with the same fields as JSON (the shape in docs/cli_dump.md), and whether
+// anything lay outside the bytes.
+IfoDump DumpVmgiWithJson(std::span<const uint8_t> bytes);
 
 }  // namespace nemra

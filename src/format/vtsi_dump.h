@@ -7,11 +7,16 @@
 #include <span>
 #include <string>
 
+#include "format/ifo_dump.h"
+
 namespace nemra {
 
 // Reads only inside `bytes`: a table or entry that lies outside is named as such and the dump
 // goes on with the next table. Counts are taken as the file states them, bounded by the bytes
 // their table holds.
 std::string DumpVtsi(std::span<const uint8_t> bytes);
+// The same dump with the same fields as JSON (the shape in docs/cli_dump.md), and whether
+// anything lay outside the bytes.
+IfoDump DumpVtsiWithJson(std::span<const uint8_t> bytes);
 
 }  // namespace nemra
