@@ -18,7 +18,7 @@
 #include "platform/fs.h"
 #include "search_pointer_check.h"
 #include "support/stream_builder.h"
-#include "title_vob_writer_test_fixture.h"
+#include "title_vob_writer_fixture.h"
 #include "ui/headless_host.h"
 #include "workspace/session.h"
 

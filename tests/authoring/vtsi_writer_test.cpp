@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "authoring/authoring_state.h"
-#include "authoring/vtsi_writer_test_fixture.h"
+#include "authoring/vtsi_writer_fixture.h"
 #include "contents/vtsi_attributes.h"
 #include "format/byte_order.h"
 #include "format/pgc.h"

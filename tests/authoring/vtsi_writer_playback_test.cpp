@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "authoring/vtsi_writer_test_fixture.h"
+#include "authoring/vtsi_writer_fixture.h"
 
 namespace nemra {
 namespace {

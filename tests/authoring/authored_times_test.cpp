@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "authoring/create_dvd_image_disc_fixture.h"
+#include "authoring/authored_disc_fixture.h"
 #include "format/byte_order.h"
 
 namespace nemra {

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "authoring/authoring_state.h"
-#include "authoring/title_vob_writer_test_fixture.h"
+#include "authoring/title_vob_writer_fixture.h"
 #include "contents/vtsi_attributes.h"
 #include "format/nav_pack.h"
 #include "format/time_code.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "authoring/vtsi_writer_test_fixture.h"
+#include "authoring/vtsi_writer_fixture.h"
 #include "format/byte_order.h"
 #include "format/vtsi.h"
 #include "format/vtsi_dump.h"

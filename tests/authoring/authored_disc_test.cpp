@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "authoring/create_dvd_image_disc_fixture.h"
+#include "authoring/authored_disc_fixture.h"
 
 namespace nemra {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "../cli/cli_run.h"
 #include "cli/cli.h"
+#include "cli_run.h"
 #include "platform/text_file.h"
 #include "support/stream_builder.h"
 #include "support/vtsi_builder.h"

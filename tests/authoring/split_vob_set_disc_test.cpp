@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "authoring/authored_disc_fixture.h"
 #include "authoring/authoring_state.h"
-#include "authoring/create_dvd_image_disc_fixture.h"
 #include "contents/vtsi_attributes.h"
 #include "format/byte_order.h"
 #include "format/nav_pack.h"

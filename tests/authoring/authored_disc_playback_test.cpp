@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "authoring/create_dvd_image_disc_fixture.h"
+#include "authoring/authored_disc_fixture.h"
 #include "format/byte_order.h"
 #include "input/loader.h"
 #include "input/vtsi_input.h"
@@ -63,7 +63,7 @@ std::vector<uint32_t> ChapterSectors(const pgc_t* pgc) {
 constexpr char kChapterList[] = "0:00:03\n0:00:06.0\n";
 const std::vector<uint32_t> kListedChapterSectors = {0, 163, 326};  // VOBUs 0, 6, 12
 
-class CreateDvdImageDisc2Test : public CreateDvdImageDiscTest {
+class AuthoredDiscPlaybackTest : public CreateDvdImageDiscTest {
  public:
   void UseRoot(const std::string& name) {
     root = dir.path() + "/" + name;
@@ -81,7 +81,7 @@ class CreateDvdImageDisc2Test : public CreateDvdImageDiscTest {
 // dvd43's VOB split in two at a NAV pack, loaded as two files and appended whole: the second
 // file's NAV packs still carry the sectors of the unsplit file, and the title comes out as the
 // one-file title does, byte for byte.
-TEST_F(CreateDvdImageDisc2Test, TitleOverTwoFilesEqualsTheOneFileTitle) {
+TEST_F(AuthoredDiscPlaybackTest, TitleOverTwoFilesEqualsTheOneFileTitle) {
   const std::string whole = Bytes(TestData("dvd43/VIDEO_TS/VTS_01_1.VOB"));
   ASSERT_EQ(whole.size(), 510 * kSector);
   UseRoot("one");
@@ -140,7 +140,7 @@ TEST_F(CreateDvdImageDisc2Test, TitleOverTwoFilesEqualsTheOneFileTitle) {
   }
 }
 
-TEST_F(CreateDvdImageDisc2Test, ChapterListChaptersAreProgramsAtTheirCells) {
+TEST_F(AuthoredDiscPlaybackTest, ChapterListChaptersAreProgramsAtTheirCells) {
   AuthorChapterListDisc();
   Disc disc(root);
   ifo_handle_t* vmg = disc.Ifo(0);
@@ -168,7 +168,7 @@ TEST_F(CreateDvdImageDisc2Test, ChapterListChaptersAreProgramsAtTheirCells) {
 
 // Under "endless" every title calls the sequencer, which runs on from the last title to the
 // first; under "repeat" each title starts itself again and no title calls the sequencer.
-TEST_F(CreateDvdImageDisc2Test, EndlessLoopsTheDiscAndRepeatLoopsTheTitle) {
+TEST_F(AuthoredDiscPlaybackTest, EndlessLoopsTheDiscAndRepeatLoopsTheTitle) {
   struct Case {
     const char* afterTitle;
     int32_t titleSeries;
@@ -239,7 +239,7 @@ std::string PlaybackText(const Playback& p) {
 // menu chain table with the sequencer always (a disc without first play starts in VMGM chain
 // 1; without that table libdvdnav crashed). Each disc is played in a child process from its
 // own start and from chapter 1 of title 1, so that a crash fails the case.
-TEST_F(CreateDvdImageDisc2Test, EveryPlayModeWithAndWithoutFirstPlayPlaysInLibdvdnav) {
+TEST_F(AuthoredDiscPlaybackTest, EveryPlayModeWithAndWithoutFirstPlayPlaysInLibdvdnav) {
   struct Mode {
     const char* afterTitle;
     const char* fromPart1;  // what playing from chapter 1 of title 1 shows first
@@ -313,7 +313,7 @@ TEST_F(CreateDvdImageDisc2Test, EveryPlayModeWithAndWithoutFirstPlayPlaysInLibdv
 // libdvdnav plays the title to its end; without it the title's last VOBU still points at the
 // source's next VOBU, beyond the title (libdvdnav 6.1 then fails with "Error reading NAV
 // packet.", so only the disc with the pass is played).
-TEST_F(CreateDvdImageDisc2Test, RangeFromMidStreamGetsItsSearchPointersOnlyFromThePointerPass) {
+TEST_F(AuthoredDiscPlaybackTest, RangeFromMidStreamGetsItsSearchPointersOnlyFromThePointerPass) {
   for (const int32_t pointers : {1, 0}) {
     SCOPED_TRACE(testing::Message() << "VOBU pointers " << pointers);
     UseRoot("range" + std::to_string(pointers));
@@ -363,7 +363,7 @@ TEST_F(CreateDvdImageDisc2Test, RangeFromMidStreamGetsItsSearchPointersOnlyFromT
 // checked against the source VOBUs' durations taken from the fixture's own SCRs.
 // A cell presenting 59.97 frames of time: its time is 2 s and no frame field of 30, which is
 // no time code at 30 frames a second.
-TEST_F(CreateDvdImageDisc2Test, CellTimeJustUnderAWholeSecondCarriesIntoTheSeconds) {
+TEST_F(AuthoredDiscPlaybackTest, CellTimeJustUnderAWholeSecondCarriesIntoTheSeconds) {
   StreamBuilder b;
   VobuPlan plan;
   plan.cellStarts = {0, 4};
@@ -393,7 +393,7 @@ TEST_F(CreateDvdImageDisc2Test, CellTimeJustUnderAWholeSecondCarriesIntoTheSecon
 
 // The chapter-list disc loaded again guided by its VTSI: the chapter starts are the VOBUs the
 // list set, and the cell starts those of the authored cells.
-TEST_F(CreateDvdImageDisc2Test, VtsiLoadOfTheAuthoredTitleSetMarksItsChapters) {
+TEST_F(AuthoredDiscPlaybackTest, VtsiLoadOfTheAuthoredTitleSetMarksItsChapters) {
   AuthorChapterListDisc();
   Session back;
   ui::HeadlessHost backHost;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "../cli/cli_run.h"
+#include "cli_run.h"
 #include "platform/fs.h"
 #include "platform/text_file.h"
 #include "support/test_paths.h"

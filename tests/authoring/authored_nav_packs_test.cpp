@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "authoring/create_dvd_image_disc_fixture.h"
+#include "authoring/authored_disc_fixture.h"
 #include "search_pointer_check.h"
 #include "support/stream_builder.h"
 
