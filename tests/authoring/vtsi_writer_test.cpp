@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 
 #include "authoring/authoring_state.h"
 #include "authoring/vtsi_writer_fixture.h"
@@ -43,10 +44,23 @@ class VtsiWriterTest : public test::VtsiWriterFixture {
   }
 };
 
-TEST_F(VtsiWriterTest, WrittenTitleReadsBackWithLibdvdread) {
-  PrepareDisc();
-  ASSERT_EQ(Write(), VtsiWriteResult::kOk);
-  const VtsiLayout lay = ComputeVtsiLayout(3, 2, vobus.size(), tmap.size());
+// The small title written beside its video manager and opened with libdvdread, which must
+// read it without a complaint; each test below checks one of its tables.
+class WrittenVtsiTest : public VtsiWriterTest {
+ protected:
+  void SetUp() override {
+    PrepareDisc();
+    ASSERT_EQ(Write(), VtsiWriteResult::kOk);
+    lay = ComputeVtsiLayout(3, 2, vobus.size(), tmap.size());
+    r = std::make_unique<DvdreadVts>(Disc(), 1);
+    ASSERT_NE(r->ifo(), nullptr);
+    for (const std::string& c : r->complaints()) ADD_FAILURE() << "libdvdread: " << c;
+  }
+  VtsiLayout lay;
+  std::unique_ptr<DvdreadVts> r;
+};
+
+TEST_F(WrittenVtsiTest, FilesAndTheManagementTableReadBack) {
   EXPECT_EQ(s.programTable().VtsInfoBlockLen[0], static_cast<int32_t>(lay.sectors));
   const Bytes ifoBytes = ReadBytes(OutDir() + "VTS_01_0.IFO");
   ASSERT_EQ(ifoBytes.size(), size_t{lay.sectors} * 2048);
@@ -55,10 +69,7 @@ TEST_F(VtsiWriterTest, WrittenTitleReadsBackWithLibdvdread) {
   EXPECT_EQ(ifoBytes[0x200], 0x43);
   EXPECT_EQ(ifoBytes[0x201], 0x00);
 
-  DvdreadVts r(Disc(), 1);
-  ASSERT_NE(r.ifo(), nullptr);
-  for (const std::string& c : r.complaints()) ADD_FAILURE() << "libdvdread: " << c;
-  const vtsi_mat_t* mat = r.ifo()->vtsi_mat;
+  const vtsi_mat_t* mat = r->ifo()->vtsi_mat;
   EXPECT_EQ(std::string(mat->vts_identifier, 12), "DVDVIDEO-VTS");
   EXPECT_EQ(mat->vtsi_last_sector, lay.sectors - 1);
   EXPECT_EQ(mat->vts_last_sector, test::kSmallTitleSectors + 2 * lay.sectors - 1);
@@ -85,8 +96,10 @@ TEST_F(VtsiWriterTest, WrittenTitleReadsBackWithLibdvdread) {
   EXPECT_EQ(mat->vts_audio_attr[0].lang_type, 1);
   EXPECT_EQ(mat->vts_audio_attr[0].lang_code, ('j' << 8) | 'a');
   EXPECT_EQ(mat->nr_of_vts_subp_streams, 0);
+}
 
-  const vts_ptt_srpt_t* ptt = r.ifo()->vts_ptt_srpt;
+TEST_F(WrittenVtsiTest, EveryChapterIsAProgramOfTheOneChain) {
+  const vts_ptt_srpt_t* ptt = r->ifo()->vts_ptt_srpt;
   ASSERT_NE(ptt, nullptr);
   ASSERT_EQ(ptt->nr_of_srpts, 1);
   ASSERT_EQ(ptt->title[0].nr_of_ptts, 2);
@@ -94,8 +107,11 @@ TEST_F(VtsiWriterTest, WrittenTitleReadsBackWithLibdvdread) {
     EXPECT_EQ(ptt->title[0].ptt[i].pgcn, 1);
     EXPECT_EQ(ptt->title[0].ptt[i].pgn, i + 1);
   }
+}
 
-  const pgcit_t* pgcit = r.ifo()->vts_pgcit;
+TEST_F(WrittenVtsiTest, TheChainHoldsItsProgramsCellsTimesAndPostCommand) {
+  const std::vector<CellRow>& cells = test::SmallTitleCells();
+  const pgcit_t* pgcit = r->ifo()->vts_pgcit;
   ASSERT_NE(pgcit, nullptr);
   ASSERT_EQ(pgcit->nr_of_pgci_srp, 1);
   EXPECT_EQ(pgcit->pgci_srp[0].entry_id, 0x81);
@@ -120,7 +136,6 @@ TEST_F(VtsiWriterTest, WrittenTitleReadsBackWithLibdvdread) {
   const uint8_t callSequencer[8] = {0x30, 0x08, 0x00, 0x01, 0x01, 0xC0, 0x00, 0x00};
   EXPECT_EQ(std::memcmp(pgc->command_tbl->post_cmds[0].bytes, callSequencer, 8), 0);
   const int seamless[3] = {0, 1, 0}, stc[3] = {1, 0, 1};  // first cell, continuing, forced
-  const std::vector<CellRow>& cells = test::SmallTitleCells();
   for (size_t b = 0; b < 3; ++b) {
     SCOPED_TRACE(b);
     const cell_playback_t& c = pgc->cell_playback[b];
@@ -135,8 +150,11 @@ TEST_F(VtsiWriterTest, WrittenTitleReadsBackWithLibdvdread) {
     EXPECT_EQ(pgc->cell_position[b].vob_id_nr, b + 1);  // DC_VobCellId 4: each cell its VOB
     EXPECT_EQ(pgc->cell_position[b].cell_nr, 1);
   }
+}
 
-  const c_adt_t* cadt = r.ifo()->vts_c_adt;
+TEST_F(WrittenVtsiTest, CellAddressesCoverTheTitleVobWithoutGaps) {
+  const std::vector<CellRow>& cells = test::SmallTitleCells();
+  const c_adt_t* cadt = r->ifo()->vts_c_adt;
   ASSERT_NE(cadt, nullptr);
   EXPECT_EQ(cadt->nr_of_vobs, 3);
   ASSERT_EQ((cadt->last_byte + 1 - C_ADT_SIZE) / sizeof(cell_adr_t), 3u);
@@ -148,13 +166,15 @@ TEST_F(VtsiWriterTest, WrittenTitleReadsBackWithLibdvdread) {
     const int32_t next = b + 1 < 3 ? cells[b + 1].start : test::kSmallTitleSectors;
     EXPECT_EQ(a.last_sector, static_cast<uint32_t>(next - 1));
   }
+}
 
-  const vobu_admap_t* admap = r.ifo()->vts_vobu_admap;
+TEST_F(WrittenVtsiTest, VobuAddressMapAndTimeMapHoldTheWritersTables) {
+  const vobu_admap_t* admap = r->ifo()->vts_vobu_admap;
   ASSERT_NE(admap, nullptr);
   ASSERT_EQ((admap->last_byte + 1 - VOBU_ADMAP_SIZE) / 4, vobus.size());
   EXPECT_TRUE(std::equal(vobus.begin(), vobus.end(), admap->vobu_start_sectors));
 
-  const vts_tmapt_t* tmapt = r.ifo()->vts_tmapt;
+  const vts_tmapt_t* tmapt = r->ifo()->vts_tmapt;
   ASSERT_NE(tmapt, nullptr);
   ASSERT_EQ(tmapt->nr_of_tmaps, 1);
   EXPECT_EQ(tmapt->tmap[0].tmu, 3);
