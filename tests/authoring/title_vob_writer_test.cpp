@@ -26,26 +26,36 @@ int CeltFrames(const uint8_t* nav) { return TimeCodeToFrames(nav + 0x45); }
 // VOBU_E_PTM - VOBU_S_PTM of a NAV pack.
 uint32_t VobuSpan(const uint8_t* nav) { return GetBE32(nav + 0x3D) - GetBE32(nav + 0x39); }
 
-TEST_F(TitleVobWriterTest, Dvd43IsCopiedWithEveryNavPackFittedToItsPlace) {
-  const std::vector<uint8_t> in = ReadWholeFile(TestData(kDvd43Vob));
-  ASSERT_EQ(Sectors(in), kDvd43Sectors);
-  AddSegment(TestData(kDvd43Vob), -1, kDvd43Sectors);
-  SetChapters({0, 10});
-  ASSERT_EQ(Author(), VobWriteResult::kOk);
+// dvd43 copied whole as one title with chapters at VOBUs 0 and 10.
+class Dvd43CopyTest : public TitleVobWriterTest {
+ protected:
+  void SetUp() override {
+    in = ReadWholeFile(TestData(kDvd43Vob));
+    ASSERT_EQ(Sectors(in), kDvd43Sectors);
+    AddSegment(TestData(kDvd43Vob), -1, kDvd43Sectors);
+    SetChapters({0, 10});
+    ASSERT_EQ(Author(), VobWriteResult::kOk);
+    out = Output();
+    ASSERT_EQ(Sectors(out), kDvd43Sectors);
+    navs = NavSectors(in);
+    ASSERT_EQ(navs.size(), 21u);
+    ASSERT_EQ(NavSectors(out), navs);
+    // Cells where the source's C_ELTM is zero or a chapter starts; here VOBUs 0, 5, 10, 15.
+    for (size_t v = 0; v < navs.size(); ++v)
+      if (CeltFrames(At(in, navs[v])) == 0 || v == 0 || v == 10) cellVobus.push_back(v);
+    ASSERT_EQ(cellVobus, (std::vector<size_t>{0, 5, 10, 15}));
+  }
+  // The 1-based cell of VOBU v.
+  int CellOf(size_t v) const {
+    return static_cast<int>(std::upper_bound(cellVobus.begin(), cellVobus.end(), v) - cellVobus.begin());
+  }
 
-  const std::vector<uint8_t> out = Output();
-  ASSERT_EQ(Sectors(out), kDvd43Sectors);
+  std::vector<uint8_t> in, out;
+  std::vector<size_t> navs, cellVobus;
+};
+
+TEST_F(Dvd43CopyTest, OneFileWhoseCellsStartAtClockResetsAndChapters) {
   EXPECT_FALSE(FileExists(TitleVobPath(AuthoringStateOf(s), 0, 2)));
-  const std::vector<size_t> navs = NavSectors(in);
-  ASSERT_EQ(navs.size(), 21u);
-  ASSERT_EQ(NavSectors(out), navs);
-
-  // Cells where the source's C_ELTM is zero or a chapter starts; here VOBUs 0, 5, 10, 15.
-  std::vector<size_t> cellVobus;
-  for (size_t v = 0; v < navs.size(); ++v)
-    if (CeltFrames(At(in, navs[v])) == 0 || v == 0 || v == 10) cellVobus.push_back(v);
-  ASSERT_EQ(cellVobus, (std::vector<size_t>{0, 5, 10, 15}));
-
   const ProgramTable& prg = s.programTable();
   ASSERT_EQ(prg.PrgNum[0], 4);
   for (size_t c = 0; c < cellVobus.size(); ++c) {
@@ -70,16 +80,16 @@ TEST_F(TitleVobWriterTest, Dvd43IsCopiedWithEveryNavPackFittedToItsPlace) {
   EXPECT_EQ(prg.StartIndex[0][4], static_cast<int32_t>(kDvd43Sectors));
   EXPECT_EQ(prg.ChapterNumNew[0], 2);
   EXPECT_EQ(prg.TotalSize[0], static_cast<double>(kDvd43Sectors * 2048));
+}
 
-  int cell = 0;
+TEST_F(Dvd43CopyTest, EveryNavPackIsFittedToItsPlaceAndEveryOtherPackCopied) {
+  const ProgramTable& prg = s.programTable();
   uint64_t cellPresented = 0;
   for (size_t v = 0; v < navs.size(); ++v) {
     SCOPED_TRACE("VOBU " + std::to_string(v));
     const size_t sec = navs[v];
-    if (std::find(cellVobus.begin(), cellVobus.end(), v) != cellVobus.end()) {
-      ++cell;
-      cellPresented = 0;
-    }
+    const int cell = CellOf(v);
+    if (std::find(cellVobus.begin(), cellVobus.end(), v) != cellVobus.end()) cellPresented = 0;
     const NavRead n = ReadNav(At(out, sec));
     EXPECT_EQ(n.pci.pci_gi.nv_pck_lbn, sec);
     EXPECT_EQ(n.dsi.dsi_gi.nv_pck_lbn, sec);
@@ -99,19 +109,25 @@ TEST_F(TitleVobWriterTest, Dvd43IsCopiedWithEveryNavPackFittedToItsPlace) {
     EXPECT_EQ(GetBE32(At(out, sec) + kPciVobuUopCtl), 0u);
     EXPECT_EQ(GetBE16(At(out, sec) + kNavMarker), 0u);
     EXPECT_EQ(GetBE16(At(out, sec) + kNavWriterMarker), kMarkerWrittenHere);
-    EXPECT_EQ(AuthoringStateOf(s).VobuAdr[v], sec);
-    EXPECT_EQ(AuthoringStateOf(s).VobuCellNo[v], cell);
-    EXPECT_EQ(AuthoringStateOf(s).VobuVobNo[v], 1);
-    EXPECT_EQ(AuthoringStateOf(s).VobuSPtm[v], n.pci.pci_gi.vobu_s_ptm);
-    EXPECT_EQ(AuthoringStateOf(s).VobuEPtm[v], n.pci.pci_gi.vobu_e_ptm);
   }
   for (size_t i = 0; i < kDvd43Sectors; ++i) {
     if (!IsNavPack(At(in, i))) {
       ASSERT_EQ(std::memcmp(At(in, i), At(out, i), 2048), 0) << "sector " << i;
     }
   }
+}
 
+TEST_F(Dvd43CopyTest, TheWritersVobuTablesAndTimeMapFollowTheCopy) {
   const AuthoringState& au = AuthoringStateOf(s);
+  for (size_t v = 0; v < navs.size(); ++v) {
+    SCOPED_TRACE("VOBU " + std::to_string(v));
+    const NavRead n = ReadNav(At(out, navs[v]));
+    EXPECT_EQ(au.VobuAdr[v], navs[v]);
+    EXPECT_EQ(au.VobuCellNo[v], CellOf(v));
+    EXPECT_EQ(au.VobuVobNo[v], 1);
+    EXPECT_EQ(au.VobuSPtm[v], n.pci.pci_gi.vobu_s_ptm);
+    EXPECT_EQ(au.VobuEPtm[v], n.pci.pci_gi.vobu_e_ptm);
+  }
   EXPECT_EQ(au.VobuCount, 21);
   EXPECT_EQ(au.OutSector, static_cast<int32_t>(kDvd43Sectors));
   EXPECT_EQ(au.PackDone, au.PackTotal);
@@ -121,6 +137,7 @@ TEST_F(TitleVobWriterTest, Dvd43IsCopiedWithEveryNavPackFittedToItsPlace) {
   EXPECT_EQ(au.SeqVSize, 480);
   EXPECT_EQ(au.CurEntry, 1);
   // 10 s of material: a time map entry every 3 s, each at a NAV pack.
+  const ProgramTable& prg = s.programTable();
   ASSERT_EQ(au.TmapCount, 3);
   EXPECT_EQ(au.TmapEntry[0] & kTmapEntryJump, 0u);
   for (int i = 0; i < au.TmapCount; ++i) {
