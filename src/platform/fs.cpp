@@ -134,12 +134,12 @@ std::optional<std::string> ResolveNoCase(const std::string& dir, const std::stri
   return std::nullopt;
 }
 
-int MakeAllDirectories(const std::string& path) {
-  if (path.size() < 2 || path[0] != '/' || path.find('\0') != std::string::npos) return 1;
+bool MakeAllDirectories(const std::string& path) {
+  if (path.size() < 2 || path[0] != '/' || path.find('\0') != std::string::npos) return false;
   for (size_t sep = path.find('/', 1); sep != std::string::npos; sep = path.find('/', sep + 1)) {
-    if (!EnsureDirectory(path.substr(0, sep))) return 1;
+    if (!EnsureDirectory(path.substr(0, sep))) return false;
   }
-  return EnsureDirectory(path) ? 0 : 1;
+  return EnsureDirectory(path);
 }
 
 bool RemoveFile(const std::string& path) {

@@ -44,9 +44,9 @@ std::vector<DirEntry> ListDirectory(const std::string& dir, std::string_view mas
 std::optional<std::string> ResolveNoCase(const std::string& dir, const std::string& name);
 
 // Makes sure every folder of an absolute path exists, creating the missing ones from the top.
-// 0 on success; 1 for a path that is not absolute, is "/" alone, or has a folder that cannot be
-// created (a file of that name included). Folders created before a failure stay.
-int MakeAllDirectories(const std::string& path);
+// False for a path that is not absolute, is "/" alone, or has a folder that cannot be created
+// (a file of that name included). Folders created before a failure stay.
+bool MakeAllDirectories(const std::string& path);
 
 bool RemoveFile(const std::string& path);
 // true clears every write permission; false gives the owner write permission back.

@@ -39,8 +39,8 @@ class ChooserTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(dir_.path().empty());
-    ASSERT_EQ(MakeAllDirectories(dir_.File("VIDEO/DVD")), 0);
-    ASSERT_EQ(MakeAllDirectories(dir_.File("VIDEO/Extra")), 0);
+    ASSERT_TRUE(MakeAllDirectories(dir_.File("VIDEO/DVD")));
+    ASSERT_TRUE(MakeAllDirectories(dir_.File("VIDEO/Extra")));
     for (const char* name : {"VIDEO/player.EXE", "VIDEO/other.exe", "VIDEO/notes.txt"})
       ASSERT_TRUE(WriteWholeFile(dir_.File(name), "x"));
     video_ = dir_.File("VIDEO/");
@@ -183,7 +183,7 @@ TEST_F(ChooserTest, CancelEndsWithoutResult) {
 TEST_F(ChooserTest, ExtentsWidenAtTheirListsBase) {
   // A name of twice the base doubles the list's scrollable width.
   const std::string folder60(60, 'f'), folder52(52, 'g'), file44 = std::string(40, 'e') + ".EXE";
-  for (const std::string& name : {folder60, folder52}) ASSERT_EQ(MakeAllDirectories(dir_.File("VIDEO/DVD/" + name)), 0);
+  for (const std::string& name : {folder60, folder52}) ASSERT_TRUE(MakeAllDirectories(dir_.File("VIDEO/DVD/" + name)));
   ASSERT_TRUE(WriteWholeFile(dir_.File("VIDEO/DVD/" + file44), "x"));
   const auto width = [](ui::Dialog& dialog, int id) { return ui::DialogUnitsToPxX(dialog.Get(id).rect.w); };
 
@@ -267,7 +267,7 @@ TEST_F(ChooserTest, OutputFolderPathsTooLongForTheFieldAreRefused) {
   // A folder that fits, whose chosen sub-folder does not.
   ASSERT_LT(video_.size(), 200u);
   const std::string deep = video_ + std::string(240 - video_.size(), 'd') + "/";
-  ASSERT_EQ(MakeAllDirectories(deep + std::string(40, 's')), 0);
+  ASSERT_TRUE(MakeAllDirectories(deep + std::string(40, 's')));
   box = deep;
   host_.modalScript = [&](ui::Dialog& d) {
     SelectItem(d, kChooserFoldersId, std::string(40, 's'));

@@ -39,7 +39,7 @@ class MyAppTest : public ::testing::Test {
 };
 
 TEST_F(MyAppTest, OptionsFileSwitchesReplaceTheCommandLine) {
-  ASSERT_EQ(MakeAllDirectories(home_), 0);
+  ASSERT_TRUE(MakeAllDirectories(home_));
   ASSERT_TRUE(WriteWholeFile(home_ + "options.txt", "-E\n"));
   SettingsRecord rec{};
   ASSERT_TRUE(SetFieldText(rec.ST_OutputDir, "/srv/out/VIDEO_TS/"));

@@ -33,8 +33,8 @@ class SettingDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(dir_.path().empty());
-    ASSERT_EQ(MakeAllDirectories(dir_.File("bin")), 0);
-    ASSERT_EQ(MakeAllDirectories(dir_.File("other")), 0);
+    ASSERT_TRUE(MakeAllDirectories(dir_.File("bin")));
+    ASSERT_TRUE(MakeAllDirectories(dir_.File("other")));
     player_ = dir_.File("bin/player");
     alt_ = dir_.File("other/alt");
     for (const std::string& p : {player_, alt_}) {

@@ -203,7 +203,7 @@ class CreateDvdImageDiscTest : public ::testing::Test {
     ASSERT_EQ(run.status, cli::kExitOk) << run.err;
     ASSERT_EQ(ReadProjectFile(prj, s.project(), s.lines), WorkspaceFileResult::kOk);
     s.programDir = dir.path() + "/program/";
-    ASSERT_EQ(MakeAllDirectories(dir.path() + "/program"), 0);
+    ASSERT_TRUE(MakeAllDirectories(dir.path() + "/program"));
   }
   CreateImageResult Author() { return CreateDvdImage(s, host, root + "/VIDEO_TS"); }
   std::string Out(const std::string& name) const { return root + "/VIDEO_TS/" + name; }

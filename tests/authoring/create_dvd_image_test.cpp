@@ -175,7 +175,7 @@ TEST_F(CreateDvdImageCheckTest, AsksAboutTheFirstTitleWithoutAttributesOnly) {
 }
 
 TEST_F(CreateDvdImageCheckTest, OldOutputStaysWhenTheQuestionIsAnsweredNo) {
-  ASSERT_EQ(MakeAllDirectories(out), 0);
+  ASSERT_TRUE(MakeAllDirectories(out));
   ASSERT_TRUE(WriteWholeFile(out + "/VIDEO_TS.ifo", "old"));
   ASSERT_TRUE(WriteWholeFile(out + "/notes.txt", "mine"));
   host.answers = {MsgAnswer::No};
@@ -199,12 +199,12 @@ TEST_F(CreateDvdImageCheckTest, AFolderAmongTheOldEntriesRefusesBeforeAnythingIs
     SCOPED_TRACE(c.name);
     host = {};
     out = dir.path() + "/folders" + std::to_string(++run);
-    ASSERT_EQ(MakeAllDirectories(out), 0);
+    ASSERT_TRUE(MakeAllDirectories(out));
     if (c.link) {
-      ASSERT_EQ(MakeAllDirectories(dir.File("elsewhere")), 0);
+      ASSERT_TRUE(MakeAllDirectories(dir.File("elsewhere")));
       ASSERT_EQ(::symlink(dir.File("elsewhere").c_str(), (out + "/B.VOB").c_str()), 0);
     } else {
-      ASSERT_EQ(MakeAllDirectories(out + "/B.VOB"), 0);
+      ASSERT_TRUE(MakeAllDirectories(out + "/B.VOB"));
     }
     ASSERT_TRUE(WriteWholeFile(out + "/A.IFO", "old"));
     ASSERT_TRUE(SetReadOnly(out + "/A.IFO", true));
@@ -221,7 +221,7 @@ TEST_F(CreateDvdImageCheckTest, AFolderAmongTheOldEntriesRefusesBeforeAnythingIs
 }
 
 TEST_F(CreateDvdImageCheckTest, DeletionStopsAtAFileThatCannotBeDeleted) {
-  ASSERT_EQ(MakeAllDirectories(out), 0);
+  ASSERT_TRUE(MakeAllDirectories(out));
   ASSERT_TRUE(WriteWholeFile(out + "/A.BUP", "old"));
   ASSERT_TRUE(WriteWholeFile(out + "/B.IFO", "old"));
   ASSERT_TRUE(WriteWholeFile(out + "/C.VOB", "old"));
@@ -341,7 +341,7 @@ TEST_F(CreateDvdImageCheckTest, ACancelEndsTheRunWithItsMessage) {
 
 TEST_F(CreateDvdImageCheckTest, AMissingSourceIsRefusedWithItsTitleAndName) {
   AddTitle({dir.File("gone.vob")}, 10);
-  ASSERT_EQ(MakeAllDirectories(dir.path() + "/program"), 0);
+  ASSERT_TRUE(MakeAllDirectories(dir.path() + "/program"));
   ASSERT_TRUE(WriteWholeFile(s.programDir + "NEMRA.OBJ", ""));
   ExpectNothingWritten(Run());
   ASSERT_EQ(host.messages.size(), 1u);

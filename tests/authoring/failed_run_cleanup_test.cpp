@@ -71,7 +71,7 @@ TEST(FailedRunCleanup, TheRunsNames) {
 TEST(FailedRunCleanup, ACancelRemovesEveryFileTheRunWrote) {
   TempDir dir("cleanup");
   const std::string out = dir.path() + "/VIDEO_TS";
-  ASSERT_EQ(MakeAllDirectories(out + "/VTS_01_5.BAK"), 0);
+  ASSERT_TRUE(MakeAllDirectories(out + "/VTS_01_5.BAK"));
   ASSERT_TRUE(WriteWholeFile(out + "/VTS_09_1.VOB", "an old disc"));
   ASSERT_TRUE(WriteWholeFile(out + "/notes.txt", "mine"));
   ASSERT_TRUE(WriteWholeFile(out + "/VTS_01_1.VOB.txt", "mine too"));

@@ -86,7 +86,7 @@ class VtsiWriterFixture : public ::testing::Test {
   std::string Disc() const { return dir_.path(); }
   std::string OutDir() const { return dir_.path() + "/VIDEO_TS/"; }
   void PrepareDisc() {
-    ASSERT_EQ(MakeAllDirectories(OutDir()), 0);
+    ASSERT_TRUE(MakeAllDirectories(OutDir()));
     for (const char* f : {"VIDEO_TS.IFO", "VIDEO_TS.BUP"})
       ASSERT_TRUE(CopyFileTo(TestData(std::string("dvd43/VIDEO_TS/") + f), OutDir() + f));
   }

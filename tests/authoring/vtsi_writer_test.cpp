@@ -549,7 +549,7 @@ TEST_F(VtsiWriterTest, FilesThatCannotBeCreatedGiveResultOne) {
   EXPECT_EQ(WriteVtsi(s, 0, Disc() + "/missing/", Vob()), VtsiWriteResult::kCannotCreate);
   // The backup's name taken by a folder: the IFO is written, the BUP is not.
   PrepareDisc();
-  ASSERT_EQ(MakeAllDirectories(OutDir() + "VTS_01_0.BUP"), 0);
+  ASSERT_TRUE(MakeAllDirectories(OutDir() + "VTS_01_0.BUP"));
   EXPECT_EQ(Write(), VtsiWriteResult::kCannotCreate);
   EXPECT_TRUE(FileExists(OutDir() + "VTS_01_0.IFO"));
 }

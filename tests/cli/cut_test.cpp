@@ -54,7 +54,7 @@ class CutTest : public ::testing::Test {
   std::string Read(const std::string& path) const { return ReadWholeFile(path, 1 << 24).value_or("<missing>"); }
   // Settings whose player is `player`, where start-up reads them.
   void SetPlayer(const std::string& player) {
-    ASSERT_EQ(MakeAllDirectories(home_), 0);
+    ASSERT_TRUE(MakeAllDirectories(home_));
     SettingsRecord rec{};
     ASSERT_TRUE(SetFieldText(rec.ST_Player, player));
     ASSERT_TRUE(SaveHistory(rec, HistoryFilePath(home_)));
@@ -134,7 +134,7 @@ TEST_F(CutTest, PlayStartsThePlayerOfTheSettingsWithTheOutputAsItsOnlyArgument) 
   const std::string player = dir_.File("player.sh");
   ASSERT_TRUE(nemra::test::WriteStubPlayer(player));
   SetPlayer(player);
-  ASSERT_EQ(MakeAllDirectories(dir_.File("it's a \"cut\" $HOME") + "/"), 0);
+  ASSERT_TRUE(MakeAllDirectories(dir_.File("it's a \"cut\" $HOME") + "/"));
   const std::string out = dir_.File("it's a \"cut\" $HOME/part one.vob");
   const CliRun run = Cut("2-4", out, {"--play"});
   EXPECT_EQ(run.status, kExitOk) << run.err;

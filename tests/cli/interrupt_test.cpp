@@ -136,7 +136,7 @@ std::vector<std::string> DiscFiles(const std::string& dir) {
 TEST(Interrupt, SignalDuringAuthorCancelsAndCleansTheFolder) {
   TempDir dir("interrupt");
   const std::string home = dir.File("home");
-  ASSERT_EQ(MakeAllDirectories(home), 0);
+  ASSERT_TRUE(MakeAllDirectories(home));
   for (const int sig : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(sig);
     bool interrupted = false;

@@ -199,7 +199,7 @@ TEST(VtsiAttributes, RefusedFilesAndChainNumbers) {
   EXPECT_EQ(ReadVtsiForChain(f.session, "", 1, image), VtsiAttrRead::kNoPath);
   EXPECT_EQ(ReadVtsiForChain(f.session, "   ", 1, image), VtsiAttrRead::kNoPath);
   EXPECT_EQ(ReadVtsiForChain(f.session, f.dir.File("VTS_09_0.IFO"), 1, image), VtsiAttrRead::kCannotOpen);
-  ASSERT_EQ(MakeAllDirectories(f.dir.File("VTS_02_0.IFO") + "/"), 0);
+  ASSERT_TRUE(MakeAllDirectories(f.dir.File("VTS_02_0.IFO") + "/"));
   EXPECT_EQ(ReadVtsiForChain(f.session, f.dir.File("VTS_02_0.IFO"), 1, image), VtsiAttrRead::kCannotOpen);
 }
 

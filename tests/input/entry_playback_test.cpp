@@ -155,8 +155,8 @@ TEST_F(EntryPlaybackTest, FailuresShowTheirMessagesAndNothingRunsOnTheEmptySlot)
   session.contents().DC_StartVobu[0] = static_cast<int32_t>(navs[0][5]);
   const std::string tmp2 = InProgramDir("TMP2.VOB");
   RemoveFile(Tmp1());
-  ASSERT_EQ(MakeAllDirectories(Tmp1() + "/"), 0);
-  ASSERT_EQ(MakeAllDirectories(tmp2 + "/"), 0);
+  ASSERT_TRUE(MakeAllDirectories(Tmp1() + "/"));
+  ASSERT_TRUE(MakeAllDirectories(tmp2 + "/"));
   EXPECT_EQ(PlayContentsEntry(session, host, contents, false).result, PlaybackResult::kCannotCreate);
   ExpectOnlyMessage("再生できません（作業用ファイル作成エラー(" + tmp2 + ")）.");
 

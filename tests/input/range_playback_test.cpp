@@ -122,7 +122,7 @@ TEST_F(RangePlaybackTest, DoubleClickPlaysOneVobuWithoutBusyOrProgress) {
 TEST_F(RangePlaybackTest, TheSecondWorkFileTakesOverWhenTheFirstCannotBeCreated) {
   Load({30});
   // A folder in the way: it survives the delete at the start and cannot be opened as a file.
-  ASSERT_EQ(MakeAllDirectories(Tmp1() + "/"), 0);
+  ASSERT_TRUE(MakeAllDirectories(Tmp1() + "/"));
   input.selection = 2;
   const PlaybackOutcome played = PlayFromCaret(session, host, input);
   ASSERT_EQ(played.result, PlaybackResult::kPlayed);
@@ -132,7 +132,7 @@ TEST_F(RangePlaybackTest, TheSecondWorkFileTakesOverWhenTheFirstCannotBeCreated)
 
   // With both names blocked nothing can be written.
   ASSERT_TRUE(RemoveFile(Tmp2()));
-  ASSERT_EQ(MakeAllDirectories(Tmp2() + "/"), 0);
+  ASSERT_TRUE(MakeAllDirectories(Tmp2() + "/"));
   host.startedProcesses.clear();
   EXPECT_EQ(PlayFromCaret(session, host, input).result, PlaybackResult::kCannotCreate);
   ExpectOnlyMessage("作業用ファイルが作成できません(" + Tmp2() + ").");
@@ -401,7 +401,7 @@ TEST_F(RangePlaybackTest, ThePlayerGetsTheWorkFileAsItsOnlyArgumentWhateverItsNa
   ASSERT_TRUE(WriteStubPlayer(player));
   ASSERT_TRUE(SetFieldText(session.settings().ST_Player, player));
   session.programDir = dir.File("it's a \"play\" $HOME; dir") + "/";
-  ASSERT_EQ(MakeAllDirectories(session.programDir), 0);
+  ASSERT_TRUE(MakeAllDirectories(session.programDir));
   SpawningHost spawning;
   input.selection = 2;
   const PlaybackOutcome played = PlayLine(session, spawning, input);

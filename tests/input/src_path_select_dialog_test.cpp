@@ -53,7 +53,7 @@ class SrcDialogTest : public ::testing::Test {
   void Make(const std::string& rel, std::string_view bytes = "x") {
     const size_t slash = rel.rfind('/');
     if (slash != std::string::npos) {
-      ASSERT_EQ(MakeAllDirectories(dir_.File(rel.substr(0, slash))), 0);
+      ASSERT_TRUE(MakeAllDirectories(dir_.File(rel.substr(0, slash))));
     }
     ASSERT_TRUE(WriteWholeFile(dir_.File(rel), bytes)) << rel;
   }
@@ -124,7 +124,7 @@ TEST_F(SrcDialogTest, FileListsAreSortedSoThatATitleSetsFilesComeTogether) {
     EXPECT_EQ(InputFileItems(Folder(sub), cases[i].vtsi), cases[i].expected);
   }
   // A folder with a file's name is not a file.
-  ASSERT_EQ(MakeAllDirectories(dir_.File("dirs/VTS_01_1.VOB")), 0);
+  ASSERT_TRUE(MakeAllDirectories(dir_.File("dirs/VTS_01_1.VOB")));
   EXPECT_TRUE(InputFileItems(Folder("dirs"), false).empty());
 }
 
@@ -150,7 +150,7 @@ TEST_F(SrcDialogTest, NavigationBySelectionRefillsTheLists) {
   Make("DVD/VIDEO_TS/VTS_01_2.VOB");
   Make("DVD/VIDEO_TS/VTS_01_1.VOB");
   Make("DVD/VIDEO_TS/notes.txt");
-  ASSERT_EQ(MakeAllDirectories(dir_.File("DVD/Empty")), 0);
+  ASSERT_TRUE(MakeAllDirectories(dir_.File("DVD/Empty")));
   SrcPathSelectDialog d(session_, host_, Folder("DVD"));
   Run(d, [&](ui::Dialog& dialog) {
     EXPECT_EQ(dialog.Get(kSrcPathId).text, Folder("DVD"));

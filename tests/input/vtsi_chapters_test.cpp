@@ -178,7 +178,7 @@ TEST_F(CraftedVtsi, AChainTableBeyondTheFirst64KiBIsRefused) {
 
 TEST_F(CraftedVtsi, FilesThatCannotBeOpenedGiveTheOpenResult) {
   EXPECT_EQ(ReadVtsiChapters(session_, dir_.File("missing.IFO"), chapters_), VtsiRead::kCannotOpen);
-  ASSERT_EQ(MakeAllDirectories(dir_.File("VTS_02_0.IFO")), 0);
+  ASSERT_TRUE(MakeAllDirectories(dir_.File("VTS_02_0.IFO")));
   EXPECT_EQ(ReadVtsiChapters(session_, dir_.File("VTS_02_0.IFO"), chapters_), VtsiRead::kCannotOpen);
   EXPECT_EQ(VtsiReadMessage(VtsiRead::kCannotOpen), "VTSIファイルが開けません.");
 }
@@ -293,7 +293,7 @@ TEST_F(TitleSetVobs, TwoDigitNamingAndTheStepPastNineNeedsAllNine) {
 
 TEST_F(TitleSetVobs, NamesMatchWithoutRegardToCase) {
   Make({"vts_01_1.vob", "Vts_01_2.Vob"});
-  ASSERT_EQ(MakeAllDirectories(dir_.File("VTS_01_3.VOB")), 0);  // a folder is no VOB file
+  ASSERT_TRUE(MakeAllDirectories(dir_.File("VTS_01_3.VOB")));  // a folder is no VOB file
   EXPECT_EQ(FindTitleSetVobs(Ifo("vts_01_0.ifo")), Paths({"vts_01_1.vob", "Vts_01_2.Vob"}));
   EXPECT_TRUE(FindTitleSetVobs(dir_.File("VIDEO_TS.IFO")).empty()) << "not a VTSI name";
 }

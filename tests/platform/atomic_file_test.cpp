@@ -47,7 +47,7 @@ TEST(AtomicFile, ReplacesTheFileAndKeepsItsPermissions) {
 TEST(AtomicFile, ALinkIsFollowedNotReplaced) {
   TempDir dir{"platform"};
   ASSERT_TRUE(dir.ok());
-  ASSERT_EQ(MakeAllDirectories(dir.File("real")), 0);
+  ASSERT_TRUE(MakeAllDirectories(dir.File("real")));
   dir.Write("real/a.prj", "old");
   ASSERT_EQ(::symlink("real/a.prj", (dir.File("link.prj")).c_str()), 0);
   ASSERT_EQ(::symlink((dir.File("real/new.prj")).c_str(), (dir.File("dangling.prj")).c_str()), 0);
@@ -66,7 +66,7 @@ TEST(AtomicFile, RefusesTargetsThatAreNotRegularFiles) {
   TempDir dir{"platform"};
   ASSERT_TRUE(dir.ok());
   ASSERT_EQ(::mkfifo((dir.File("fifo")).c_str(), 0644), 0);
-  ASSERT_EQ(MakeAllDirectories(dir.File("folder")), 0);
+  ASSERT_TRUE(MakeAllDirectories(dir.File("folder")));
   ASSERT_EQ(::symlink("fifo", (dir.File("to-fifo")).c_str()), 0);
   ASSERT_EQ(::symlink("loop", (dir.File("loop")).c_str()), 0);
   for (const std::string& path :

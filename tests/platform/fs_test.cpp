@@ -53,7 +53,7 @@ TEST(Fs, ListDirectoryFiltersCaseInsensitivelyAndSorts) {
   dir.Write("VTS_02_0.IFO", "1");
   dir.Write("VTS_01_0.BUP", "1");
   dir.Write("VIDEO_TS.IFO", "1");
-  ASSERT_EQ(MakeAllDirectories(dir.File("VTS_03_0.IFO")), 0);  // a folder that matches the mask
+  ASSERT_TRUE(MakeAllDirectories(dir.File("VTS_03_0.IFO")));  // a folder that matches the mask
 
   const std::vector<DirEntry> ifo = ListDirectory(dir.path(), "VTS_??_0.IFO");
   ASSERT_EQ(ifo.size(), 3u);
@@ -102,30 +102,30 @@ class CwdGuard {
 TEST(Fs, MakeAllDirectories) {
   TempDir dir{"platform"};
   ASSERT_TRUE(dir.ok());
-  EXPECT_EQ(MakeAllDirectories(dir.File("a")), 0);
+  EXPECT_TRUE(MakeAllDirectories(dir.File("a")));
   EXPECT_TRUE(DirectoryExists(dir.File("a")));
-  EXPECT_EQ(MakeAllDirectories(dir.File("a/b")), 0);
+  EXPECT_TRUE(MakeAllDirectories(dir.File("a/b")));
   EXPECT_TRUE(DirectoryExists(dir.File("a/b")));
-  EXPECT_EQ(MakeAllDirectories(dir.File("x/y/z/")), 0) << "every missing level, trailing '/' allowed";
+  EXPECT_TRUE(MakeAllDirectories(dir.File("x/y/z/"))) << "every missing level, trailing '/' allowed";
   EXPECT_TRUE(DirectoryExists(dir.File("x/y/z")));
-  EXPECT_EQ(MakeAllDirectories(dir.File("a/b")), 0) << "already there";
+  EXPECT_TRUE(MakeAllDirectories(dir.File("a/b"))) << "already there";
 
   {
     CwdGuard cwd(dir.path());
     ASSERT_TRUE(cwd.ok());
-    EXPECT_EQ(MakeAllDirectories("rel/sub"), 1);
-    EXPECT_EQ(MakeAllDirectories("rel"), 1);
+    EXPECT_FALSE(MakeAllDirectories("rel/sub"));
+    EXPECT_FALSE(MakeAllDirectories("rel"));
     EXPECT_FALSE(DirectoryExists(dir.File("rel")));
   }
-  EXPECT_EQ(MakeAllDirectories(""), 1);
-  EXPECT_EQ(MakeAllDirectories("/"), 1);
+  EXPECT_FALSE(MakeAllDirectories(""));
+  EXPECT_FALSE(MakeAllDirectories("/"));
 
   dir.Write("file", "x");
-  EXPECT_EQ(MakeAllDirectories(dir.File("file")), 1);
-  EXPECT_EQ(MakeAllDirectories(dir.File("file/sub")), 1);
-  ASSERT_EQ(MakeAllDirectories(dir.File("made")), 0);
+  EXPECT_FALSE(MakeAllDirectories(dir.File("file")));
+  EXPECT_FALSE(MakeAllDirectories(dir.File("file/sub")));
+  ASSERT_TRUE(MakeAllDirectories(dir.File("made")));
   dir.Write("made/plain", "x");
-  EXPECT_EQ(MakeAllDirectories(dir.File("made/plain/deeper")), 1);
+  EXPECT_FALSE(MakeAllDirectories(dir.File("made/plain/deeper")));
   EXPECT_TRUE(FileExists(dir.File("made/plain"))) << "the file in the way stays";
 }
 

@@ -59,8 +59,8 @@ TEST(ProgramDir, FindResourceFilePrefersTheProgramDir) {
 TEST(ProgramDir, DefaultPlayerIsTheFirstExecutableOnPath) {
   TempDir dir{"platform"};
   ASSERT_TRUE(dir.ok());
-  ASSERT_EQ(MakeAllDirectories(dir.File("bin1")), 0);
-  ASSERT_EQ(MakeAllDirectories(dir.File("bin2")), 0);
+  ASSERT_TRUE(MakeAllDirectories(dir.File("bin1")));
+  ASSERT_TRUE(MakeAllDirectories(dir.File("bin2")));
   const auto tool = [&](const std::string& name, mode_t mode) {
     const std::string p = dir.Write(name, "#!/bin/sh\n");
     ASSERT_EQ(chmod(p.c_str(), mode), 0);

@@ -10,8 +10,8 @@ namespace {
 
 TEST(FolderBrowser, ListsParentFirstExceptAtTheRootAndNavigates) {
   TempDir dir("browse");
-  ASSERT_EQ(MakeAllDirectories(dir.File("VIDEO/DVD")), 0);
-  ASSERT_EQ(MakeAllDirectories(dir.File("VIDEO/Extra")), 0);
+  ASSERT_TRUE(MakeAllDirectories(dir.File("VIDEO/DVD")));
+  ASSERT_TRUE(MakeAllDirectories(dir.File("VIDEO/Extra")));
   ASSERT_TRUE(WriteWholeFile(dir.File("VIDEO/player.EXE"), "x"));
   ASSERT_TRUE(WriteWholeFile(dir.File("VIDEO/other.exe"), "x"));
   ASSERT_TRUE(WriteWholeFile(dir.File("VIDEO/notes.txt"), "x"));
