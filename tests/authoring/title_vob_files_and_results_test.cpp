@@ -125,14 +125,13 @@ TEST_F(TitleVobWriterTest, SegmentSizesAreReadToTheNearestByteAndNeverHang) {
   EXPECT_EQ(AuthoringStateOf(s).OutSector, 0);
 }
 
-TEST_F(TitleVobWriterTest, ResultCodes) {
-  // A missing source.
+TEST_F(TitleVobWriterTest, AMissingSourceCannotBeOpened) {
   AddSegment(dir.File("missing.vob"), -1, 10);
   EXPECT_EQ(Author(), VobWriteResult::kCannotOpenSource);
   EXPECT_EQ(TitleVobFailureMessage(VobWriteResult::kCannotOpenSource, "a.vob"), "a.vob が開けません.");
+}
 
-  // No VOB file to write to, and a split into a folder that is gone.
-  s.contents().DC_ListNum[0] = 0;
+TEST_F(TitleVobWriterTest, NoVobFileOrASplitIntoAFolderThatIsGoneCannotBeWritten) {
   AddStream(Vobus(4, 4));
   AuthoringStateOf(s).VobFile.Close();
   AuthoringStateOf(s).CurEntry = 0;
@@ -143,17 +142,17 @@ TEST_F(TitleVobWriterTest, ResultCodes) {
   AuthoringStateOf(s).OutDir = dir.File("gone") + "/";
   EXPECT_EQ(WriteTitleVob(s, host, 0), VobWriteResult::kCannotWriteVob);
   EXPECT_EQ(AuthoringStateOf(s).OutSector, 7);
-  AuthoringStateOf(s).OutDir = dir.path() + "/";
-  AuthoringStateOf(s).VobSectorLimit = kVobSectorLimitSmall;
+}
 
-  // Cancelled from the progress window.
+TEST_F(TitleVobWriterTest, ACancelFromTheProgressWindowStopsTheCopy) {
+  AddStream(Vobus(4, 4));
   host.onPump = [this] { s.AbortReq = 1; };
   EXPECT_EQ(Author(), VobWriteResult::kCancelled);
   EXPECT_EQ(AuthoringStateOf(s).OutSector, 1);
-  host.onPump = nullptr;
-  s.AbortReq = 0;
+}
 
-  // The 262,145th VOBU of a title.
+TEST_F(TitleVobWriterTest, The262145thVobuOfATitleIsRefused) {
+  AddStream(Vobus(4, 4));
   ASSERT_TRUE(BeginTitleVob(s, 0));
   AuthoringStateOf(s).CurEntry = 0;
   AuthoringStateOf(s).VobuCount = kVobuSlots - 1;
