@@ -55,9 +55,9 @@ void ExpectSampleTimeList(const TimeListBlock& tl) {
   EXPECT_EQ(tl.TL_VobuFlg[1], 0);
   EXPECT_EQ(FieldText(tl.TL_FName[0]), "/video/VTS_01_1.VOB");
   EXPECT_EQ(FieldText(tl.TL_FName[1]), "/video/VTS_01_2.VOB");
-  EXPECT_EQ(tl.TL_FSize[0], 40.0 * 2048);
-  EXPECT_EQ(tl.TL_FSize[1], 1234.0 * 2048);
-  EXPECT_EQ(tl.TL_FSize[127], 2048.0);
+  EXPECT_EQ(double{tl.TL_FSize[0]}, 40.0 * 2048);
+  EXPECT_EQ(double{tl.TL_FSize[1]}, 1234.0 * 2048);
+  EXPECT_EQ(double{tl.TL_FSize[127]}, 2048.0);
 }
 
 const std::vector<std::string> kSampleLines = {
@@ -77,7 +77,7 @@ TEST(StoredWorkspaceFiles, AProjectFileIsReadFieldByFieldAndWrittenBackTheSame) 
   EXPECT_EQ(prj->MV_Free, 0);
   ExpectSampleTimeList(prj->timeList);
   EXPECT_EQ(prj->contents.DC_TitleNum, 3);
-  EXPECT_EQ(prj->contents.DC_TotalSize[511], 4096.0);
+  EXPECT_EQ(double{prj->contents.DC_TotalSize[511]}, 4096.0);
   EXPECT_EQ(prj->contents.DC_VtsAtr, 9);
   EXPECT_EQ(prj->menuImport.bytes[0], 0xAB);
   EXPECT_EQ(prj->ChapterInterval, 180);
