@@ -6,6 +6,8 @@
 
 namespace nemra {
 
+// The matrices keep their eight rows.
+// clang-format off
 // Zigzag scan: the scan index of each raster position (u + 8v), as the standard draws it.
 inline constexpr uint8_t kZigzagScan[64] = {
     0,  1,  5,  6,  14, 15, 27, 28,
@@ -51,5 +53,7 @@ inline constexpr int32_t kDefaultIntraMatrix[64] = {
 };
 
 constexpr int32_t kDefaultNonIntraWeight = 16;
+
+// clang-format on
 
 }  // namespace nemra

@@ -53,6 +53,8 @@ constexpr std::array<VlcLeaf, size_t{1} << kPeek> BuildLookup(const VlcCode (&co
 
 }  // namespace vlc_detail
 
+// The code tables keep the rows and columns of the standard's tables.
+// clang-format off
 // B.1 macroblock_address_increment; the escape adds 33 and is followed by another code.
 constexpr int kMbAddressEscape = 34;
 inline constexpr VlcCode kMacroblockAddressIncrement[] = {
@@ -184,5 +186,7 @@ inline constexpr VlcCode kMotionCode[] = {
     {"0000 0011 000", 16},
 };
 inline constexpr auto kMotionCodeLookup = vlc_detail::BuildLookup<11>(kMotionCode);
+
+// clang-format on
 
 }  // namespace nemra
