@@ -78,7 +78,7 @@ int RunCut(const std::vector<std::string>& args, const Console& console) {
   if (usageError.empty() && !rangeText) usageError = "--vobus A-B is required";
   if (usageError.empty() && !rangeOk) usageError = "--vobus needs A-B with 1 <= A <= B";
   if (usageError.empty() && (!output || output->empty())) usageError = "-o OUT.vob is required";
-  if (usageError.empty()) usageError = LoadRequestError(request);
+  if (usageError.empty()) usageError = LoadRequestUsageMessage(CheckLoadRequest(request));
   if (usageError.empty() && !request.vtsi && request.files.empty()) usageError = "no input files";
   if (!usageError.empty()) {
     std::fprintf(console.err, "%s: %s\n", kName, usageError.c_str());
@@ -88,7 +88,7 @@ int RunCut(const std::vector<std::string>& args, const Console& console) {
   Session session;
   SetUpSession(session, StartSettings::kHistory);  // --play starts the desktop program's player
   ConsoleHost host(console, answer);
-  if (!LoadRequested(session, host, request, console.err)) return kExitError;
+  if (LoadRequested(session, host, request, console.err) != LoadRequestResult::kLoaded) return kExitError;
 
   const int32_t vobus = session.timeList().TL_VobuNum;
   if (range.last > vobus) {

@@ -58,7 +58,7 @@ int RunLoad(const std::vector<std::string>& args, const Console& console) {
   std::string usageError = reader.error();
   if (usageError.empty() && !request.vtsi && (request.byCell || extendMode))
     usageError = "--by-cell and -E need --vtsi";
-  if (usageError.empty()) usageError = LoadRequestError(request);
+  if (usageError.empty()) usageError = LoadRequestUsageMessage(CheckLoadRequest(request));
   if (!usageError.empty()) {
     std::fprintf(console.err, "nemra-cli load: %s\n", usageError.c_str());
     return kExitError;
@@ -68,7 +68,7 @@ int RunLoad(const std::vector<std::string>& args, const Console& console) {
   SetUpSession(session, StartSettings::kZero);
   ConsoleHost host(console, answer);
   session.project().ExtendMode = extendMode ? 1 : 0;
-  if (!LoadRequested(session, host, request, console.err)) return kExitError;
+  if (LoadRequested(session, host, request, console.err) != LoadRequestResult::kLoaded) return kExitError;
   if (saveTimeList) {
     const std::string path = AbsolutePath(*saveTimeList);
     if (IsSessionInput(session, path)) {

@@ -14,45 +14,48 @@ void ReadLoadOptions(ArgReader& reader, LoadRequest& request) {
   request.byCell = reader.Flag("--by-cell");
 }
 
-std::string LoadRequestError(const LoadRequest& request) {
-  if (request.vtsi && !request.files.empty()) return "--vtsi takes the title set's files from the VTSI; name no files";
-  if (!request.vtsi && request.byCell) return "--by-cell needs --vtsi";
-  return {};
+LoadRequestUsage CheckLoadRequest(const LoadRequest& request) {
+  if (request.vtsi && !request.files.empty()) return LoadRequestUsage::kVtsiWithFiles;
+  if (!request.vtsi && request.byCell) return LoadRequestUsage::kByCellWithoutVtsi;
+  return LoadRequestUsage::kUsable;
 }
 
-bool SetInputFiles(Session& s, const std::vector<std::string>& files, std::FILE* err) {
-  TimeListBlock& tl = s.timeList();
-  if (files.empty()) {
-    std::fputs("nemra-cli: no input files\n", err);
-    return false;
-  }
-  if (files.size() > static_cast<size_t>(kMaxInputFiles)) {
-    std::fprintf(err, "nemra-cli: at most %d input files can be loaded\n", kMaxInputFiles);
-    return false;
-  }
+namespace {
+
+InputFilesResult StoreInputFiles(TimeListBlock& tl, const std::vector<std::string>& files, std::string& path) {
+  if (files.empty()) return InputFilesResult::kNoFiles;
+  if (files.size() > static_cast<size_t>(kMaxInputFiles)) return InputFilesResult::kTooMany;
   for (size_t j = 0; j < files.size(); ++j) {
-    const std::string path = AbsolutePath(files[j]);
-    if (!SetFieldText(tl.TL_FName[j], path)) {
-      std::fprintf(err, "nemra-cli: path too long (%zu bytes, at most 259): %s\n", path.size(), path.c_str());
-      return false;
-    }
+    path = AbsolutePath(files[j]);
+    if (!SetFieldText(tl.TL_FName[j], path)) return InputFilesResult::kPathTooLong;
   }
   tl.TL_FileNum = static_cast<int32_t>(files.size());
-  return true;
+  return InputFilesResult::kSet;
 }
 
-bool LoadRequested(Session& session, ui::Host& host, const LoadRequest& request, std::FILE* err) {
+}  // namespace
+
+InputFilesResult SetInputFiles(Session& s, const std::vector<std::string>& files, std::FILE* err) {
+  std::string path;
+  const InputFilesResult result = StoreInputFiles(s.timeList(), files, path);
+  if (result != InputFilesResult::kSet) std::fputs(InputFilesMessage(result, path).c_str(), err);
+  return result;
+}
+
+LoadRequestResult LoadRequested(Session& session, ui::Host& host, const LoadRequest& request, std::FILE* err) {
   TimeListBlock& tl = session.timeList();
   // As the input dialog leaves it in either mode.
   tl.TL_VtsiRead = request.vtsi ? 1 : 0;
   tl.TL_ChapterByCell = request.vtsi && request.byCell ? 1 : 0;
   if (request.vtsi) {
-    if (TakeVtsiInput(session, host, AbsolutePath(*request.vtsi)) != VtsiInputResult::kTaken) return false;
-  } else if (!SetInputFiles(session, request.files, err)) {
-    return false;
+    if (TakeVtsiInput(session, host, AbsolutePath(*request.vtsi)) != VtsiInputResult::kTaken)
+      return LoadRequestResult::kVtsiNotTaken;
+  } else if (SetInputFiles(session, request.files, err) != InputFilesResult::kSet) {
+    return LoadRequestResult::kFilesNotSet;
   }
   tl.TL_FastRead = request.sequential ? 0 : 1;
-  return LoadInput(session, host) == LoadResult::kLoaded;
+  return LoadInput(session, host) == LoadResult::kLoaded ? LoadRequestResult::kLoaded
+                                                         : LoadRequestResult::kLoadNotDone;
 }
 
 }  // namespace nemra::cli

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_messages.h"
+
 namespace nemra {
 class Session;
 namespace ui {
@@ -27,16 +29,16 @@ struct LoadRequest {
 
 // Takes --seq, --vtsi IFO and --by-cell from the reader; the files are the caller's.
 void ReadLoadOptions(ArgReader& reader, LoadRequest& request);
-// A usage error of the request ("" when it can be loaded).
-std::string LoadRequestError(const LoadRequest& request);
+// Whether the request can be loaded as given (LoadRequestUsageMessage says why not).
+LoadRequestUsage CheckLoadRequest(const LoadRequest& request);
 
-// Fills the time list block's file list; false with a message when a name cannot be stored.
-bool SetInputFiles(Session& session, const std::vector<std::string>& files, std::FILE* err);
+// Fills the time list block's file list. A name that cannot be stored has its
+// InputFilesMessage written to err by then.
+InputFilesResult SetInputFiles(Session& session, const std::vector<std::string>& files, std::FILE* err);
 
 // Loads the request into the session's time list as the input dialog and the load command
-// leave it: the VTSI or the files, the read mode, then the scan. On failure the message has
-// been shown (on the host, or on err for a name that cannot be stored) and the result is false.
-// ExtendMode is the caller's.
-bool LoadRequested(Session& session, ui::Host& host, const LoadRequest& request, std::FILE* err);
+// leave it: the VTSI or the files, the read mode, then the scan. Every message has been shown
+// by then (on the host, or on err for a name that cannot be stored). ExtendMode is the caller's.
+LoadRequestResult LoadRequested(Session& session, ui::Host& host, const LoadRequest& request, std::FILE* err);
 
 }  // namespace nemra::cli

@@ -129,7 +129,7 @@ void ApplyDisc(ContentsTables& dc, const DiscSettings& disc) {
 // Loads title t, sets its chapters and appends its ranges; false after a message.
 bool ComposeTitle(Session& s, ui::Host& host, const TitlePlan& title, const TitleChapterTimes& times, int t,
                   std::FILE* err) {
-  if (!LoadRequested(s, host, title.load, err)) return false;
+  if (LoadRequested(s, host, title.load, err) != LoadRequestResult::kLoaded) return false;
   if (title.chapterInterval) ApplyChapterInterval(s, *title.chapterInterval);
   if (title.chapterList) {
     ClearChapterStarts(s);
