@@ -29,9 +29,37 @@ enum class LoadRequestResult {
   kLoadNotDone,    // the scan stopped or failed
 };
 
+// A step of composing a title's contents; every message has been shown by then (the
+// system's on the host, the line of ComposeStepMessage on stderr).
+enum class ComposeStep {
+  kDone,
+  kChapterListUnread,  // host: the chapter list's message; line: which title and file
+  kVtsiPathTooLong,    // host only
+  kVtsiUnread,         // host: the VTSI's message; line: which title and file
+  kNoVtsi,             // stream options without a VTSI to take the streams from
+  kStreamNotListed,    // a --keep-* number beyond the VTSI's streams
+  kLoadNotDone,        // the title's load request (LoadRequestResult)
+  kRangeBeyond,        // a --range past the time list's last VOBU
+  kAppendRefused,      // the append's own limits (EditResult)
+};
+
+// What ComposeStepMessage names; each step uses only its own fields.
+struct ComposeStepDetail {
+  int title = 0;  // from 1
+  std::string path;
+  const char* option = "";
+  int number = 0;  // the stream number, or the range's first VOBU
+  int last = 0;    // the range's last VOBU
+  int listed = 0;  // the VTSI's streams, or the time list's VOBUs
+};
+
 // "" for kUsable.
 const char* LoadRequestUsageMessage(LoadRequestUsage usage);
 // The line written to stderr, newline included; `path` is the name that did not fit.
 std::string InputFilesMessage(InputFilesResult result, const std::string& path);
+// The stderr line of a step, newline included; "" when the host's message says it all.
+std::string ComposeStepMessage(ComposeStep step, const ComposeStepDetail& detail);
+// The line that ends a composition stopped at a title (from 1).
+std::string ComposeStoppedMessage(int title);
 
 }  // namespace nemra::cli

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli/cli_messages.h"
 #include "contents/chapter_interval_dialog.h"
 #include "contents/chapter_list_file.h"
 #include "contents/chapter_tools.h"
@@ -28,6 +29,12 @@ struct TitleChapterTimes {
   std::vector<int32_t> added;
 };
 
+// Writes the step's line to err and returns the step.
+ComposeStep Stopped(ComposeStep step, const ComposeStepDetail& detail, std::FILE* err) {
+  std::fputs(ComposeStepMessage(step, detail).c_str(), err);
+  return step;
+}
+
 // The interval as the interval dialog takes it: its edit filled, "実行(&S)" pressed. Its range
 // check and message decide; the accepted value is stored into `interval`.
 bool IntervalAccepted(ui::Host& host, int32_t seconds, int32_t& interval) {
@@ -38,86 +45,83 @@ bool IntervalAccepted(ui::Host& host, int32_t seconds, int32_t& interval) {
 }
 
 // The messages name CHPLIST.TXT whatever the file is called; the line after names the file.
-bool ReadTimes(ui::Host& host, const std::optional<std::string>& path, std::vector<int32_t>& times, size_t title,
-               std::FILE* err) {
-  if (!path) return true;
+ComposeStep ReadTimes(ui::Host& host, const std::optional<std::string>& path, std::vector<int32_t>& times, size_t title,
+                      std::FILE* err) {
+  if (!path) return ComposeStep::kDone;
   ChapterList list = ReadChapterList(*path);
   if (list.status != ChapterListStatus::kOk) {
     ui::ShowError(host, ChapterListMessage(list));
-    std::fprintf(err, "nemra-cli: title %zu: chapter list %s\n", title + 1, path->c_str());
-    return false;
+    return Stopped(ComposeStep::kChapterListUnread, {.title = static_cast<int>(title) + 1, .path = *path}, err);
   }
   times = std::move(list.times);
-  return true;
+  return ComposeStep::kDone;
 }
 
 // The VTSI choice of the attribute dialog: the chain's attribute image and the stream checks.
-// The VTSI is the one named, else the one the title was loaded by. False after a message.
-bool ApplyVtsiAttributes(Session& s, ui::Host& host, int t, const TitlePlan& title, const TitleAttributes& shared,
-                         std::FILE* err) {
+// The VTSI is the one named, else the one the title was loaded by.
+ComposeStep ApplyVtsiAttributes(Session& s, ui::Host& host, int t, const TitlePlan& title,
+                                const TitleAttributes& shared, std::FILE* err) {
   const TitleAttributes& own = title.attributes;
   ContentsTables& dc = s.contents();
   const std::optional<std::string> named = own.vtsi ? own.vtsi : shared.vtsi;
   const std::optional<std::string> given = named ? named : title.load.vtsi;
-  if (!given) {
-    std::fprintf(err,
-                 "nemra-cli: title %d: --pgc, --keep-audio, --keep-subpicture, --one-audio and --one-subpicture "
-                 "take the streams of a VTSI: give --attributes-vtsi IFO or load the title with --vtsi\n",
-                 t + 1);
-    return false;
-  }
+  if (!given) return Stopped(ComposeStep::kNoVtsi, {.title = t + 1}, err);
   const std::string path = AbsolutePath(*given);
   if (path.size() >= kPathFieldSize) {
     ui::ShowError(host, kPathTooLongMessage);
-    return false;
+    return ComposeStep::kVtsiPathTooLong;
   }
   const int32_t chain = own.pgc ? *own.pgc : shared.pgc ? *shared.pgc : 1;
   VtsiImage image;
   if (const VtsiAttrRead r = ReadVtsiForChain(s, path, chain, image); r != VtsiAttrRead::kOk) {
     ui::ShowError(host, VtsiAttrReadMessage(r, image.chainCount));
-    std::fprintf(err, "nemra-cli: title %d: VTSI %s\n", t + 1, path.c_str());
-    return false;
+    return Stopped(ComposeStep::kVtsiUnread, {.title = t + 1, .path = path}, err);
   }
   // The stream checks list the VTSI's own streams; a number beyond them names nothing.
   const auto keep = [&](const char* option, const std::optional<std::vector<int32_t>>& list, int listed,
                         uint8_t* use, int slots) {
-    if (!list) return true;
+    if (!list) return ComposeStep::kDone;
     for (int32_t n : *list) {
-      if (n > listed) {
-        std::fprintf(err, "nemra-cli: title %d: %s %d: the VTSI lists %d such streams\n", t + 1, option, n, listed);
-        return false;
-      }
+      if (n > listed)
+        return Stopped(ComposeStep::kStreamNotListed, {.title = t + 1, .option = option, .number = n, .listed = listed},
+                       err);
     }
     std::fill(use, use + slots, uint8_t{0});
     for (int32_t n : *list) use[n - 1] = 1;
-    return true;
+    return ComposeStep::kDone;
   };
-  if (!keep("--keep-audio", own.keepAudio ? own.keepAudio : shared.keepAudio, AudioStreamsListed(image),
-            dc.DC_A_Use[t], 8) ||
-      !keep("--keep-subpicture", own.keepSubp ? own.keepSubp : shared.keepSubp, SubpStreamsListed(image),
-            dc.DC_C_Use[t], 32))
-    return false;
+  if (const ComposeStep kept = keep("--keep-audio", own.keepAudio ? own.keepAudio : shared.keepAudio,
+                                    AudioStreamsListed(image), dc.DC_A_Use[t], 8);
+      kept != ComposeStep::kDone)
+    return kept;
+  if (const ComposeStep kept = keep("--keep-subpicture", own.keepSubp ? own.keepSubp : shared.keepSubp,
+                                    SubpStreamsListed(image), dc.DC_C_Use[t], 32);
+      kept != ComposeStep::kDone)
+    return kept;
   TakeAttributeImage(image, chain, dc.DC_AtrImage[t]);
   SetFieldText(dc.DC_VtsiFName[t], path);
   dc.DC_PrgChainNo[t] = chain;
   dc.DC_VtsiEnable[t] = 1;
   dc.DC_First_A[t] = own.oneAudio || shared.oneAudio ? 1 : 0;
   dc.DC_First_C[t] = own.oneSubp || shared.oneSubp ? 1 : 0;
-  return true;
+  return ComposeStep::kDone;
 }
 
-bool ApplyAttributes(Session& s, ui::Host& host, int t, const TitlePlan& title, const TitleAttributes& shared,
-                     std::FILE* err) {
+ComposeStep ApplyAttributes(Session& s, ui::Host& host, int t, const TitlePlan& title, const TitleAttributes& shared,
+                            std::FILE* err) {
   const TitleAttributes& own = title.attributes;
-  if (!own.Any() && !shared.Any()) return true;  // never confirmed: the slot keeps its start-up values
+  if (!own.Any() && !shared.Any()) return ComposeStep::kDone;  // never confirmed: the slot keeps its start-up values
   ContentsTables& dc = s.contents();
-  if ((own.AnyVtsi() || shared.AnyVtsi()) && !ApplyVtsiAttributes(s, host, t, title, shared, err)) return false;
+  if (own.AnyVtsi() || shared.AnyVtsi()) {
+    if (const ComposeStep vtsi = ApplyVtsiAttributes(s, host, t, title, shared, err); vtsi != ComposeStep::kDone)
+      return vtsi;
+  }
   dc.DC_AttCheck[t] = 1;
   if (const auto aspect = own.aspect ? own.aspect : shared.aspect) dc.DC_Aspect[t] = *aspect;
   if (const auto resolution = own.resolution ? own.resolution : shared.resolution) dc.DC_Resolution[t] = *resolution;
   if (const auto audio = own.audio ? own.audio : shared.audio)
     for (size_t i = 0; i < audio->size(); ++i) dc.DC_AudioData[t][i] = (*audio)[i];
-  return true;
+  return ComposeStep::kDone;
 }
 
 void ApplyDisc(ContentsTables& dc, const DiscSettings& disc) {
@@ -126,10 +130,10 @@ void ApplyDisc(ContentsTables& dc, const DiscSettings& disc) {
   if (disc.titleSeries) dc.DC_TitleSeries = *disc.titleSeries;
 }
 
-// Loads title t, sets its chapters and appends its ranges; false after a message.
-bool ComposeTitle(Session& s, ui::Host& host, const TitlePlan& title, const TitleChapterTimes& times, int t,
-                  std::FILE* err) {
-  if (LoadRequested(s, host, title.load, err) != LoadRequestResult::kLoaded) return false;
+// Loads title t, sets its chapters and appends its ranges.
+ComposeStep ComposeTitle(Session& s, ui::Host& host, const TitlePlan& title, const TitleChapterTimes& times, int t,
+                         std::FILE* err) {
+  if (LoadRequested(s, host, title.load, err) != LoadRequestResult::kLoaded) return ComposeStep::kLoadNotDone;
   if (title.chapterInterval) ApplyChapterInterval(s, *title.chapterInterval);
   if (title.chapterList) {
     ClearChapterStarts(s);
@@ -144,14 +148,13 @@ bool ComposeTitle(Session& s, ui::Host& host, const TitlePlan& title, const Titl
   if (ranges.empty()) ranges.push_back({1, vobus});  // as "⇒ A-B間  ⇒" with nothing selected
   ui::Control contentsList{.id = 115, .kind = ui::ControlKind::ListBox};
   for (const VobuRange& range : ranges) {
-    if (vobus > 0 && range.last > vobus) {
-      std::fprintf(err, "nemra-cli: title %d: --range %d-%d goes beyond the time list's %d VOBUs\n", t + 1, range.first,
-                   range.last, vobus);
-      return false;
-    }
-    if (AppendRange(s, host, contentsList, range.first - 1, range.last - 1) != EditResult::kDone) return false;
+    if (vobus > 0 && range.last > vobus)
+      return Stopped(ComposeStep::kRangeBeyond,
+                     {.title = t + 1, .number = range.first, .last = range.last, .listed = vobus}, err);
+    if (AppendRange(s, host, contentsList, range.first - 1, range.last - 1) != EditResult::kDone)
+      return ComposeStep::kAppendRefused;
   }
-  return true;
+  return ComposeStep::kDone;
 }
 
 }  // namespace
@@ -166,8 +169,8 @@ int ComposeProject(Session& s, ui::Host& host, const ProjectPlan& plan, std::FIL
     const TitlePlan& title = plan.titles[t];
     if (title.chapterInterval && !IntervalAccepted(host, *title.chapterInterval, s.project().ChapterInterval))
       return kExitError;
-    if (!ReadTimes(host, title.chapterList, times[t].replacing, t, err) ||
-        !ReadTimes(host, title.addChapterList, times[t].added, t, err))
+    if (ReadTimes(host, title.chapterList, times[t].replacing, t, err) != ComposeStep::kDone ||
+        ReadTimes(host, title.addChapterList, times[t].added, t, err) != ComposeStep::kDone)
       return kExitError;
   }
 
@@ -177,13 +180,13 @@ int ComposeProject(Session& s, ui::Host& host, const ProjectPlan& plan, std::FIL
   int32_t badPacks = 0;
   for (size_t i = 0; i < plan.titles.size(); ++i) {
     const int t = static_cast<int>(i);
-    if (!ComposeTitle(s, host, plan.titles[i], times[i], t, err)) {
-      std::fprintf(err, "nemra-cli: stopped at title %d\n", t + 1);
-      return kExitError;
+    ComposeStep step = ComposeTitle(s, host, plan.titles[i], times[i], t, err);
+    if (step == ComposeStep::kDone) {
+      badPacks += s.BadPackNum;
+      step = ApplyAttributes(s, host, t, plan.titles[i], plan.shared, err);
     }
-    badPacks += s.BadPackNum;
-    if (!ApplyAttributes(s, host, t, plan.titles[i], plan.shared, err)) {
-      std::fprintf(err, "nemra-cli: stopped at title %d\n", t + 1);
+    if (step != ComposeStep::kDone) {
+      std::fputs(ComposeStoppedMessage(t + 1).c_str(), err);
       return kExitError;
     }
     ownAttributes = ownAttributes || plan.titles[i].attributes.Any();
