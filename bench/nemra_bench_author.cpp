@@ -42,7 +42,7 @@ namespace fs = std::filesystem;
 constexpr int64_t kMiB = int64_t{1} << 20;
 constexpr int64_t kGiB = int64_t{1} << 30;
 constexpr int64_t kSingleLayer = 2'254'438;  // sectors a recordable single-layer disc holds
-constexpr double kCopyGoal = 1.3;  // at most this many times the plain copy
+constexpr double kCopyGoal = 1.3;            // at most this many times the plain copy
 constexpr size_t kCopyBuffer = size_t{16} << 20;
 constexpr char kCompletedMessage[] = "正常終了しました.";
 
@@ -104,15 +104,13 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     }
   }
   if (o.reps < 1 || o.minutes < 1 || o.minutes > 600 || o.limitSectors < 1000 || o.limitSectors > 8'000'000) {
-    std::fputs(
-        "nemra_bench_author: --reps must be at least 1, --minutes 1 to 600, --limit-sectors 1000 to 8000000\n",
-        stderr);
+    std::fputs("nemra_bench_author: --reps must be at least 1, --minutes 1 to 600, --limit-sectors 1000 to 8000000\n",
+               stderr);
     return false;
   }
   o.dir = fs::absolute(o.dir).lexically_normal().string();
   return true;
 }
-
 
 std::string SampleList(const std::vector<double>& samples) {
   std::string text;
@@ -123,7 +121,6 @@ std::string SampleList(const std::vector<double>& samples) {
   }
   return text + "ms";
 }
-
 
 int64_t FileBytes(const std::string& path) {
   const std::optional<FileInfo> info = Stat(path);
@@ -193,11 +190,51 @@ bool MakeSource(const Options& o, std::vector<std::string>& paths) {
   const std::string mpg = gen + "/testsrc-" + tag + ".mpg";
   if (FileBytes(mpg) <= 0 || !FileExists(mpg + ".done")) {
     std::fprintf(stderr, "encoding %d minutes of source with ffmpeg into %s\n", o.minutes, mpg.c_str());
-    if (!RunTool({"ffmpeg", "-hide_banner", "-nostdin", "-y", "-f", "lavfi", "-i", "testsrc=size=720x480:rate=30000/1001",
-                  "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000", "-t", std::to_string(o.minutes * 60),
-                  "-c:v", "mpeg2video", "-b:v", "8000k", "-minrate", "8000k", "-maxrate", "8000k", "-bufsize", "1835k",
-                  "-g", "15", "-bf", "2", "-flags", "+cgop", "-sc_threshold", "1000000000", "-pix_fmt", "yuv420p",
-                  "-aspect", "4:3", "-c:a", "ac3", "-b:a", "192k", "-ac", "2", "-f", "dvd", mpg},
+    if (!RunTool({"ffmpeg",
+                  "-hide_banner",
+                  "-nostdin",
+                  "-y",
+                  "-f",
+                  "lavfi",
+                  "-i",
+                  "testsrc=size=720x480:rate=30000/1001",
+                  "-f",
+                  "lavfi",
+                  "-i",
+                  "sine=frequency=440:sample_rate=48000",
+                  "-t",
+                  std::to_string(o.minutes * 60),
+                  "-c:v",
+                  "mpeg2video",
+                  "-b:v",
+                  "8000k",
+                  "-minrate",
+                  "8000k",
+                  "-maxrate",
+                  "8000k",
+                  "-bufsize",
+                  "1835k",
+                  "-g",
+                  "15",
+                  "-bf",
+                  "2",
+                  "-flags",
+                  "+cgop",
+                  "-sc_threshold",
+                  "1000000000",
+                  "-pix_fmt",
+                  "yuv420p",
+                  "-aspect",
+                  "4:3",
+                  "-c:a",
+                  "ac3",
+                  "-b:a",
+                  "192k",
+                  "-ac",
+                  "2",
+                  "-f",
+                  "dvd",
+                  mpg},
                  gen + "/ffmpeg.log"))
       return false;
     if (!WriteMarker(mpg + ".done")) return false;
@@ -390,8 +427,8 @@ int MeasureSpeed(const Options& o, ResultTable& table) {
              Ratio(nemra, copy, "copy") + ", " + Throughput(bytes, nemra), "<= 1.30x copy",
              Verdict(nemra <= kCopyGoal * copy)});
   table.Add({"", "", Ratio(nemra, dvdauthor, "dvdauthor"), "< dvdauthor", Verdict(nemra < dvdauthor)});
-  table.Add({"copy: read + write, 16 MiB buffer (the floor)", Milliseconds(copy), "reference, " + Throughput(bytes, copy),
-             "", ""});
+  table.Add({"copy: read + write, 16 MiB buffer (the floor)", Milliseconds(copy),
+             "reference, " + Throughput(bytes, copy), "", ""});
   table.Add({"dvdauthor -t FILES, then -T (children)", Milliseconds(dvdauthor),
              Ratio(dvdauthor, copy, "copy") + ", " + Throughput(bytes, dvdauthor), "", ""});
   table.Add({"cp FILES DIR (child)", Milliseconds(cp), Ratio(cp, copy, "copy"), "", ""});
@@ -436,7 +473,8 @@ int MeasureRealLimit(const Options& o, ResultTable& table) {
   std::vector<int64_t> expected;
   for (int64_t left = o.limitSectors; left > 0; left -= limit) expected.push_back(std::min(left, limit));
   std::vector<int64_t> got;
-  for (const std::string& p : TitleVobs(out + "/VIDEO_TS")) got.push_back(FileBytes(p) / static_cast<int64_t>(kSectorSize));
+  for (const std::string& p : TitleVobs(out + "/VIDEO_TS"))
+    got.push_back(FileBytes(p) / static_cast<int64_t>(kSectorSize));
   std::string sizes;
   for (int64_t s : got) sizes += (sizes.empty() ? "" : " + ") + std::to_string(s);
   const bool match = got == expected;
@@ -446,8 +484,8 @@ int MeasureRealLimit(const Options& o, ResultTable& table) {
     std::fprintf(stderr, "VOB files of %s sectors, expected %s\n", sizes.c_str(), want.c_str());
   }
   table.Section("title of exactly " + std::to_string(o.limitSectors) + " sectors, one run");
-  table.Add({"CreateDvdImage", Milliseconds(t), Throughput(set.Sectors() * static_cast<int64_t>(kSectorSize), t), "",
-             ""});
+  table.Add(
+      {"CreateDvdImage", Milliseconds(t), Throughput(set.Sectors() * static_cast<int64_t>(kSectorSize), t), "", ""});
   table.Add({"VOB files (sectors)", sizes, "limit " + std::to_string(limit) + " a file",
              "files of " + std::to_string(limit), Verdict(match)});
   if (!o.keep) fs::remove_all(dir, ec);

@@ -5,13 +5,12 @@
 //   nemra_bench_decode [--dir DIR] [--reps N] [--seconds N] [--samples]
 extern "C" {
 #include <fcntl.h>
-#include <unistd.h>
-
 #include <libavcodec/avcodec.h>
 #include <libavutil/log.h>
+#include <unistd.h>
 // libmpeg2's header needs the fixed-width types first.
-#include <stdint.h>
 #include <mpeg2.h>
+#include <stdint.h>
 }
 
 #include <algorithm>
@@ -45,9 +44,9 @@ namespace fs = std::filesystem;
 
 constexpr int kWidth = 720;
 constexpr int kHeight = 480;
-constexpr size_t kReadPiece = 64 * 1024;  // the references read the VOBU in pieces of this size
+constexpr size_t kReadPiece = 64 * 1024;      // the references read the VOBU in pieces of this size
 constexpr size_t kEsLimit = size_t{4} << 20;  // a reference gives up on a picture longer than this
-constexpr double kAgreementDb = 40.0;  // luma PSNR that says two decoders decoded the same picture
+constexpr double kAgreementDb = 40.0;         // luma PSNR that says two decoders decoded the same picture
 
 struct Options {
   std::string dir;
@@ -104,11 +103,40 @@ bool MakeSource(const std::string& path, int seconds) {
   std::error_code ec;
   if (fs::exists(path, ec) && fs::file_size(path, ec) > 0) return true;
   const std::string tmp = path + ".part";
-  const std::vector<std::string> argv = {
-      "ffmpeg", "-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i", "mandelbrot=size=720x480:rate=30000/1001",
-      "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000", "-t", std::to_string(seconds),
-      "-target", "ntsc-dvd", "-aspect", "4:3", "-b:v", "7M", "-maxrate", "9M", "-g", "15", "-bf", "2",
-      "-c:a", "ac3", "-b:a", "192k", "-f", "dvd", tmp};
+  const std::vector<std::string> argv = {"ffmpeg",
+                                         "-v",
+                                         "error",
+                                         "-nostdin",
+                                         "-y",
+                                         "-f",
+                                         "lavfi",
+                                         "-i",
+                                         "mandelbrot=size=720x480:rate=30000/1001",
+                                         "-f",
+                                         "lavfi",
+                                         "-i",
+                                         "sine=frequency=440:sample_rate=48000",
+                                         "-t",
+                                         std::to_string(seconds),
+                                         "-target",
+                                         "ntsc-dvd",
+                                         "-aspect",
+                                         "4:3",
+                                         "-b:v",
+                                         "7M",
+                                         "-maxrate",
+                                         "9M",
+                                         "-g",
+                                         "15",
+                                         "-bf",
+                                         "2",
+                                         "-c:a",
+                                         "ac3",
+                                         "-b:a",
+                                         "192k",
+                                         "-f",
+                                         "dvd",
+                                         tmp};
   std::fprintf(stderr, "making %s with ffmpeg (%d s of video)...\n", path.c_str(), seconds);
   const ChildResult r = RunChild(argv, "");
   if (!r.started || r.exitStatus != 0) {
@@ -234,7 +262,8 @@ class OurDecoder {
     const int top = 16 * ctx.MbHeight() - 1;
     for (int y = 0; y < kHeight; ++y) {
       const int16_t* row = frame + static_cast<ptrdiff_t>(top - y) * ctx.Stride();
-      for (int x = 0; x < kWidth; ++x) out[static_cast<size_t>(y * kWidth + x)] = static_cast<uint8_t>(std::clamp<int>(row[3 * x], 0, 255));
+      for (int x = 0; x < kWidth; ++x)
+        out[static_cast<size_t>(y * kWidth + x)] = static_cast<uint8_t>(std::clamp<int>(row[3 * x], 0, 255));
     }
     return out;
   }
@@ -443,13 +472,18 @@ int Run(const Options& o) {
 
   std::vector<Measure> measures;
   measures.push_back({"(a) DecodePictureAt: reads, decode, RGB", [&](int64_t s) { return ours->Decode(s); }, {}, {}});
-  measures.push_back({"(b) libavcodec mpeg2video, 1 thread, key frames", [&](int64_t s) { return av.Decode(source, s); }, {}, {}});
+  measures.push_back(
+      {"(b) libavcodec mpeg2video, 1 thread, key frames", [&](int64_t s) { return av.Decode(source, s); }, {}, {}});
   measures.push_back({"(c) libmpeg2", [&](int64_t s) { return m2.Decode(source, s); }, {}, {}});
-  measures.push_back({"ours: the reads alone (2 refills of 1 MiB)", [&](int64_t s) { return ours->ReadsAlone(s); }, {}, {}});
-  measures.push_back({"ours: RGB conversion alone", [&](int64_t) {
+  measures.push_back(
+      {"ours: the reads alone (2 refills of 1 MiB)", [&](int64_t s) { return ours->ReadsAlone(s); }, {}, {}});
+  measures.push_back({"ours: RGB conversion alone",
+                      [&](int64_t) {
                         ours->ConvertAgain();
                         return true;
-                      }, {}, {}});
+                      },
+                      {},
+                      {}});
 
   // Rounds: every measure over all pictures, the order of the measures turning by one each round.
   for (int rep = 0; rep < o.reps; ++rep) {

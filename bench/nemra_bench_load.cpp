@@ -92,8 +92,6 @@ bool ParseOptions(int argc, char** argv, Options& o) {
   return true;
 }
 
-
-
 // One load of the set through the real loader, as the load command runs it.
 struct LoadRun {
   bool ok = false;

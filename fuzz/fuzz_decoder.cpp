@@ -1,9 +1,9 @@
 // The preview decoder on program streams the user opens. Bit 0 of the first byte chooses the
 // form: 0, the rest is a program-stream file; 1, the rest is a video elementary stream, put into
 // 2048-byte video packs first so that the parser sees all of it. Bit 1 keeps video packs behind
-// a system header, as the range picker's decode does. Either way the decode goes on for a few pictures behind the first, as a P-picture
-// after its I-picture, and ends in a result code.
-// Seeds: a byte 01 followed by a short elementary stream, e.g. from
+// a system header, as the range picker's decode does. Either way the decode goes on for a few pictures behind the
+// first, as a P-picture after its I-picture, and ends in a result code. Seeds: a byte 01 followed by a short elementary
+// stream, e.g. from
 //   ffmpeg -f lavfi -i testsrc=size=352x288 -frames:v 5 -c:v mpeg2video -q:v 25 -bf 2 -f mpeg2video -
 // (also with -pix_fmt yuv422p, and with +ildct+ilme), and a byte 02 followed by a small -f dvd file.
 #include <algorithm>
@@ -48,8 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ctx->pic = nemra::PictureState{};
   ctx->mb = nemra::MacroblockState{};
   const bool elementary = (data[0] & 1) != 0;
-  std::vector<uint8_t> file =
-      elementary ? VideoPacks(data + 1, size - 1) : std::vector<uint8_t>(data + 1, data + size);
+  std::vector<uint8_t> file = elementary ? VideoPacks(data + 1, size - 1) : std::vector<uint8_t>(data + 1, data + size);
   const std::string& path = nemra::fuzz::WriteInput(file.data(), file.size());
 
   nemra::DecodeInput in;

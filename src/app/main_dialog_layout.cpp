@@ -43,9 +43,11 @@ void MyDialog::AddControls() {
   Add(Label(kIdCellNavCaption, "ｾﾙ", {128, 34, 10, kLabelH}));
   Add(Button(kIdPrevCell, "∧", {140, 32, 18, kButtonH}));
   Add(Button(kIdNextCell, "∨", {160, 32, 18, kButtonH}));
-  ui::Control timeList{
-      .id = kIdTimeList, .kind = ControlKind::ListBox, .rect = {10, 50, 168, 172}, .multiSelect = true,
-      .fixedPitch = true};
+  ui::Control timeList{.id = kIdTimeList,
+                       .kind = ControlKind::ListBox,
+                       .rect = {10, 50, 168, 172},
+                       .multiSelect = true,
+                       .fixedPitch = true};
   timeList.source = &session_.lines;  // the lines are shown where they live, never copied
   Add(timeList);
   Add(Label(kIdInputSize, "ｻｲｽﾞ:", {10, 228, 90, kLabelH}));

@@ -100,7 +100,8 @@ void MyDialog::SavePreviewImage(int mode) {
     ui::ShowError(host_, InputOverwriteMessage(path));
     return;
   }
-  const PreviewImageResult result = WritePreviewImage(path, preview_.window.bitmap, static_cast<PreviewImageMode>(mode));
+  const PreviewImageResult result =
+      WritePreviewImage(path, preview_.window.bitmap, static_cast<PreviewImageMode>(mode));
   switch (result) {
     case PreviewImageResult::kOk:
       ui::ShowInfo(host_, kPreviewImageSaved);

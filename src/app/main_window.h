@@ -55,10 +55,10 @@ class MyDialog : public ui::Dialog {
  private:
   void AddControls();  // main_dialog_layout.cpp
   void MapCommands();
-  void MapEditCommands();      // main_edit_commands.cpp
-  void MapPreviewCommands();   // main_preview.cpp
-  void MapPlaybackCommands();  // main_playback.cpp
-  void PaintPreview();         // main_preview.cpp
+  void MapEditCommands();           // main_edit_commands.cpp
+  void MapPreviewCommands();        // main_preview.cpp
+  void MapPlaybackCommands();       // main_playback.cpp
+  void PaintPreview();              // main_preview.cpp
   void SavePreviewImage(int mode);  // main_preview.cpp: 0 4:3, 1 16:9, 2 as it is
   void SetUp();
   void Quit();

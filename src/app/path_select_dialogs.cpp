@@ -100,7 +100,7 @@ void PathSelectDialog::Fill(const std::string& path) {
   currentPath_ = ui::ChooserPath(path);
   Get(kChooserPathId).text = currentPath_;
   ui::SetListItems(Get(kChooserFoldersId), ui::FolderItems(currentPath_),
-           withFiles_ ? kFolderBaseFileChooser : kFolderBaseFolderChooser);
+                   withFiles_ ? kFolderBaseFileChooser : kFolderBaseFolderChooser);
   if (withFiles_) {
     std::vector<std::string> files = ui::FileItems(currentPath_, mask_);
     if (options_.executablesOnly)
@@ -173,7 +173,7 @@ void ChooseOutputFolder(Session& session, ui::Host& host, std::string& outputBox
 }
 
 std::optional<std::string> DialogPathChooser::ChooseFolder(const std::string& caption,
-                                                          const std::string& initialFolder) {
+                                                           const std::string& initialFolder) {
   DstPathSelectDialog chooser(initialFolder);
   chooser.caption = caption;
   if (host_.RunModal(chooser) != ui::kIdOk) return std::nullopt;
@@ -181,7 +181,7 @@ std::optional<std::string> DialogPathChooser::ChooseFolder(const std::string& ca
 }
 
 std::optional<std::string> DialogPathChooser::ChooseFile(const std::string& caption, const std::string& initialFile,
-                                                        const std::string& mask) {
+                                                         const std::string& mask) {
   ViewerSelectDialog chooser(initialFile, mask);
   chooser.caption = caption;
   if (host_.RunModal(chooser) != ui::kIdOk) return std::nullopt;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "ui/dialog.h"
-#include "ui/path_chooser.h"
 #include "ui/host.h"
+#include "ui/path_chooser.h"
 
 namespace nemra {
 class Session;

@@ -29,11 +29,11 @@ struct PreviewWindowState {
   }
 
   ui::PictureWindow window;
-  bool open = false;          // the window is shown
-  int32_t pictureValid = 0;   // 1 once the bitmap holds the decode of the current request
-  std::string requestPath;    // the file of the selected VOBU
-  std::string requestContinuation;  // the next input file, empty after the last
-  int64_t requestSector = 0;  // the VOBU's NAV pack within its file
+  bool open = false;                    // the window is shown
+  int32_t pictureValid = 0;             // 1 once the bitmap holds the decode of the current request
+  std::string requestPath;              // the file of the selected VOBU
+  std::string requestContinuation;      // the next input file, empty after the last
+  int64_t requestSector = 0;            // the VOBU's NAV pack within its file
   int outerWidth = 0, outerHeight = 0;  // the frame, computed when the window is made
 };
 

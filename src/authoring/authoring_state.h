@@ -51,7 +51,7 @@ struct AuthoringState {
   uint8_t SourceAtrImage[kAtrImageSize] = {};
   int32_t SourceAtrValid = 0;
   uint8_t AudioKeep[kAudioCodings][kStreamsPerCoding] = {};  // thinning: keep this stream of a coding
-  uint8_t SubpKeep[32] = {};           // thinning: keep this physical sub-picture stream
+  uint8_t SubpKeep[32] = {};                                 // thinning: keep this physical sub-picture stream
   // Per cell of the title: the presentation time its VOBUs cover (VOBU_E_PTM - VOBU_S_PTM
   // summed), 90 kHz ticks. The cell play times and every C_ELTM are counted from these.
   int64_t CellPlayTicks[kMaxProgramEntries] = {};

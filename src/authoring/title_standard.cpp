@@ -73,8 +73,8 @@ TitleStandard SurveyTitleStandard(const ContentsTables& dc, int t, int firstEntr
 
 std::string MixedStandardsMessage(int t) {
   char text[160];
-  std::snprintf(text, sizeof text, "タイトル%dにNTSCとPALの映像が混在しています.\n映像方式ごとに別のタイトルにしてください.",
-                t + 1);
+  std::snprintf(text, sizeof text,
+                "タイトル%dにNTSCとPALの映像が混在しています.\n映像方式ごとに別のタイトルにしてください.", t + 1);
   return text;
 }
 

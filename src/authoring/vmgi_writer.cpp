@@ -136,8 +136,7 @@ void PutSequencer(uint8_t* img, const VmgiLayout& l, int n, TvSystem system) {
   cmd += kVmCommandSize;
   for (int i = 1; i < n; ++i) {
     const uint8_t setGprm1[kVmCommandSize] = {0x71, 0x00, 0x00, 0x01, 0x00, static_cast<uint8_t>(i), 0x00, 0x00};
-    const uint8_t jumpIfEqual[kVmCommandSize] = {0x30, 0x22, 0x00, 0x00, 0x00, static_cast<uint8_t>(i + 1),
-                                                  0x00, 0x01};
+    const uint8_t jumpIfEqual[kVmCommandSize] = {0x30, 0x22, 0x00, 0x00, 0x00, static_cast<uint8_t>(i + 1), 0x00, 0x01};
     std::memcpy(cmd, setGprm1, kVmCommandSize);
     std::memcpy(cmd + kVmCommandSize, jumpIfEqual, kVmCommandSize);
     cmd += 2 * kVmCommandSize;

@@ -27,8 +27,8 @@ struct ThinningFilter {
   uint32_t refDrops[3] = {};   // dropped packs inside each reference
   int32_t dropsBeforeNav = 0;  // dropped in this buffer before that NAV pack
   int32_t dropsSinceNav = 0;
-  uint32_t srcEa = 0;          // its VOBU_EA as read
-  bool cutShort = false;       // the data ended before the last VOBU closed did, by its VOBU_EA
+  uint32_t srcEa = 0;     // its VOBU_EA as read
+  bool cutShort = false;  // the data ended before the last VOBU closed did, by its VOBU_EA
 };
 
 struct ThinningResult {

@@ -177,9 +177,12 @@ VobuPointerResult UpdateVobuPointers(Session& session, const VobuTables& tables,
 VobuTables VobuTablesOf(Session& session) {
   const AuthoringState& au = AuthoringStateOf(session);
   const size_t n = static_cast<size_t>(std::clamp(au.VobuCount, 0, kVobuSlots));
-  return {std::span<const uint32_t>(au.VobuAdr, n),  std::span<const uint8_t>(au.VobuVobNo, n),
-          std::span<const uint8_t>(au.VobuCellNo, n), std::span<const uint32_t>(au.VobuSPtm, n),
-          std::span<const uint32_t>(au.VobuEPtm, n),  au.LastVideoVobu,
+  return {std::span<const uint32_t>(au.VobuAdr, n),
+          std::span<const uint8_t>(au.VobuVobNo, n),
+          std::span<const uint8_t>(au.VobuCellNo, n),
+          std::span<const uint32_t>(au.VobuSPtm, n),
+          std::span<const uint32_t>(au.VobuEPtm, n),
+          au.LastVideoVobu,
           au.VobSectorLimit};
 }
 

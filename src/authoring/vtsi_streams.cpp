@@ -155,9 +155,9 @@ void DropThinnedStreams(uint8_t* base, bool mat, const ContentsTables& dc, int t
   };
   if (mat) {
     PutBE16(base + kVtsiVtsAstNsField, static_cast<uint32_t>(compact(base + kVtsiVtsAstAtrt, kAudioAttrSize,
-                                                                      kMaxAudioStreams, audio, dc.DC_A_Use[t])));
+                                                                     kMaxAudioStreams, audio, dc.DC_A_Use[t])));
     PutBE16(base + kVtsiVtsSpstNsField, static_cast<uint32_t>(compact(base + kVtsiVtsSpstAtrt, kSubpAttrSize,
-                                                                       kMaxSubpStreams, subp, dc.DC_C_Use[t])));
+                                                                      kMaxSubpStreams, subp, dc.DC_C_Use[t])));
   } else {
     compact(base + kPgcAstCtl, kPgcAstCtlSize, kMaxAudioStreams, audio, dc.DC_A_Use[t]);
     compact(base + kPgcSpstCtl, kPgcSpstCtlSize, kMaxSubpStreams, subp, dc.DC_C_Use[t]);

@@ -61,7 +61,8 @@ struct TitleAttributeSource {
 };
 
 TitleAttributeSource AttributesOf(const ContentsTables& dc, int t, const VtsiVobTables& vob) {
-  if (dc.DC_VtsiEnable[t] == 1) return {AttributeSource::kImage, dc.DC_AtrImage[t], ThinnedStreams(dc, t, dc.DC_AtrImage[t])};
+  if (dc.DC_VtsiEnable[t] == 1)
+    return {AttributeSource::kImage, dc.DC_AtrImage[t], ThinnedStreams(dc, t, dc.DC_AtrImage[t])};
   if (dc.DC_AttCheck[t] != 0) return {};
   if (vob.sourceAtrImage != nullptr) return {AttributeSource::kImage, vob.sourceAtrImage};
   if (vob.streams != nullptr) return {AttributeSource::kStreams, nullptr};
@@ -91,8 +92,8 @@ DeclaredStreams DeclaredStreamsOf(const ContentsTables& dc, int t, const VtsiVob
   DeclaredStreams d;
   if (src.kind == AttributeSource::kStreams) {
     const StreamSet& set = *vob.streams;
-    d.videoAspect = VideoAttributeByte(set.haveSequence && set.sequence.aspect == kSeqAspect169 ? kVAtr169 : kVAtr43,
-                                       vob.system);
+    d.videoAspect =
+        VideoAttributeByte(set.haveSequence && set.sequence.aspect == kSeqAspect169 ? kVAtr169 : kVAtr43, vob.system);
     d.pictureSize = DetectedPictureSize(vob);
     d.audio = SourceAudioStreams(set);
     d.subp = SourceSubpStreams(set);

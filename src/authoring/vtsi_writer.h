@@ -31,7 +31,7 @@ struct VtsiVobTables {
   // title is written with the values its slot holds.
   const StreamSet* streams = nullptr;
   const uint8_t* sourceAtrImage = nullptr;  // kAtrImageSize bytes, the DC_AtrImage layout
-  TvSystem system = TvSystem::k525_60;  // of the title's video: the standard of its attributes
+  TvSystem system = TvSystem::k525_60;      // of the title's video: the standard of its attributes
 };
 
 // Where the tables go: each starts on a sector boundary, in this order, and L = `sectors`.

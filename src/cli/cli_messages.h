@@ -24,9 +24,9 @@ enum class InputFilesResult {
 // A load request carried out; every message has been shown by then.
 enum class LoadRequestResult {
   kLoaded,
-  kVtsiNotTaken,   // the VTSI could not guide the load
-  kFilesNotSet,    // an InputFilesResult other than kSet
-  kLoadNotDone,    // the scan stopped or failed
+  kVtsiNotTaken,  // the VTSI could not guide the load
+  kFilesNotSet,   // an InputFilesResult other than kSet
+  kLoadNotDone,   // the scan stopped or failed
 };
 
 // A step of composing a title's contents; every message has been shown by then (the

@@ -38,7 +38,10 @@ ui::MsgAnswer ConsoleHost::MessageBox(const std::string& text, const std::string
       std::fflush(err_);
       std::string answer;
       if (!std::getline(std::cin, answer)) break;
-      if (answer == "y" || answer == "Y" || answer == "yes") { yes = true; break; }
+      if (answer == "y" || answer == "Y" || answer == "yes") {
+        yes = true;
+        break;
+      }
       if (answer == "n" || answer == "N" || answer == "no") break;
     }
   } else {

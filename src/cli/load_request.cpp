@@ -54,8 +54,7 @@ LoadRequestResult LoadRequested(Session& session, ui::Host& host, const LoadRequ
     return LoadRequestResult::kFilesNotSet;
   }
   tl.TL_FastRead = request.sequential ? 0 : 1;
-  return LoadInput(session, host) == LoadResult::kLoaded ? LoadRequestResult::kLoaded
-                                                         : LoadRequestResult::kLoadNotDone;
+  return LoadInput(session, host) == LoadResult::kLoaded ? LoadRequestResult::kLoaded : LoadRequestResult::kLoadNotDone;
 }
 
 }  // namespace nemra::cli

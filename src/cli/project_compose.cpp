@@ -78,8 +78,8 @@ ComposeStep ApplyVtsiAttributes(Session& s, ui::Host& host, int t, const TitlePl
     return Stopped(ComposeStep::kVtsiUnread, {.title = t + 1, .path = path}, err);
   }
   // The stream checks list the VTSI's own streams; a number beyond them names nothing.
-  const auto keep = [&](const char* option, const std::optional<std::vector<int32_t>>& list, int listed,
-                        uint8_t* use, int slots) {
+  const auto keep = [&](const char* option, const std::optional<std::vector<int32_t>>& list, int listed, uint8_t* use,
+                        int slots) {
     if (!list) return ComposeStep::kDone;
     for (int32_t n : *list) {
       if (n > listed)

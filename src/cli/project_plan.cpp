@@ -86,7 +86,8 @@ std::optional<std::vector<int32_t>> ParseStreamList(const std::string& option, c
   size_t at = 0;
   for (;;) {
     const size_t comma = text.find(',', at);
-    const auto n = ParseCount(std::string_view(text).substr(at, comma == std::string::npos ? std::string::npos : comma - at));
+    const auto n =
+        ParseCount(std::string_view(text).substr(at, comma == std::string::npos ? std::string::npos : comma - at));
     if (!n || *n < 1 || *n > most || std::find(numbers.begin(), numbers.end(), *n) != numbers.end()) {
       error = option + " takes stream numbers from 1 to " + std::to_string(most) +
               ", each once, separated by commas, not '" + text + "'";

@@ -24,12 +24,12 @@ struct TitleAttributes {
   std::optional<int32_t> resolution;            // DC_Resolution: --resolution d1|half-d1|auto
   std::optional<std::array<int32_t, 3>> audio;  // DC_AudioData: --audio none|CODING[:LANG],...
   // The VTSI choice: attributes and stream controls of a VTSI's chain, and its stream checks.
-  std::optional<std::string> vtsi;                  // --attributes-vtsi IFO
-  std::optional<int32_t> pgc;                       // --pgc N: DC_PrgChainNo
-  std::optional<std::vector<int32_t>> keepAudio;    // --keep-audio LIST: DC_A_Use, numbers from 1
-  std::optional<std::vector<int32_t>> keepSubp;     // --keep-subpicture LIST: DC_C_Use
-  bool oneAudio = false;                            // --one-audio: DC_First_A
-  bool oneSubp = false;                             // --one-subpicture: DC_First_C
+  std::optional<std::string> vtsi;                // --attributes-vtsi IFO
+  std::optional<int32_t> pgc;                     // --pgc N: DC_PrgChainNo
+  std::optional<std::vector<int32_t>> keepAudio;  // --keep-audio LIST: DC_A_Use, numbers from 1
+  std::optional<std::vector<int32_t>> keepSubp;   // --keep-subpicture LIST: DC_C_Use
+  bool oneAudio = false;                          // --one-audio: DC_First_A
+  bool oneSubp = false;                           // --one-subpicture: DC_First_C
   bool AnyVtsi() const { return vtsi || pgc || keepAudio || keepSubp || oneAudio || oneSubp; }
   bool Any() const { return aspect || resolution || audio || AnyVtsi(); }
 };

@@ -169,8 +169,8 @@ std::string JsonAttributes(const ContentsTables& dc, int t) {
   }
   const std::string vtsi =
       dc.DC_VtsiEnable[t] == 1
-          ? "{\"file\": " + JsonString(FieldText(dc.DC_VtsiFName[t])) + ", \"pgc\": " +
-                std::to_string(dc.DC_PrgChainNo[t]) +
+          ? "{\"file\": " + JsonString(FieldText(dc.DC_VtsiFName[t])) +
+                ", \"pgc\": " + std::to_string(dc.DC_PrgChainNo[t]) +
                 ", \"keepAudio\": " + JsonNumbers(KeptStreams(dc.DC_A_Use[t], ListedAudio(dc, t))) +
                 ", \"keepSubpicture\": " + JsonNumbers(KeptStreams(dc.DC_C_Use[t], ListedSubp(dc, t))) +
                 ", \"oneAudio\": " + JsonBool(dc.DC_First_A[t] == 1) +
@@ -247,7 +247,7 @@ std::string ProjectText(const ProjectBlock& prj) {
              (dc.DC_StartVobu[k] == -1 ? std::string("the file's start")
                                        : "sector " + std::to_string(dc.DC_StartVobu[k])) +
              " to " +
-             (dc.DC_EndVobu[k] != -1 ? "the VOBU at sector " + std::to_string(dc.DC_EndVobu[k])
+             (dc.DC_EndVobu[k] != -1    ? "the VOBU at sector " + std::to_string(dc.DC_EndVobu[k])
               : dc.DC_EndMarkNo[k] >= 0 ? std::string("the end of the VOBU begun in the file before")
                                         : std::string("the file's end")) +
              ", " + Number(dc.DC_TotalSize[k]) + " bytes\n";

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "ui/dialog.h"
-#include "ui/path_chooser.h"
 #include "ui/host.h"
+#include "ui/path_chooser.h"
 
 namespace nemra {
 
@@ -61,7 +61,8 @@ class AttSetDialog : public ui::Dialog {
 
   // Loads the fields of DC_CurTitle and the disc into the controls and applies the enabling
   // rule. A title never set starts from its source: the VTSI it was loaded by is checked, or
-  // the aspect and audio streams of its first VOBUs are shown. "設定(&S)" (kIdOk) stores and ends with kIdOk; "ｷｬﾝｾﾙ(&C)" ends with kIdCancel.
+  // the aspect and audio streams of its first VOBUs are shown. "設定(&S)" (kIdOk) stores and ends with kIdOk;
+  // "ｷｬﾝｾﾙ(&C)" ends with kIdCancel.
   AttSetDialog(Session& session, ui::Host& host, ui::PathChooser& chooser);
   AttSetDialog(const AttSetDialog&) = delete;
   AttSetDialog& operator=(const AttSetDialog&) = delete;

@@ -13,7 +13,6 @@ using ui::ControlKind;
 
 constexpr char kMsgRange[] = "30～600の値を設定してください.";
 
-
 }  // namespace
 
 // Layout in dialog units: 4 across and 8 down are one character of the system font, a

@@ -54,8 +54,7 @@ std::string SourceVtsiOf(const ContentsTables& dc, int t) {
   const std::string vtsi = FieldText(dc.DC_VtsiFName[t]);
   const std::string source = FieldText(dc.DC_SrcFName[k]);
   const std::string_view digits = TitleSetDigits(NameOf(vtsi));
-  if (digits.empty() || !EqualsNoCase(digits, TitleSetDigits(NameOf(source))) ||
-      FolderOf(vtsi) != FolderOf(source))
+  if (digits.empty() || !EqualsNoCase(digits, TitleSetDigits(NameOf(source))) || FolderOf(vtsi) != FolderOf(source))
     return {};
   return vtsi;
 }

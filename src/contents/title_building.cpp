@@ -134,7 +134,8 @@ EditResult AppendRange(Session& s, ui::Host& host, ui::Control& contentsList, in
       // An entry after b's file holds only the rest of VOBU b, not its NAV pack.
       dc.DC_EndVobu[k] = f == fb ? tl.TL_VobuSector[b] : -1;
       // A segment whose last VOBU is the last of its file runs to the file's end.
-      if (f == fb && tl.TL_VobuFileNo[b + 1] == fb) dc.DC_TotalSize[k] -= tl.TL_FSize[f] - tl.TL_VobuSector[b + 1] * 2048.0;
+      if (f == fb && tl.TL_VobuFileNo[b + 1] == fb)
+        dc.DC_TotalSize[k] -= tl.TL_FSize[f] - tl.TL_VobuSector[b + 1] * 2048.0;
     } else {
       dc.DC_EndMarkNo[k] = -1;
       dc.DC_EndVobu[k] = -1;

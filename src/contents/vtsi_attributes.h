@@ -78,5 +78,4 @@ std::vector<std::string> TitleSetLines(const VtsiImage& image);
 // the first line for a chain that is not readable.
 std::vector<std::string> ChainLines(const VtsiImage& image, int n);
 
-
 }  // namespace nemra

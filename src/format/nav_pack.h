@@ -13,13 +13,13 @@ namespace nemra {
 constexpr size_t kSectorSize = 2048;  // bytes; every file position is a sector number
 
 // Offsets within a 2048-byte pack.
-constexpr size_t kPackStartCode = 0;         // 00 00 01 BA
-constexpr size_t kPackScr = 4;               // 5 bytes, SCR base in the MPEG-2 bit layout
-constexpr size_t kPackHeaderLen = 14;        // MPEG-2 pack header without stuffing
-constexpr size_t kSystemHeaderStart = 14;    // 00 00 01 BB on a NAV pack
+constexpr size_t kPackStartCode = 0;       // 00 00 01 BA
+constexpr size_t kPackScr = 4;             // 5 bytes, SCR base in the MPEG-2 bit layout
+constexpr size_t kPackHeaderLen = 14;      // MPEG-2 pack header without stuffing
+constexpr size_t kSystemHeaderStart = 14;  // 00 00 01 BB on a NAV pack
 // Marks in the last bytes of a NAV pack, behind the DSI data.
-constexpr size_t kNavMarker = 2032;          // 2 bytes: 5A A5 cell start, 5B B5 chapter start
-constexpr size_t kNavWriterMarker = 2034;    // 2 bytes: 6C C6 = written by this program
+constexpr size_t kNavMarker = 2032;        // 2 bytes: 5A A5 cell start, 5B B5 chapter start
+constexpr size_t kNavWriterMarker = 2034;  // 2 bytes: 6C C6 = written by this program
 
 constexpr uint32_t kMarkerCellStart = 0x5AA5;
 constexpr uint32_t kMarkerChapterStart = 0x5BB5;

@@ -31,7 +31,8 @@ TimeCode FrameCountToTimeCode(int64_t frames, TvSystem system) {
   const int64_t n = std::clamp<int64_t>(frames, 0, last);
   const int64_t seconds = n / fps;
   return {ToBcd(static_cast<int>(seconds / 3600)), ToBcd(static_cast<int>(seconds / 60 % 60)),
-          ToBcd(static_cast<int>(seconds % 60)), static_cast<uint8_t>(ToBcd(static_cast<int>(n % fps)) | FrameRateBits(system))};
+          ToBcd(static_cast<int>(seconds % 60)),
+          static_cast<uint8_t>(ToBcd(static_cast<int>(n % fps)) | FrameRateBits(system))};
 }
 
 ClockTime ScrToClock(uint32_t scr) {
@@ -41,8 +42,8 @@ ClockTime ScrToClock(uint32_t scr) {
 ClockTime TicksToClock(int64_t ticks) {
   const uint64_t t = ticks > 0 ? static_cast<uint64_t>(ticks) : 0;
   const uint64_t hours = std::min<uint64_t>(t / 324000000u, UINT32_MAX);
-  return {static_cast<uint32_t>(hours), static_cast<uint32_t>(t / 5400000u % 60u), static_cast<uint32_t>(t / 90000u % 60u),
-          static_cast<uint32_t>(t / 90u % 1000u)};
+  return {static_cast<uint32_t>(hours), static_cast<uint32_t>(t / 5400000u % 60u),
+          static_cast<uint32_t>(t / 90000u % 60u), static_cast<uint32_t>(t / 90u % 1000u)};
 }
 
 }  // namespace nemra

@@ -44,6 +44,6 @@ constexpr size_t kVmgiFirstPlayPgc = 0x400;
 // The chains the VMG holds (first-play chain, title sequencer) have neither programs nor cells:
 // the general information, then the command table at once. Offsets within the chain.
 // Their prohibited operations and command table use the chain fields of pgc.h.
-constexpr size_t kVmgPgcCommandTable = 0xEC;   // where the command table starts
+constexpr size_t kVmgPgcCommandTable = 0xEC;  // where the command table starts
 
 }  // namespace nemra

@@ -28,8 +28,7 @@ DialogGallery::DialogGallery(Session& session, ui::Host& host, const std::string
   add("input_files", std::make_unique<SrcPathSelectDialog>(session, host, videoTs));
   add("title_info", std::make_unique<TitleInfDialog>(TitleLines(titles)));
   add("output_folder", std::make_unique<app::DstPathSelectDialog>(videoTs));
-  add("player_program",
-      std::make_unique<app::ViewerSelectDialog>("/usr/bin/", "*", app::ChooserOptions{true, {}}));
+  add("player_program", std::make_unique<app::ViewerSelectDialog>("/usr/bin/", "*", app::ChooserOptions{true, {}}));
   add("vro_file", std::make_unique<app::VroSelectDialog>(videoTs, "*.VRO"));
   add("options", std::make_unique<app::SettingDialog>(session.settings(), host));
   add("chapter_interval", std::make_unique<ChapterIntervalDialog>(host, interval_));

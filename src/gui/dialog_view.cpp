@@ -6,9 +6,8 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFontInfo>
-#include <QShowEvent>
-#include <QHideEvent>
 #include <QGroupBox>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -17,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QUrl>
@@ -397,8 +397,7 @@ void DialogView::ApplyList(Binding& binding, const ui::Control& control, bool fo
   // Without an extent the items are clipped at the list's edge and there is no horizontal bar.
   auto* delegate = static_cast<ListItemDelegate*>(view->itemDelegate());
   if (delegate->SetExtent(std::max(0, control.horizontalExtent), binding.list->index(0)) || force)
-    view->setHorizontalScrollBarPolicy(control.horizontalExtent > 0 ? Qt::ScrollBarAsNeeded
-                                                                    : Qt::ScrollBarAlwaysOff);
+    view->setHorizontalScrollBarPolicy(control.horizontalExtent > 0 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   const int rows = binding.list->rowCount();
   Shadow& shadow = binding.shadow;
   auto indexOf = [&](int row) { return row >= 0 && row < rows ? binding.list->index(row) : QModelIndex(); };

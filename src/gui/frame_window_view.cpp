@@ -61,8 +61,7 @@ FrameWindowView::FrameWindowView(ui::FrameWindow& frame, QWidget* parent) : QMai
   else
     resize(sizeHint());
   adjustSize();
-  if (QScreen* screen = this->screen())
-    move(CentredFramePosition(screen->availableGeometry(), clientSize, 0));
+  if (QScreen* screen = this->screen()) move(CentredFramePosition(screen->availableGeometry(), clientSize, 0));
   // The model's quit commands close the window as its close box does.
   frame.requestClose = [this] { close(); };
 }

@@ -120,8 +120,7 @@ std::optional<std::string> QtHost::RunFileDialog(const ui::FileDialogRequest& re
   if (!suffix.isEmpty()) dialog.setDefaultSuffix(suffix);
   // A name such as "*.tim" is a pattern, not a name to preset.
   const QString name = ToQt(request.defaultName);
-  if (!name.isEmpty() && !name.contains(QLatin1Char('*')) && !name.contains(QLatin1Char('?')))
-    dialog.selectFile(name);
+  if (!name.isEmpty() && !name.contains(QLatin1Char('*')) && !name.contains(QLatin1Char('?'))) dialog.selectFile(name);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList files = dialog.selectedFiles();
   if (files.isEmpty() || files.front().isEmpty()) return std::nullopt;

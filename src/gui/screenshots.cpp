@@ -2,7 +2,6 @@
 // given as the only argument. Run by the `screenshots` target under the offscreen platform.
 #include <QApplication>
 #include <QDir>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -61,7 +60,8 @@ int main(int argc, char** argv) {
   // The preview window with the picture of line 12, as a selection there shows it.
   nemra::ui::PictureWindow preview;
   preview.caption = nemra::app::kPreviewCaption;
-  nemra::DecodePictureAt(session, host, kData + "dvd43/VIDEO_TS/VTS_01_1.VOB", "", tl.TL_VobuSector[11], preview.bitmap);
+  nemra::DecodePictureAt(session, host, kData + "dvd43/VIDEO_TS/VTS_01_1.VOB", "", tl.TL_VobuSector[11],
+                         preview.bitmap);
   save(nemra::gui::SavePictureWindowScreenshot(preview, out + QStringLiteral("/preview.png")), "preview.png");
   save(nemra::gui::SaveProgressScreenshot(QString::fromUtf8(nemra::kLoadProgressCaption), 2, 5,
                                           out + QStringLiteral("/progress.png")),

@@ -12,8 +12,8 @@ class Session;
 struct LoadState {
   int64_t totalSectors = 1;
   int64_t sectorsDone = 0;
-  uint32_t runningPack = 0;        // sectors before the current one over all files
-  int32_t cellCounter = 0;         // cell starts at or after TL_FirstCellSector (VTSI mode)
+  uint32_t runningPack = 0;  // sectors before the current one over all files
+  int32_t cellCounter = 0;   // cell starts at or after TL_FirstCellSector (VTSI mode)
   bool inInterleaveRun = false;
   bool interleaveSeen = false;
   uint32_t lastIlvuStartScr = 0x7FFFFFFF;

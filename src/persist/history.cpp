@@ -8,9 +8,7 @@
 
 namespace nemra {
 
-std::string HistoryFilePath(const std::string& programDir) {
-  return programDir + kHistoryFileName;
-}
+std::string HistoryFilePath(const std::string& programDir) { return programDir + kHistoryFileName; }
 
 void LoadHistory(SettingsRecord& rec, const std::string& historyPath, const StartupPaths& paths) {
   SetSettingsDefaults(rec, paths);

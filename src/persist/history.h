@@ -15,8 +15,7 @@
 namespace nemra {
 
 constexpr char kHistoryMagic[] = "NEMRAWARE0232HST";
-static_assert(std::string_view(kHistoryMagic) ==
-                  std::string_view(BuildFormatMagic("HST").data(), kFormatMagicSize),
+static_assert(std::string_view(kHistoryMagic) == std::string_view(BuildFormatMagic("HST").data(), kFormatMagicSize),
               "the history magic follows the shared format version");
 
 constexpr size_t kHistoryReservedOffset = kFormatMagicSize;

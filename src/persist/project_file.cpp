@@ -82,8 +82,8 @@ std::string ProjectFileMessage(WorkspaceFileResult result, const std::string& pa
 WorkspaceFileResult OpenProject(Session& s, ui::Host& host, const ContentsViewRefresh& refreshContents) {
   if (s.Busy == 1) return WorkspaceFileResult::kBusy;
   std::string path;
-  if (const WorkspaceFileResult chosen = ChooseBlockFile(host, false, s.project().PrjFName, s.programDir,
-                                                         kProjectFilter, "prj", kProjectNoun, path);
+  if (const WorkspaceFileResult chosen =
+          ChooseBlockFile(host, false, s.project().PrjFName, s.programDir, kProjectFilter, "prj", kProjectNoun, path);
       chosen != WorkspaceFileResult::kOk)
     return chosen;
   const WorkspaceFileResult result = ReadProjectFile(path, s.project(), s.lines);

@@ -9,8 +9,8 @@ namespace nemra {
 
 // The folders the defaults are made from, found once at start-up.
 struct StartupPaths {
-  std::string homeDir;     // the user's home folder
-  std::string player;      // full path of the default player; empty when none was found
+  std::string homeDir;  // the user's home folder
+  std::string player;   // full path of the default player; empty when none was found
 };
 
 // Home folder and default player of this machine.

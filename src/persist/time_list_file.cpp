@@ -137,9 +137,7 @@ ui::FileDialogRequest WorkspaceFileDialog(const std::string& lastPath, const std
   return request;
 }
 
-std::string PathTooLongMessage(const std::string& path) {
-  return path + "\n" + kPathTooLongMessage;
-}
+std::string PathTooLongMessage(const std::string& path) { return path + "\n" + kPathTooLongMessage; }
 
 WorkspaceFileResult WriteBlockFile(const std::string& path, const char* magic, const void* block, size_t size,
                                    const TimeListLines& lines) {
@@ -238,8 +236,8 @@ std::string TimeListFileMessage(WorkspaceFileResult result, const std::string& p
 WorkspaceFileResult OpenTimeList(Session& s, ui::Host& host) {
   if (s.Busy == 1) return WorkspaceFileResult::kBusy;
   std::string path;
-  if (const WorkspaceFileResult chosen = ChooseBlockFile(host, false, s.project().TimFName, s.programDir,
-                                                         kTimeListFilter, "tim", kTimeListNoun, path);
+  if (const WorkspaceFileResult chosen =
+          ChooseBlockFile(host, false, s.project().TimFName, s.programDir, kTimeListFilter, "tim", kTimeListNoun, path);
       chosen != WorkspaceFileResult::kOk)
     return chosen;
   const WorkspaceFileResult result = ReadTimeListFile(path, s.timeList(), s.lines);

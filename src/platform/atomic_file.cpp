@@ -1,10 +1,10 @@
 #include "platform/atomic_file.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <random>
 #include <utility>
@@ -12,7 +12,7 @@
 namespace nemra {
 namespace {
 
-constexpr int kMaxLinkHops = 40;   // as the kernel's own limit for a path's links
+constexpr int kMaxLinkHops = 40;    // as the kernel's own limit for a path's links
 constexpr int kMaxNameTries = 100;  // temporaries that happen to exist already
 
 std::string FolderOf(const std::string& path) {

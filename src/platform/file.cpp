@@ -1,12 +1,12 @@
 #include "platform/file.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 
 namespace nemra {
@@ -17,10 +17,14 @@ namespace {
 
 int OpenFlags(FileMode mode) {
   switch (mode) {
-    case FileMode::Read: return O_RDONLY;
-    case FileMode::Write: return O_WRONLY | O_CREAT | O_TRUNC;
-    case FileMode::Append: return O_WRONLY | O_CREAT | O_APPEND;
-    case FileMode::ReadWrite: return O_RDWR;
+    case FileMode::Read:
+      return O_RDONLY;
+    case FileMode::Write:
+      return O_WRONLY | O_CREAT | O_TRUNC;
+    case FileMode::Append:
+      return O_WRONLY | O_CREAT | O_APPEND;
+    case FileMode::ReadWrite:
+      return O_RDWR;
   }
   return O_RDONLY;
 }
@@ -41,8 +45,7 @@ void CloseFd(int fd) {
 
 File::~File() { Close(); }
 
-File::File(File&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), failed_(std::exchange(other.failed_, false)) {}
+File::File(File&& other) noexcept : fd_(std::exchange(other.fd_, -1)), failed_(std::exchange(other.failed_, false)) {}
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
@@ -144,10 +147,17 @@ bool File::Seek(int64_t offset, int origin) {
   if (!IsOpen()) return false;
   int whence;
   switch (origin) {
-    case 0: whence = SEEK_SET; break;
-    case 1: whence = SEEK_CUR; break;
-    case 2: whence = SEEK_END; break;
-    default: return false;
+    case 0:
+      whence = SEEK_SET;
+      break;
+    case 1:
+      whence = SEEK_CUR;
+      break;
+    case 2:
+      whence = SEEK_END;
+      break;
+    default:
+      return false;
   }
   return ::lseek(fd_, static_cast<off_t>(offset), whence) >= 0;
 }
@@ -183,8 +193,6 @@ bool File::TryLockExclusive() {
   return rc == 0;
 }
 
-void File::Close() {
-  CloseFd(std::exchange(fd_, -1));
-}
+void File::Close() { CloseFd(std::exchange(fd_, -1)); }
 
 }  // namespace nemra

@@ -1,11 +1,11 @@
 #include "platform/process.h"
 
-#include <cerrno>
-#include <csignal>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <system_error>
 #include <thread>
 
@@ -23,11 +23,9 @@ bool PrepareAttributes(posix_spawnattr_t& attr) {
   sigemptyset(&none);
   sigset_t defaults;
   sigemptyset(&defaults);
-  for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGCHLD, SIGUSR1, SIGUSR2})
-    sigaddset(&defaults, sig);
+  for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGCHLD, SIGUSR1, SIGUSR2}) sigaddset(&defaults, sig);
   const short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
-  if (posix_spawnattr_setsigmask(&attr, &none) != 0 ||
-      posix_spawnattr_setsigdefault(&attr, &defaults) != 0 ||
+  if (posix_spawnattr_setsigmask(&attr, &none) != 0 || posix_spawnattr_setsigdefault(&attr, &defaults) != 0 ||
       posix_spawnattr_setflags(&attr, flags) != 0) {
     posix_spawnattr_destroy(&attr);
     return false;

@@ -40,7 +40,7 @@ std::string CurrentDir() {
 std::string PasswdHome() {
   long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
   std::string buf(size > 0 ? static_cast<size_t>(size) : size_t{16384}, '\0');
-  passwd pw {};
+  passwd pw{};
   passwd* result = nullptr;
   if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &result) != 0 || result == nullptr ||
       result->pw_dir == nullptr)
@@ -57,8 +57,8 @@ std::string DecodeMountField(std::string_view field) {
   const auto isOctal = [](char c) { return c >= '0' && c <= '7'; };
   std::string out;
   for (size_t i = 0; i < field.size(); ++i) {
-    if (field[i] == '\\' && field.size() - i > 3 && isOctal(field[i + 1]) &&
-        isOctal(field[i + 2]) && isOctal(field[i + 3])) {
+    if (field[i] == '\\' && field.size() - i > 3 && isOctal(field[i + 1]) && isOctal(field[i + 2]) &&
+        isOctal(field[i + 3])) {
       const int value = (field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0');
       if (value > 0 && value < 256) {
         out.push_back(static_cast<char>(value));
@@ -146,8 +146,7 @@ std::vector<std::string> MediaMountPoints(std::string_view mountsText) {
     std::string point = DecodeMountField(line.substr(a + 1, b == std::string_view::npos ? b : b - a - 1));
     if (point.empty() || point[0] != '/') continue;
     StripTrailingSeparators(point);
-    if (!AtOrUnder(point, "/media") && !AtOrUnder(point, "/run/media") && !AtOrUnder(point, "/mnt"))
-      continue;
+    if (!AtOrUnder(point, "/media") && !AtOrUnder(point, "/run/media") && !AtOrUnder(point, "/mnt")) continue;
     EnsureTrailingSeparator(point);
     AddOnce(points, std::move(point));
   }

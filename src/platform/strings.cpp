@@ -56,8 +56,7 @@ void RemoveSpaces(std::string& s) { s.erase(std::remove(s.begin(), s.end(), ' ')
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
 }
 
 int64_t LeadingNumber(std::string_view text) {

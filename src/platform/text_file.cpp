@@ -26,8 +26,7 @@ std::optional<std::string> ReadFirstLine(const std::string& path, size_t maxChar
   File f = File::Open(path, FileMode::Read);
   if (!f) return std::nullopt;
   // maxChars of text plus "\r\n" is all that can matter; a huge one-line file is not read.
-  const size_t window =
-      maxChars > std::numeric_limits<size_t>::max() - 2 ? maxChars : maxChars + 2;
+  const size_t window = maxChars > std::numeric_limits<size_t>::max() - 2 ? maxChars : maxChars + 2;
   std::string text;
   char chunk[4096];
   while (text.size() < window && text.find('\n') == std::string::npos) {
@@ -53,8 +52,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path, size_t limit) 
   // Sizes of special files (/proc) read as 0, so the size is only a hint for the first block.
   const std::optional<int64_t> size = f.Size();
   size_t block = 64 * 1024;
-  if (size && *size > 0 && static_cast<uint64_t>(*size) <= limit)
-    block = static_cast<size_t>(*size) + 1;
+  if (size && *size > 0 && static_cast<uint64_t>(*size) <= limit) block = static_cast<size_t>(*size) + 1;
   for (;;) {
     const size_t room = limit - std::min(limit, text.size());
     // One byte beyond the limit tells a file that is too long from one that just fits.

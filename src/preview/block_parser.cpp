@@ -91,7 +91,8 @@ int32_t ParseDequantizedBlock(BitReader& br, const BlockCoding& coding, const De
   }
   if (br.Peek(1) == 1) {
     br.Skip(1);
-    const int32_t v = Saturate(((br.GetFlag() ? -3 : 3) * p.weights[0] * p.quantiserScale) / 32);  // 2 qf + sign, qf = ±1
+    const int32_t v =
+        Saturate(((br.GetFlag() ? -3 : 3) * p.weights[0] * p.quantiserScale) / 32);  // 2 qf + sign, qf = ±1
     out[0] = static_cast<int16_t>(v);
     return ParseDequantizedCoefficients<false>(br, tableOne, p, 1, v, out);
   }

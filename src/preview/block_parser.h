@@ -11,8 +11,8 @@ namespace nemra {
 
 struct BlockCoding {
   bool intra = true;
-  bool chroma = false;        // intra DC size from the chrominance table
-  bool intraVlcTable = false; // table one (intra_vlc_format = 1 in an intra macroblock)
+  bool chroma = false;         // intra DC size from the chrominance table
+  bool intraVlcTable = false;  // table one (intra_vlc_format = 1 in an intra macroblock)
 };
 
 // Parses one block and dequantises each coefficient as it is read, writing it at its raster

@@ -168,18 +168,18 @@ inline __m128i RowIdct8(__m128i row) {
   const __m128i r = _mm_set1_epi32(16384);
   // Words 0 2 1 3 | 4 6 5 7: the 32-bit lanes are then (x0, x2), (x1, x3), (x4, x6), (x5, x7).
   const __m128i p = _mm_shufflehi_epi16(_mm_shufflelo_epi16(row, 0xD8), 0xD8);
-  __m128i even = _mm_add_epi32(
-      _mm_madd_epi16(_mm_shuffle_epi32(p, 0x00), Pairs(4096, kC2, 4096, kC6, 4096, -kC6, 4096, -kC2)), r);
+  __m128i even =
+      _mm_add_epi32(_mm_madd_epi16(_mm_shuffle_epi32(p, 0x00), Pairs(4096, kC2, 4096, kC6, 4096, -kC6, 4096, -kC2)), r);
   __m128i odd = _mm_madd_epi16(_mm_shuffle_epi32(p, 0x55), Pairs(kC1, kC3, kC3, -kC7, kC5, -kC1, kC7, -kC5));
   if constexpr (!kUpperZero) {
-    even = _mm_add_epi32(even, _mm_madd_epi16(_mm_shuffle_epi32(p, 0xAA),
-                                              Pairs(4096, kC6, -4096, -kC2, -4096, kC2, 4096, -kC6)));
-    odd = _mm_add_epi32(odd, _mm_madd_epi16(_mm_shuffle_epi32(p, 0xFF),
-                                            Pairs(kC5, kC7, -kC1, -kC5, kC7, kC3, kC3, -kC1)));
+    even = _mm_add_epi32(
+        even, _mm_madd_epi16(_mm_shuffle_epi32(p, 0xAA), Pairs(4096, kC6, -4096, -kC2, -4096, kC2, 4096, -kC6)));
+    odd = _mm_add_epi32(odd,
+                        _mm_madd_epi16(_mm_shuffle_epi32(p, 0xFF), Pairs(kC5, kC7, -kC1, -kC5, kC7, kC3, kC3, -kC1)));
   }
   const __m128i low = _mm_srai_epi32(_mm_add_epi32(even, odd), 15);                            // y0 … y3
   const __m128i high = _mm_shuffle_epi32(_mm_srai_epi32(_mm_sub_epi32(even, odd), 15), 0x1B);  // y4 … y7
-  return _mm_packs_epi32(low, high);  // in range: exact
+  return _mm_packs_epi32(low, high);                                                           // in range: exact
 }
 
 // The whole transform when every input is within -2048 … 2047; false (block untouched) otherwise.
@@ -193,7 +193,8 @@ bool InverseDctLanes(int32_t* block) {
     std::memcpy(&lo, block + 8 * v, sizeof lo);
     std::memcpy(&hi, block + 8 * v + 4, sizeof hi);
     // x + 2048 outside 0 … 4095 sets a bit above the low twelve.
-    outside = _mm_or_si128(outside, _mm_and_si128(_mm_or_si128(_mm_add_epi32(lo, bias), _mm_add_epi32(hi, bias)), limit));
+    outside =
+        _mm_or_si128(outside, _mm_and_si128(_mm_or_si128(_mm_add_epi32(lo, bias), _mm_add_epi32(hi, bias)), limit));
     rows[v] = _mm_packs_epi32(lo, hi);
   }
   if (_mm_movemask_epi8(_mm_cmpeq_epi32(outside, _mm_setzero_si128())) != 0xFFFF) return false;
@@ -248,8 +249,8 @@ void InverseDctLanes16(int16_t* block) {
   std::memcpy(rows, block, sizeof rows);
   const __m128i zero = _mm_setzero_si128();
   const __m128i upperRows = _mm_or_si128(_mm_or_si128(rows[4], rows[5]), _mm_or_si128(rows[6], rows[7]));
-  const __m128i inner = _mm_or_si128(_mm_or_si128(_mm_or_si128(rows[1], rows[2]), _mm_or_si128(rows[3], upperRows)),
-                                     rows[0]);
+  const __m128i inner =
+      _mm_or_si128(_mm_or_si128(_mm_or_si128(rows[1], rows[2]), _mm_or_si128(rows[3], upperRows)), rows[0]);
   // Mismatch control leaves a flat block with its DC and value 63 (±1) only.
   const __m128i notFirst = _mm_set_epi16(-1, -1, -1, -1, -1, -1, -1, 0);
   const __m128i notLast = _mm_set_epi16(0, -1, -1, -1, -1, -1, -1, -1);

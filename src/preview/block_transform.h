@@ -9,7 +9,7 @@ struct DequantParams {
   bool intra = true;
   int intraDcPrecision = 0;  // 0-3
   bool alternateScan = false;
-  int32_t quantiserScale = 2;  // already looked up from the quantiser_scale table
+  int32_t quantiserScale = 2;        // already looked up from the quantiser_scale table
   const int32_t* weights = nullptr;  // 64 values indexed by zigzag position
 };
 

@@ -5,7 +5,7 @@
 
 namespace nemra {
 
-constexpr int32_t kErrFCode00 = 1;          // f_code[0][0] .. [1][1] = 0 give 1 .. 4
+constexpr int32_t kErrFCode00 = 1;  // f_code[0][0] .. [1][1] = 0 give 1 .. 4
 constexpr int32_t kErrMotionCode = 5;
 constexpr int32_t kErrAddressIncrement = 6;
 constexpr int32_t kErrCodedBlockPattern = 7;

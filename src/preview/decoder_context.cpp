@@ -13,8 +13,8 @@ void SetDecodeError(DecoderContext& ctx, int32_t code) {
   if (ctx.errorCode != 0) return;
   ctx.errorCode = code;
   std::snprintf(ctx.errorWhere, sizeof ctx.errorWhere, "error %d at macroblock %d, slice %d of picture %d",
-                static_cast<int>(code), static_cast<int>(ctx.macroblockAddress),
-                static_cast<int>(ctx.sliceCount), static_cast<int>(ctx.pictureCount));
+                static_cast<int>(code), static_cast<int>(ctx.macroblockAddress), static_cast<int>(ctx.sliceCount),
+                static_cast<int>(ctx.pictureCount));
 }
 
 }  // namespace nemra

@@ -12,15 +12,15 @@
 
 namespace nemra {
 
-constexpr size_t kEsBufferSize = 2097152;        // elementary-stream buffer
-constexpr size_t kPackBufferSize = 2097152;      // whole packs of one refill or a handover
+constexpr size_t kEsBufferSize = 2097152;    // elementary-stream buffer
+constexpr size_t kPackBufferSize = 2097152;  // whole packs of one refill or a handover
 // int16 samples per frame of the store: a whole 720 x 576 picture (stride 2160, 576 rows), so
 // that no frame runs into the next one and a B-picture's frame 2 ends inside the store.
 constexpr size_t kFrameSamples = 1244160;
 static_assert(kFrameSamples == 3 * 720 * 576);
 constexpr int kFrameCount = 3;
-constexpr int32_t kRefillNamedFile = 1048576;    // refill size of a decode from a named file
-constexpr int32_t kRefillFileSet = 655360;       // refill size of a decode from a file set
+constexpr int32_t kRefillNamedFile = 1048576;  // refill size of a decode from a named file
+constexpr int32_t kRefillFileSet = 655360;     // refill size of a decode from a file set
 
 // Input states.
 constexpr int32_t kInputRunning = 0;
@@ -39,9 +39,9 @@ struct SequenceState {
   int32_t frameRateCode = 0;
   int32_t bitRate = 0;
   int32_t vbvBufferSize = 0;
-  int32_t chromaFormat = 0;           // 0 until a sequence extension has been met
-  bool scalableModeZero = false;      // a sequence scalable extension with scalable_mode 0
-  int32_t weights[4][64] = {};        // intra, non-intra, chroma intra, chroma non-intra; by zigzag index
+  int32_t chromaFormat = 0;       // 0 until a sequence extension has been met
+  bool scalableModeZero = false;  // a sequence scalable extension with scalable_mode 0
+  int32_t weights[4][64] = {};    // intra, non-intra, chroma intra, chroma non-intra; by zigzag index
 };
 
 struct PictureState {
@@ -75,9 +75,9 @@ struct MacroblockState {
   int32_t motionVectorCount = 1;
   bool fieldFormat = false;  // mv_format field
   bool dualPrime = false;
-  int32_t pmv[2][2][2] = {};           // [r][s][t] motion vector predictors
-  int32_t vector[2][2][2] = {};        // [r][s][t] reconstructed vectors of this macroblock
-  int32_t fieldSelect[2][2] = {};      // motion_vertical_field_select[r][s]
+  int32_t pmv[2][2][2] = {};       // [r][s][t] motion vector predictors
+  int32_t vector[2][2][2] = {};    // [r][s][t] reconstructed vectors of this macroblock
+  int32_t fieldSelect[2][2] = {};  // motion_vertical_field_select[r][s]
   int32_t dmvector[2] = {};
 };
 
@@ -85,9 +85,9 @@ struct DecoderContext {
   DecoderContext();
 
   // Buffers.
-  std::unique_ptr<uint8_t[]> es;       // kEsBufferSize + kBitReaderPadding bytes
-  std::unique_ptr<uint8_t[]> packs;    // kPackBufferSize bytes
-  std::unique_ptr<int16_t[]> frames;   // kFrameCount * kFrameSamples samples
+  std::unique_ptr<uint8_t[]> es;                  // kEsBufferSize + kBitReaderPadding bytes
+  std::unique_ptr<uint8_t[]> packs;               // kPackBufferSize bytes
+  std::unique_ptr<int16_t[]> frames;              // kFrameCount * kFrameSamples samples
   alignas(16) int16_t rasterBlocks[12][64] = {};  // dequantised, then transformed, in raster order
 
   // Driver state.
@@ -98,11 +98,11 @@ struct DecoderContext {
   int32_t errorCode = 0;
   int32_t pictureCount = 0;
   int32_t macroblockAddress = 0;
-  int32_t sliceCount = 0;              // slices of the current picture, for error positions
+  int32_t sliceCount = 0;  // slices of the current picture, for error positions
   // The current picture's last macroblock was decoded from the data there is, not from the
   // reader's zero bits behind it.
   bool pictureFilled = false;
-  char errorWhere[96] = {};            // where the error code was set, for the report
+  char errorWhere[96] = {};  // where the error code was set, for the report
   int32_t forwardIndex = 0;
   int32_t targetIndex = 1;
 

@@ -17,8 +17,8 @@ struct Placement {
 Placement PlacementOf(const DecoderContext& ctx) {
   const int32_t mbWidth = ctx.MbWidth();
   const int32_t address = ctx.macroblockAddress - 1;
-  return Placement{16 * (address % mbWidth), 16 * (address / mbWidth), 16 * mbWidth - 1, 16 * ctx.MbHeight() - 1,
-                   16 * ctx.MbHeight() - 1, ctx.Stride()};
+  return Placement{16 * (address % mbWidth), 16 * (address / mbWidth), 16 * mbWidth - 1,
+                   16 * ctx.MbHeight() - 1,  16 * ctx.MbHeight() - 1,  ctx.Stride()};
 }
 
 const int16_t* ReferenceLine(const int16_t* ref, const Placement& at, int32_t line) {
@@ -47,8 +47,7 @@ void PredictFrameMotion(int16_t* target, const int16_t* ref, const Placement& at
   const int32_t iy = v >> 1, hy = v & 1;
   for (int32_t y = 0; y < 16; ++y) {
     const int32_t line = at.py + y + iy;
-    PredictLine(TargetLine(target, at, y), ReferenceLine(ref, at, line), ReferenceLine(ref, at, line + hy), at, ix,
-                hx);
+    PredictLine(TargetLine(target, at, y), ReferenceLine(ref, at, line), ReferenceLine(ref, at, line + hy), at, ix, hx);
   }
 }
 

@@ -18,11 +18,11 @@ bool ParserStep(DecoderContext& ctx, uint8_t* bitmapBits);
 
 struct DecodeInput {
   std::string path;
-  std::string continuation;       // supplies one refill when the file ends; empty for none
-  int64_t sector = 0;             // where reading starts
+  std::string continuation;  // supplies one refill when the file ends; empty for none
+  int64_t sector = 0;        // where reading starts
   int32_t refillSize = kRefillNamedFile;
   bool rebuildSystemHeaderPacks = false;  // a set decode keeps video packs behind a system header
-  size_t handoverBytes = 0;       // packs already at the front of ctx.packs, used before reading
+  size_t handoverBytes = 0;               // packs already at the front of ctx.packs, used before reading
 };
 
 // A decode under way: the file being read and what is left of its continuation and handover.
@@ -43,9 +43,9 @@ DecodeResult StartDecode(DecoderContext& ctx, const DecodeInput& in, DecodeStrea
 // Runs the driver loop until the next picture is complete (ctx.inputState is then
 // kInputPictureComplete and the picture, unless a B-picture, is in bitmapBits) or the input
 // ends. A picture complete to its last macroblock when the data of the stream's last file ends
-// is completed by that end; one cut short is not. After a completed picture it continues with the one behind it, keeping the frame
-// indices, so a P-picture is predicted from the picture decoded before it. Closes the file
-// when the input ends or an error stops the decode.
+// is completed by that end; one cut short is not. After a completed picture it continues with the one behind it,
+// keeping the frame indices, so a P-picture is predicted from the picture decoded before it. Closes the file when the
+// input ends or an error stops the decode.
 DecodeResult DecodeNextPicture(DecoderContext& ctx, DecodeStream& stream, uint8_t* bitmapBits);
 
 // One decode as described by in; the result codes above. Reports nothing.

@@ -35,15 +35,15 @@ void SetDefaultIntra(int32_t* weights) {
 }
 
 void ParseSequenceExtension(SequenceState& seq, BitReader& br) {
-  br.Skip(8);   // profile_and_level_indication
-  br.Skip(1);   // progressive_sequence
+  br.Skip(8);  // profile_and_level_indication
+  br.Skip(1);  // progressive_sequence
   seq.chromaFormat = Get32(br, 2);
-  br.Skip(2 + 2);  // horizontal_size_extension, vertical_size_extension: not applied
+  br.Skip(2 + 2);                   // horizontal_size_extension, vertical_size_extension: not applied
   br.Skip(12 + 1 + 8 + 1 + 2 + 5);  // bit_rate_extension, marker, vbv ext, low_delay, frame rate ext
 }
 
 void ParseSequenceDisplayExtension(BitReader& br) {
-  br.Skip(3);  // video_format
+  br.Skip(3);                     // video_format
   if (br.GetFlag()) br.Skip(24);  // colour_description
   br.Skip(14 + 1 + 14);           // display sizes with marker
 }
@@ -127,16 +127,27 @@ bool ParseSequenceHeader(DecoderContext& ctx, BitReader& br) {
 
 void ParseExtension(DecoderContext& ctx, BitReader& br) {
   switch (br.Get(4)) {
-    case kSequenceExtension: ParseSequenceExtension(ctx.seq, br); break;
-    case kSequenceDisplayExtension: ParseSequenceDisplayExtension(br); break;
-    case kQuantMatrixExtension: ParseQuantMatrixExtension(ctx.seq, br); break;
-    case kSequenceScalableExtension: ParseSequenceScalableExtension(ctx.seq, br); break;
-    case kPictureCodingExtension: ParsePictureCodingExtension(ctx, br); break;
+    case kSequenceExtension:
+      ParseSequenceExtension(ctx.seq, br);
+      break;
+    case kSequenceDisplayExtension:
+      ParseSequenceDisplayExtension(br);
+      break;
+    case kQuantMatrixExtension:
+      ParseQuantMatrixExtension(ctx.seq, br);
+      break;
+    case kSequenceScalableExtension:
+      ParseSequenceScalableExtension(ctx.seq, br);
+      break;
+    case kPictureCodingExtension:
+      ParsePictureCodingExtension(ctx, br);
+      break;
     // Display offsets and the scalable picture extensions carry nothing a preview uses.
     case kPictureDisplayExtension:
     case kPictureSpatialScalableExtension:
     case kPictureTemporalScalableExtension:
-    default: break;
+    default:
+      break;
   }
 }
 

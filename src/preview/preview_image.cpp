@@ -41,9 +41,9 @@ std::array<uint8_t, kBmpHeaderBytes> PreviewImageHeader(int width) {
   p[0] = 'B';
   p[1] = 'M';
   PutLE32(p + 2, static_cast<uint32_t>(kBmpHeaderBytes) + rowBytes * kPreviewHeight);  // bfSize
-  PutLE32(p + 10, static_cast<uint32_t>(kBmpHeaderBytes));                              // bfOffBits
-  PutLE32(p + 14, 40);                                                                  // biSize
-  PutLE32(p + 18, static_cast<uint32_t>(width));                                        // biWidth
+  PutLE32(p + 10, static_cast<uint32_t>(kBmpHeaderBytes));                             // bfOffBits
+  PutLE32(p + 14, 40);                                                                 // biSize
+  PutLE32(p + 18, static_cast<uint32_t>(width));                                       // biWidth
   PutLE32(p + 22, kPreviewHeight);  // biHeight, positive: rows bottom-up
   PutLE16(p + 26, 1);               // biPlanes
   PutLE16(p + 28, 24);              // biBitCount

@@ -28,9 +28,7 @@ void ConvertRow(const int16_t* s, int32_t pixels, uint8_t* px) {
 #if defined(__SSE2__)
 // Pairs of 16-bit factors for pmaddwd, which multiplies neighbouring samples and adds the two
 // products into 32 bits exactly.
-inline __m128i Factors(int16_t even, int16_t odd) {
-  return _mm_set_epi16(odd, even, odd, even, odd, even, odd, even);
-}
+inline __m128i Factors(int16_t even, int16_t odd) { return _mm_set_epi16(odd, even, odd, even, odd, even, odd, even); }
 
 // Bitmap pixels 0 … 3 from store pixels 0, 2, 4, 6 at s (reads s[0 … 27]). A load at a pixel
 // puts (Y, Cb') of it in 32-bit lane 0 and of the pixel two on in lane 3; a load one sample later

@@ -220,8 +220,8 @@ void DecodeSlice(DecoderContext& ctx, BitReader& br, int sliceCode) {
   if (ctx.seq.verticalSize > 2800) br.Skip(3);  // slice_vertical_position_extension
   if (ctx.seq.scalableModeZero) br.Skip(7);     // priority_breakpoint
   ctx.mb.quantiserScaleCode = static_cast<int32_t>(br.Get(5));
-  if (br.GetFlag()) {  // intra_slice_flag
-    br.Skip(1 + 7);    // intra_slice, reserved_bits
+  if (br.GetFlag()) {                                  // intra_slice_flag
+    br.Skip(1 + 7);                                    // intra_slice, reserved_bits
     while (br.GetFlag() && !br.Overrun()) br.Skip(8);  // extra_information_slice
   }
   ResetDcPredictors(ctx);

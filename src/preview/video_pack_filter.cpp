@@ -11,9 +11,9 @@ constexpr size_t kPackHeaderSize = 14;
 constexpr uint32_t kPackStartCode = 0x000001BA;
 constexpr uint32_t kSystemHeaderCode = 0x000001BB;
 constexpr uint32_t kVideoPesCode = 0x000001E0;
-constexpr size_t kPesLengthOffset = kPackHeaderSize + 4;    // PES_packet_length
+constexpr size_t kPesLengthOffset = kPackHeaderSize + 4;        // PES_packet_length
 constexpr size_t kPesHeaderLengthOffset = kPackHeaderSize + 8;  // PES_header_data_length
-constexpr size_t kPesFixedHeader = 6;  // start code prefix, stream id, PES_packet_length
+constexpr size_t kPesFixedHeader = 6;                           // start code prefix, stream id, PES_packet_length
 
 bool IsVideoPack(const uint8_t* p) {
   return GetBE32(p) == kPackStartCode && GetBE32(p + kPackHeaderSize) == kVideoPesCode;

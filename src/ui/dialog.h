@@ -22,10 +22,10 @@ enum class ControlKind {
   GroupBox,
   Static,
   Edit,
-  ListBox,       // items, or a ListSource for big lists
-  ComboBox,      // drop-down list
-  ScrollBar,     // horizontal
-  BitmapPane,    // draws `bitmap`
+  ListBox,     // items, or a ListSource for big lists
+  ComboBox,    // drop-down list
+  ScrollBar,   // horizontal
+  BitmapPane,  // draws `bitmap`
 };
 
 enum class Notify { Clicked, SelChange, DoubleClick, EditChange, Scroll, Timer };
@@ -41,8 +41,8 @@ struct DialogRect {
 };
 
 // Dialog units in pixels: fixed, so that layouts do not depend on the installed fonts.
-inline constexpr int kDialogUnitPxX = 6;  // pixels per 4 horizontal units
-inline constexpr int kDialogUnitPxY = 13; // pixels per 8 vertical units
+inline constexpr int kDialogUnitPxX = 6;   // pixels per 4 horizontal units
+inline constexpr int kDialogUnitPxY = 13;  // pixels per 8 vertical units
 inline constexpr int DialogUnitsToPxX(int du) { return du * kDialogUnitPxX / 4; }
 inline constexpr int DialogUnitsToPxY(int du) { return du * kDialogUnitPxY / 8; }
 
@@ -59,17 +59,17 @@ struct Control {
   DialogRect rect;
   bool visible = true;
   bool enabled = true;
-  bool groupStart = false;     // first radio button of a group
-  bool multiSelect = false;    // list boxes
-  bool fixedPitch = false;     // list boxes of fixed-layout lines (the time list)
-  int checked = 0;             // check boxes and radio buttons
+  bool groupStart = false;   // first radio button of a group
+  bool multiSelect = false;  // list boxes
+  bool fixedPitch = false;   // list boxes of fixed-layout lines (the time list)
+  int checked = 0;           // check boxes and radio buttons
   std::vector<std::string> items;
   const ListSource* source = nullptr;  // list boxes showing a big list without copying it
-  int selection = -1;          // single selection, or the caret of a multi-selection list
-  std::vector<int> selected;   // multi-selection lists
+  int selection = -1;                  // single selection, or the caret of a multi-selection list
+  std::vector<int> selected;           // multi-selection lists
   int topIndex = 0;
   int scrollMin = 0, scrollMax = 0, scrollPos = 0;
-  int horizontalExtent = 0;    // list boxes: pixel width the items scroll across; 0 = no horizontal bar
+  int horizontalExtent = 0;  // list boxes: pixel width the items scroll across; 0 = no horizontal bar
   const Bitmap* bitmap = nullptr;
 
   size_t ItemCount() const { return source ? source->Count() : items.size(); }
@@ -131,7 +131,10 @@ class Dialog {
   }
   bool Ended() const { return ended_; }
   int Result() const { return result_; }
-  void Restart() { ended_ = false; result_ = 0; }
+  void Restart() {
+    ended_ = false;
+    result_ = 0;
+  }
 
   // Radio group helpers: checks `id` and clears the other buttons of its group.
   void CheckRadio(int id);

@@ -3,16 +3,17 @@
 #include <algorithm>
 
 #include "platform/fs.h"
-#include "ui/dialog.h"
 #include "platform/program_dir.h"
 #include "platform/strings.h"
+#include "ui/dialog.h"
 
 namespace nemra::ui {
 namespace {
 
 // Characters, not bytes, so that Japanese names are not counted three times.
 size_t Utf8Length(std::string_view s) {
-  return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  return static_cast<size_t>(
+      std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 }  // namespace
@@ -63,7 +64,8 @@ int ListExtent(int listWidth, const std::vector<std::string>& items, int base) {
   size_t longest = 0;
   for (const std::string& item : items) longest = std::max(longest, Utf8Length(item));
   if (base <= 0) return listWidth;
-  return static_cast<int>(static_cast<long long>(listWidth) * static_cast<long long>(std::max<size_t>(longest, static_cast<size_t>(base))) / base);
+  return static_cast<int>(static_cast<long long>(listWidth) *
+                          static_cast<long long>(std::max<size_t>(longest, static_cast<size_t>(base))) / base);
 }
 
 void SetListItems(Control& list, std::vector<std::string> items, int extentBase) {

@@ -12,10 +12,10 @@ namespace nemra::ui {
 struct FrameWindow {
   std::string caption;
   std::string className;
-  int clientWidth = 0;    // pixels; the frame is centred for this client size
+  int clientWidth = 0;  // pixels; the frame is centred for this client size
   int clientHeight = 0;
-  bool fixedSize = true;  // no maximize box, cannot be resized
-  Menu menu;              // items dispatch (id, Notify::Clicked) into the client
+  bool fixedSize = true;     // no maximize box, cannot be resized
+  Menu menu;                 // items dispatch (id, Notify::Clicked) into the client
   Dialog* client = nullptr;  // its onClose is asked whenever the frame is to close
   // Called once when the window is destroyed, after a close was accepted.
   std::function<void()> onDestroy;

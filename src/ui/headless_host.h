@@ -59,8 +59,7 @@ class HeadlessHost : public Host {
   // Closes a picture window as its close box does.
   void ClosePictureWindow(PictureWindow& window);
 
-  MsgAnswer MessageBox(const std::string& text, const std::string& caption, MsgIcon icon,
-                       MsgButtons buttons) override;
+  MsgAnswer MessageBox(const std::string& text, const std::string& caption, MsgIcon icon, MsgButtons buttons) override;
   void Pump() override;
   void SetWaitCursor(bool on) override { waitCursor = on; }
   void OpenProgress(const std::string& caption, int32_t* abortFlag) override;

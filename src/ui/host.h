@@ -18,7 +18,7 @@ struct PictureWindow;
 
 struct FileDialogRequest {
   std::string title;
-  std::string filter;       // "説明|*.ext|..." pairs separated by '|'
+  std::string filter;  // "説明|*.ext|..." pairs separated by '|'
   std::string initialDir;
   std::string defaultName;
   std::string defaultExt;

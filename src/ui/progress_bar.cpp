@@ -6,8 +6,7 @@
 namespace nemra::ui {
 
 PixelRect ProgressBarRect(int clientWidth, int clientHeight) {
-  return PixelRect{clientWidth / 16, clientHeight / 3, clientWidth - clientWidth / 16,
-                   clientHeight - clientHeight / 3};
+  return PixelRect{clientWidth / 16, clientHeight / 3, clientWidth - clientWidth / 16, clientHeight - clientHeight / 3};
 }
 
 int ProgressSplitX(const PixelRect& bar, int64_t done, int64_t total) {

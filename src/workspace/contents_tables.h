@@ -23,24 +23,24 @@ struct ContentsTables {
   int32_t DC_ListNum[kTitleSlots];
   int32_t DC_CurTitle;
   PathField DC_SrcFName[kListSlots];
-  int32_t DC_StartMarkNo[kListSlots];   // VOBU index, -1 = from the start of the file
-  int32_t DC_EndMarkNo[kListSlots];     // VOBU index, -1 = to the end of the file
-  int32_t DC_StartVobu[kListSlots];     // NAV pack sector, -1 = start of file
+  int32_t DC_StartMarkNo[kListSlots];  // VOBU index, -1 = from the start of the file
+  int32_t DC_EndMarkNo[kListSlots];    // VOBU index, -1 = to the end of the file
+  int32_t DC_StartVobu[kListSlots];    // NAV pack sector, -1 = start of file
   // NAV pack sector, -1 = end of file; -1 on a group's last entry: the rest of the group's
   // last VOBU, which begins in the file before (a VOB set split inside a VOBU)
   int32_t DC_EndVobu[kListSlots];
-  double DC_TotalSize[kListSlots];      // bytes
+  double DC_TotalSize[kListSlots];  // bytes
   int32_t DC_VobuNum[kTitleSlots];
   int32_t DC_ChapterNum[kTitleSlots];
   int32_t DC_ChapterIdxTbl[kTitleSlots][kChapterSlots];  // title-relative VOBU index per chapter
   int32_t DC_AttCheck[kTitleSlots];
-  int32_t DC_Aspect[kTitleSlots];       // 0 = 4:3, 1 = 16:9
-  int32_t DC_Resolution[kTitleSlots];   // 0 = D1, 1 = Half D1, 2 = automatic
-  int32_t DC_AudioData[kTitleSlots][3]; // bit 7 enabled, bits 6-4 coding, bits 3-0 language
+  int32_t DC_Aspect[kTitleSlots];        // 0 = 4:3, 1 = 16:9
+  int32_t DC_Resolution[kTitleSlots];    // 0 = D1, 1 = Half D1, 2 = automatic
+  int32_t DC_AudioData[kTitleSlots][3];  // bit 7 enabled, bits 6-4 coding, bits 3-0 language
   int32_t DC_VtsiEnable[kTitleSlots];
   uint8_t DC_AtrImage[kTitleSlots][kAtrImageSize];
   PathField DC_VtsiFName[kTitleSlots];
-  int32_t DC_PrgChainNo[kTitleSlots];   // 1-based
+  int32_t DC_PrgChainNo[kTitleSlots];  // 1-based
   int32_t DC_First_A[kTitleSlots];
   int32_t DC_First_C[kTitleSlots];
   uint8_t DC_A_Use[kTitleSlots][8];
@@ -49,14 +49,14 @@ struct ContentsTables {
   int32_t DC_C_Priority[kTitleSlots];
   int32_t DC_FreeOp[kTitleSlots];
   int32_t DC_SkipIlv[kTitleSlots];
-  int32_t DC_VobCellId[kTitleSlots];    // bit 2 renumber, bits 0-1 mode
+  int32_t DC_VobCellId[kTitleSlots];  // bit 2 renumber, bits 0-1 mode
   int32_t DC_VobuPointer[kTitleSlots];
   int32_t DC_Seamless[kTitleSlots];
   int32_t DC_FirstPlayPgc;
   int32_t DC_BrokenLink;
-  int32_t DC_Region;                    // 0 = region 2 only, 1 = all regions
-  int32_t DC_AllSet;                    // 1 = attributes common to all titles
-  int32_t DC_TitleSeries;               // 0 next, 1 endless, 2 stop, 3 repeat
+  int32_t DC_Region;       // 0 = region 2 only, 1 = all regions
+  int32_t DC_AllSet;       // 1 = attributes common to all titles
+  int32_t DC_TitleSeries;  // 0 next, 1 endless, 2 stop, 3 repeat
   int32_t DC_VtsAtr;
 };
 #pragma pack(pop)

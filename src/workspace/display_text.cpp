@@ -50,11 +50,11 @@ size_t FormatTimeListLine(char* out, char chapterMark, char cellMark, int32_t vo
   return static_cast<size_t>(p - out);
 }
 
-std::string FormatTimeListLine(char chapterMark, char cellMark, int32_t vobuNumber, uint32_t hours,
-                               uint32_t minutes, uint32_t seconds, uint32_t milliseconds) {
+std::string FormatTimeListLine(char chapterMark, char cellMark, int32_t vobuNumber, uint32_t hours, uint32_t minutes,
+                               uint32_t seconds, uint32_t milliseconds) {
   char line[48];
-  return std::string(line, FormatTimeListLine(line, chapterMark, cellMark, vobuNumber, hours, minutes, seconds,
-                                              milliseconds));
+  return std::string(
+      line, FormatTimeListLine(line, chapterMark, cellMark, vobuNumber, hours, minutes, seconds, milliseconds));
 }
 
 std::string FormatGbSize(double bytes) {

@@ -16,17 +16,17 @@ namespace nemra {
 struct ProjectBlock {
   int32_t reserved0;
   SettingsRecord settings;
-  char reserved1[260];       // no reader or writer
+  char reserved1[260];  // no reader or writer
   int32_t reserved2;
-  int32_t ExtendMode;        // start-up switch "-E"
-  int32_t MV_Free;           // start-up switch "-M"
+  int32_t ExtendMode;  // start-up switch "-E"
+  int32_t MV_Free;     // start-up switch "-M"
   TimeListBlock timeList;
   ContentsTables contents;
   MenuImportState menuImport;
-  PathField PrjFName;        // last project opened or saved
-  PathField TimFName;        // last time list opened or saved
-  int32_t ChapterInterval;   // seconds, fixed-interval chapter tool
-  int32_t IlvFound;          // the last load met interleaved VOBUs
+  PathField PrjFName;       // last project opened or saved
+  PathField TimFName;       // last time list opened or saved
+  int32_t ChapterInterval;  // seconds, fixed-interval chapter tool
+  int32_t IlvFound;         // the last load met interleaved VOBUs
   int32_t reserved3;
 };
 #pragma pack(pop)

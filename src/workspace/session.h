@@ -18,9 +18,9 @@ constexpr size_t kIoBufferSize = 16777216;  // 16 MiB, shared by every file-proc
 
 // Texts of the main window's labels that operations update.
 struct MainLabels {
-  std::string startMark;     // "S:%05d ～"
-  std::string endMark;       // "E:%05d"
-  std::string inputSize;     // "ｻｲｽﾞ: %d.%03d GB"
+  std::string startMark;  // "S:%05d ～"
+  std::string endMark;    // "E:%05d"
+  std::string inputSize;  // "ｻｲｽﾞ: %d.%03d GB"
   // The DVD Contents side, rewritten by every title list refresh.
   std::string titleLabel;    // "ﾀｲﾄﾙ: %02d / %02d", current title + 1 and the title count (static 204)
   std::string contentsSize;  // "ｻｲｽﾞ: %d.%03d GB" over every entry of every title (static 116)
@@ -46,13 +46,13 @@ class Session {
 
   TimeListLines lines;
   MainLabels labels;
-  std::string programDir;     // with a trailing '/'
+  std::string programDir;  // with a trailing '/'
 
   int32_t Busy = 0;
   int32_t AbortReq = 0;
   int32_t BadPackNum = 0;
   int32_t AskBadPack = 0;
-  int32_t playResume = 0;     // range playback's resume position, a VOBU index
+  int32_t playResume = 0;  // range playback's resume position, a VOBU index
   // The preview decoder's buffers and state, made by the first preview decode and kept.
   std::shared_ptr<struct DecoderContext> previewDecoder;
   // Disc image creation's work state (several MiB), made by the first AuthoringStateOf

@@ -16,13 +16,13 @@ struct SettingsRecord {
   PathField ST_InputDir;
   PathField ST_OutputDir;
   PathField ST_Player;
-  int32_t ST_PlayTime;      // index 0..21 into the options dialog's play-time list
-  int32_t ST_MpgWork;       // 1 = work files TMP1.MPG/TMP2.MPG
-  int32_t ST_Preview;       // 1 = preview window on
+  int32_t ST_PlayTime;  // index 0..21 into the options dialog's play-time list
+  int32_t ST_MpgWork;   // 1 = work files TMP1.MPG/TMP2.MPG
+  int32_t ST_Preview;   // 1 = preview window on
   PathField ST_VroInput;
   PathField ST_VroOutput;
   int32_t ST_CutOn;
-  int32_t ST_CutStart;      // sector over the input file set
+  int32_t ST_CutStart;  // sector over the input file set
   int32_t ST_CutEnd;
   int32_t ST_Following;
   int32_t ST_MakeTimeList;

@@ -9,7 +9,7 @@
 namespace nemra {
 
 constexpr int kMaxInputFiles = 128;
-constexpr int kVobuSlots = 262144;        // one slot is kept for the sentinel
+constexpr int kVobuSlots = 262144;  // one slot is kept for the sentinel
 constexpr int kChapterSectorSlots = 1000;
 constexpr int kMaxChapterSectors = 999;
 constexpr int kCellChapterSlots = 1000;
@@ -21,22 +21,22 @@ constexpr uint8_t kVobuChapterStart = 0x02;
 #pragma pack(push, 1)
 struct TimeListBlock {
   int32_t reserved0;
-  int32_t TL_VtsiRead;          // 1 = loaded guided by a VTSI
-  int32_t TL_ChapterByCell;     // VTSI mode: 0 = chapter sectors match, 1 = count cells
-  int32_t TL_FastRead;          // 1 = hop from NAV pack to NAV pack
-  int32_t TL_ChapterSectorNum;  // valid entries of TL_ChapterSector (at most 999)
+  int32_t TL_VtsiRead;                            // 1 = loaded guided by a VTSI
+  int32_t TL_ChapterByCell;                       // VTSI mode: 0 = chapter sectors match, 1 = count cells
+  int32_t TL_FastRead;                            // 1 = hop from NAV pack to NAV pack
+  int32_t TL_ChapterSectorNum;                    // valid entries of TL_ChapterSector (at most 999)
   int32_t TL_ChapterSector[kChapterSectorSlots];  // sectors counted over the title set's VOB files
-  int32_t TL_FirstCellSector;   // cell starts before it are not counted
+  int32_t TL_FirstCellSector;                     // cell starts before it are not counted
   uint8_t TL_CellChapterFlg[kCellChapterSlots];   // cell n (1-based) at index n-1: 1 = chapter
   int32_t TL_FileNum;
-  int32_t TL_StartMark;         // VOBU index
-  int32_t TL_EndMark;           // VOBU index
+  int32_t TL_StartMark;  // VOBU index
+  int32_t TL_EndMark;    // VOBU index
   int32_t TL_VobuNum;
-  int32_t TL_VobuSector[kVobuSlots];   // NAV pack sector within its file; [TL_VobuNum] = last file's size
-  uint8_t TL_VobuFileNo[kVobuSlots];   // file index; [TL_VobuNum] = TL_FileNum
-  uint8_t TL_VobuFlg[kVobuSlots];      // kVobuCellStart | kVobuChapterStart
+  int32_t TL_VobuSector[kVobuSlots];  // NAV pack sector within its file; [TL_VobuNum] = last file's size
+  uint8_t TL_VobuFileNo[kVobuSlots];  // file index; [TL_VobuNum] = TL_FileNum
+  uint8_t TL_VobuFlg[kVobuSlots];     // kVobuCellStart | kVobuChapterStart
   PathField TL_FName[kMaxInputFiles];
-  double TL_FSize[kMaxInputFiles];     // bytes scanned per file
+  double TL_FSize[kMaxInputFiles];  // bytes scanned per file
   int32_t reserved1;
 };
 #pragma pack(pop)

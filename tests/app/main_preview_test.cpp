@@ -42,9 +42,7 @@ class PreviewTest : public MainWindowTest {
     Client().Dispatch(kIdTimeList, ui::Notify::SelChange);
   }
 
-  ui::PictureWindow* Window() {
-    return host.PictureWindows().empty() ? nullptr : host.PictureWindows().front();
-  }
+  ui::PictureWindow* Window() { return host.PictureWindows().empty() ? nullptr : host.PictureWindows().front(); }
 
   // The picture at the VOBU of a line, decoded on its own.
   ui::Bitmap Expected(int line) {
@@ -65,7 +63,8 @@ class PreviewTest : public MainWindowTest {
     ASSERT_EQ(host.messages.size(), before + 1) << command;
     EXPECT_EQ(host.messages.back().text, text) << command;
     EXPECT_EQ(host.messages.back().caption, caption) << command;
-    EXPECT_EQ(host.messages.back().icon, caption == ui::kCaptionInfo ? ui::MsgIcon::Information : ui::MsgIcon::Exclamation);
+    EXPECT_EQ(host.messages.back().icon,
+              caption == ui::kCaptionInfo ? ui::MsgIcon::Information : ui::MsgIcon::Exclamation);
   }
 
   TempDir input_;

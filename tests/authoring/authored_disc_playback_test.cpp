@@ -252,9 +252,10 @@ TEST_F(AuthoredDiscPlaybackTest, EveryPlayModeWithAndWithoutFirstPlayPlaysInLibd
     for (const bool autoplay : {true, false}) {
       SCOPED_TRACE(testing::Message() << m.afterTitle << (autoplay ? ", first play on" : ", first play off"));
       UseRoot(std::string(autoplay ? "autoplay-" : "noautoplay-") + m.afterTitle);
-      std::vector<std::string> args = {"--after-title", m.afterTitle, "--title",
-                                       TestData("dvd43/VIDEO_TS/VTS_01_1.VOB"), "--aspect", "4:3", "--title",
-                                       TestData("dvd169/VIDEO_TS/VTS_01_1.VOB"), "--aspect", "16:9"};
+      std::vector<std::string> args = {
+          "--after-title", m.afterTitle, "--title", TestData("dvd43/VIDEO_TS/VTS_01_1.VOB"),
+          "--aspect",      "4:3",        "--title", TestData("dvd169/VIDEO_TS/VTS_01_1.VOB"),
+          "--aspect",      "16:9"};
       if (!autoplay) args.insert(args.begin(), "--no-autoplay");
       Compose(args);
       ASSERT_EQ(s.contents().DC_FirstPlayPgc, autoplay ? 1 : 0);

@@ -223,7 +223,8 @@ TEST_F(CreateDvdImageTimesTest, ATitleMixingTvSystemsIsRefusedButTitleSetsMayDif
   ASSERT_EQ(s.contents().DC_ListNum[0], 2);
   EXPECT_EQ(Author(), CreateImageResult::kNotStarted);
   ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_EQ(host.messages[0].text, "タイトル1にNTSCとPALの映像が混在しています.\n映像方式ごとに別のタイトルにしてください.");
+  EXPECT_EQ(host.messages[0].text,
+            "タイトル1にNTSCとPALの映像が混在しています.\n映像方式ごとに別のタイトルにしてください.");
   EXPECT_EQ(host.messages[0].caption, ui::kCaptionError);
   EXPECT_FALSE(DirectoryExists(root)) << "nothing written, not even the folder";
 

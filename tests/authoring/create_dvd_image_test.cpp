@@ -366,9 +366,9 @@ TEST_F(CreateDvdImageCheckTest, DamagedPacksShowInTheFinalMessage) {
     std::string message;
   };
   int run = 0;
-  for (const Case& c :
-       {Case{MsgAnswer::Yes, CreateImageResult::kCompleted, "正常終了しました（NG PACK数=2）."},
-        Case{MsgAnswer::No, CreateImageResult::kFailed, "処理を中止しました（" + src + " の内容が異常です）." + kCleaned}}) {
+  for (const Case& c : {Case{MsgAnswer::Yes, CreateImageResult::kCompleted, "正常終了しました（NG PACK数=2）."},
+                        Case{MsgAnswer::No, CreateImageResult::kFailed,
+                             "処理を中止しました（" + src + " の内容が異常です）." + kCleaned}}) {
     SCOPED_TRACE(c.message);
     out = dir.path() + "/out" + std::to_string(++run);
     s.contents() = {};

@@ -1,10 +1,11 @@
 // DEBUG.TXT: every line in its exact format, written only beside NEMRA.OBJ.
+#include "authoring/debug_dump.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
 
-#include "authoring/debug_dump.h"
 #include "platform/fs.h"
 #include "platform/text_file.h"
 #include "support/test_paths.h"

@@ -64,10 +64,19 @@ Declared DeclaredStreams(Disc& disc) {
     const int n = (ctl >> 8) & 7;
     int base = -1;
     switch (a.audio_format) {
-      case 0: base = 0x80; break;
-      case 2: case 3: base = 0xC0; break;
-      case 4: base = 0xA0; break;
-      case 6: base = 0x88; break;
+      case 0:
+        base = 0x80;
+        break;
+      case 2:
+      case 3:
+        base = 0xC0;
+        break;
+      case 4:
+        base = 0xA0;
+        break;
+      case 6:
+        base = 0x88;
+        break;
     }
     d.audio.push_back(base + n);
     d.audioLanguages.push_back(Language(a.lang_code));
@@ -170,8 +179,8 @@ TEST_F(CreateDvdImageStreamsTest, AttributesNeverSetComeFromTheStreamsOfThePlain
 
 TEST_F(CreateDvdImageStreamsTest, AttributesNeverSetOfAVtsiLoadComeFromItsVtsi) {
   std::set<int> carried;
-  Declared d = AuthorAndRead({"--after-title", "stop", "--title", "--vtsi", TestData("mixed/VIDEO_TS/VTS_01_0.IFO")},
-                             carried);
+  Declared d =
+      AuthorAndRead({"--after-title", "stop", "--title", "--vtsi", TestData("mixed/VIDEO_TS/VTS_01_0.IFO")}, carried);
   EXPECT_EQ(s.contents().DC_AttCheck[0], 0);
   EXPECT_EQ(d.audio, (std::vector<int>{0x80, 0xC0, 0xA0}));
   EXPECT_EQ(d.audioLanguages, (std::vector<std::string>{"en", "de", "fr"}));
@@ -222,8 +231,8 @@ TEST(CliStreamOptions, TheProjectShowsTheKeptStreamsAndTheSourceVtsi) {
   TempDir dir("stream_report");
   const std::string prj = dir.File("p.prj");
   const std::string subs = TestData("subs2/VIDEO_TS/VTS_01_0.IFO");
-  cli::test::CliRun run = cli::test::RunWith(
-      {"project", "new", prj, "--title", "--vtsi", subs, "--keep-subpicture", "2", "--one-audio", "--title", "--vtsi", subs});
+  cli::test::CliRun run = cli::test::RunWith({"project", "new", prj, "--title", "--vtsi", subs, "--keep-subpicture",
+                                              "2", "--one-audio", "--title", "--vtsi", subs});
   ASSERT_EQ(run.status, cli::kExitOk) << run.err;
   EXPECT_NE(run.out.find("  VTSI: PGC 1 of " + subs + "; keep sub-pictures 2; first audio only\n"), std::string::npos)
       << run.out;
@@ -254,7 +263,8 @@ TEST(CliStreamOptions, RefusalsNameTheProblemAndWriteNothing) {
       {{"--attributes-vtsi", vob, vob}, "[エラー] VTSIファイルの形式が異常です."},
       {{"--vtsi", mixed, "--keep-audio", "1,1"}, "nemra-cli project new: title 1: --keep-audio takes stream numbers"},
       {{"--vtsi", mixed, "--keep-audio", "0"}, "nemra-cli project new: title 1: --keep-audio takes stream numbers"},
-      {{"--vtsi", mixed, "--keep-subpicture", "33"}, "nemra-cli project new: title 1: --keep-subpicture takes stream numbers"},
+      {{"--vtsi", mixed, "--keep-subpicture", "33"},
+       "nemra-cli project new: title 1: --keep-subpicture takes stream numbers"},
       {{"--vtsi", mixed, "--pgc", "x"}, "nemra-cli project new: title 1: --pgc takes a program chain number"},
   };
   for (const Case& c : cases) {

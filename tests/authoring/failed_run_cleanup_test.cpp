@@ -57,7 +57,7 @@ TEST(FailedRunCleanup, TheRunsNames) {
   };
   for (const Case& c : {Case{"VIDEO_TS.IFO", true}, Case{"VIDEO_TS.BUP", true}, Case{"VTS_01_0.IFO", true},
                         Case{"VTS_02_0.BUP", true}, Case{"VTS_02_9.VOB", true}, Case{"VTS_01_12.VOB", true},
-                        Case{"VTS_03_1.VOB", false},    // a title the run does not have
+                        Case{"VTS_03_1.VOB", false},  // a title the run does not have
                         Case{"VTS_00_1.VOB", false}, Case{"VTS_01_0.VOB", false}, Case{"VTS_01_1.IFO", false},
                         Case{"VTS_1_1.VOB", false}, Case{"VTS_01_01.VOB", false}, Case{"vts_01_1.vob", false},
                         Case{"VTS_01_1.VOB.txt", false}, Case{"VIDEO_TS.VOB", false}, Case{"VTS_01_-1.VOB", false}}) {

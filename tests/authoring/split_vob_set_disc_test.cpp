@@ -124,8 +124,7 @@ TEST_F(SplitDiscTest, SourceEndingInsideItsLastVobuIsCutToWhatIsWrittenWithAWarn
     std::vector<std::string> ranges;
     uint32_t cutShortNav;  // the sector of VOBU 4's NAV pack in the output
   } cases[] = {
-      {"alone", {"3-4"}, 29},
-      {"followed", {"3-4", "1-1"}, 29},  // then the title's VOBUs go on behind it
+      {"alone", {"3-4"}, 29}, {"followed", {"3-4", "1-1"}, 29},  // then the title's VOBUs go on behind it
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -149,8 +148,8 @@ TEST_F(SplitDiscTest, SourceEndingInsideItsLastVobuIsCutToWhatIsWrittenWithAWarn
   }
 
   // The console front end names the file too and finishes with the warnings status.
-  const cli::test::CliRun run = cli::test::RunWith(
-      {"author", "--out", dir.path() + "/cli/VIDEO_TS", "--yes", "--title", "--range", "3-4", "--aspect", "4:3", kFirst});
+  const cli::test::CliRun run = cli::test::RunWith({"author", "--out", dir.path() + "/cli/VIDEO_TS", "--yes", "--title",
+                                                    "--range", "3-4", "--aspect", "4:3", kFirst});
   EXPECT_EQ(run.status, cli::kExitWarnings);
   EXPECT_NE(run.err.find(CutShortWarning(kFirst)), std::string::npos) << run.err;
 }

@@ -281,7 +281,8 @@ TEST_F(TitleVobWriterTest, ManyShortCellsAddUpToWhatTheirVobusPresent) {
   EXPECT_EQ(prg.TimeCode[0][121][3], 0xC0);
   // 120 x 45,045 + 3,003 ticks: 60.1 s, 1,803 frames, the sum of the cells.
   EXPECT_EQ(frames, 1803);
-  EXPECT_EQ(std::vector<uint8_t>(prg.TotalTime[0], prg.TotalTime[0] + 4), (std::vector<uint8_t>{0x00, 0x01, 0x00, 0xC3}));
+  EXPECT_EQ(std::vector<uint8_t>(prg.TotalTime[0], prg.TotalTime[0] + 4),
+            (std::vector<uint8_t>{0x00, 0x01, 0x00, 0xC3}));
 }
 
 // A video pack whose payload (from byte 23) starts with `header`.

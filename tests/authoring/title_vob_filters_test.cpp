@@ -58,7 +58,8 @@ TEST_F(TitleVobWriterTest, InterleavedUnitsOfOtherAnglesAreDroppedWithTheirChapt
   EXPECT_EQ(AuthoringStateOf(s).PackDone, AuthoringStateOf(s).PackTotal);
   // The chapter of source VOBU 5 moved to output VOBU 3; VOBU 7, the first kept after a
   // dropped unit, acts on its clock jump.
-  EXPECT_EQ(std::vector<int>(AuthoringStateOf(s).ChapterMap, AuthoringStateOf(s).ChapterMap + 6), (std::vector<int>{1, 0, 0, 3, 2, 0}));
+  EXPECT_EQ(std::vector<int>(AuthoringStateOf(s).ChapterMap, AuthoringStateOf(s).ChapterMap + 6),
+            (std::vector<int>{1, 0, 0, 3, 2, 0}));
   EXPECT_EQ(StartIndexes(), (std::vector<int32_t>{0, 12, 16}));
   EXPECT_EQ(ChapterFlags(), (std::vector<int32_t>{1, 1, 0}));
   EXPECT_EQ(TimeResets(), (std::vector<int32_t>{1, 0, 2}));

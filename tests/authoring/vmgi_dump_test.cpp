@@ -1,5 +1,7 @@
 // The VMGI dump: stored text of a written video manager and of one made by another authoring
 // tool, and damaged files dumped without reading outside them.
+#include "format/vmgi_dump.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,7 +12,6 @@
 #include "authoring/vmgi_writer.h"
 #include "format/byte_order.h"
 #include "format/vmgi.h"
-#include "format/vmgi_dump.h"
 #include "platform/file.h"
 #include "platform/text_file.h"
 #include "support/golden.h"

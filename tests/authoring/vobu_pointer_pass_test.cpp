@@ -56,7 +56,8 @@ class VobuPointerPass : public ::testing::Test {
     plan.packsPerVobu = packsPerVobu;
     sPtm_ = clocks;
     ePtm_.clear();
-    for (size_t v = 0; v < clocks.size(); ++v) ePtm_.push_back(v + 1 < clocks.size() ? clocks[v + 1] : clocks[v] + 45000);
+    for (size_t v = 0; v < clocks.size(); ++v)
+      ePtm_.push_back(v + 1 < clocks.size() ? clocks[v + 1] : clocks[v] + 45000);
     plan.adjust = [&](int v, NavFields& nav) {
       nav.scr = nav.vobuSPtm = clocks[static_cast<size_t>(v)];
       nav.vobuEPtm = ePtm_[static_cast<size_t>(v)];
@@ -185,20 +186,15 @@ TEST_F(VobuPointerPass, ShortTitleMatchesHandComputedPointers) {
       {26, T | 4, kSriNoVideo, T | 4, T | 4, {T | 4, T | 8, T | 12}, {T | 4, T | 8, T | 12, T | 16, T | 20, T | 24}},
       {27, T | 4, kSriNoVideo, T | 4, T | 4, {T | 4, T | 8}, {T | 4, T | 8, T | 12, T | 16, T | 20, T | 24, T | 28}},
       // 0.5 s ahead is the title's last VOBU, 1 s ahead its end.
-      {28,
-       T | 4,
-       kSriNoVideo,
-       T | 4,
-       T | 8,
-       {T | 4},
-       {T | 4, T | 8, T | 12, T | 16, T | 20, T | 24, T | 28, T | 32}},
+      {28, T | 4, kSriNoVideo, T | 4, T | 8, {T | 4}, {T | 4, T | 8, T | 12, T | 16, T | 20, T | 24, T | 28, T | 32}},
       {29, N, kSriNoVideo, T | 4, T | 12, {}, {T | 4, T | 8, T | 12, T | 16, T | 20, T | 24, T | 28, T | 32, T | 36}},
   };
   const std::vector<uint8_t> title = Title();
   ASSERT_EQ(title.size(), original_.size());
   for (const Expected& e : table) ExpectSri(Sri(title, adr_[static_cast<size_t>(e.vobu)]), e);
   std::vector<test::WrittenVobu> written;
-  for (size_t v = 0; v < adr_.size(); ++v) written.push_back({adr_[v], sPtm_[v], ePtm_[v], cells_[v], Sri(title, adr_[v])});
+  for (size_t v = 0; v < adr_.size(); ++v)
+    written.push_back({adr_[v], sPtm_[v], ePtm_[v], cells_[v], Sri(title, adr_[v])});
   EXPECT_GT(test::ExpectSearchPointersFollowTimes(written), 30 * 8);
 
   // Only the VOBU_SRI of the NAV packs changed.
@@ -232,10 +228,9 @@ TEST_F(VobuPointerPass, LongTitleOfShortVobusIsSearchedBeyondTheRing) {
     uint32_t expected;
   };
   const Case cases[] = {
-      {0, true, 0, TB | 5},          {0, true, 15, TB | 100},     {0, true, 16, TB | 300},
-      {0, true, 17, TB | 600},      {0, true, 18, TB | 1200},    {700, true, 17, TB | 600},
-      {700, true, 18, NB},          {700, false, 16, TB | 300},  {700, false, 17, TB | 600},
-      {700, false, 18, NB},          {1499, true, 0, N},          {1499, false, 17, TB | 600},
+      {0, true, 0, TB | 5},         {0, true, 15, TB | 100},   {0, true, 16, TB | 300}, {0, true, 17, TB | 600},
+      {0, true, 18, TB | 1200},     {700, true, 17, TB | 600}, {700, true, 18, NB},     {700, false, 16, TB | 300},
+      {700, false, 17, TB | 600},   {700, false, 18, NB},      {1499, true, 0, N},      {1499, false, 17, TB | 600},
       {1499, false, 18, TB | 1200},
   };
   for (const Case& c : cases) {

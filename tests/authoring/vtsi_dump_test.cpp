@@ -1,5 +1,7 @@
 // The VTSI dump: stored text of a written title and of a title set made by another authoring
 // tool, and damaged files dumped without reading outside them.
+#include "format/vtsi_dump.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,7 +10,6 @@
 #include "authoring/vtsi_writer_fixture.h"
 #include "format/byte_order.h"
 #include "format/vtsi.h"
-#include "format/vtsi_dump.h"
 #include "support/golden.h"
 
 namespace nemra {

@@ -45,9 +45,9 @@ TEST(CliAuthor, WritesTheFolderAndAsksBeforeReplacingIt) {
 TEST(CliAuthor, WritesTitlesComposedOnTheCommandLineLikeTheirProject) {
   TempDir dir("cli_author_titles");
   const std::string prj = dir.File("disc.prj");
-  const std::vector<std::string> titles = {"--aspect", "4:3", "--title", TestData("dvd43/VIDEO_TS/VTS_01_1.VOB"),
-                                           "--chapters-every", "30", "--title",
-                                           TestData("dvd169/VIDEO_TS/VTS_01_1.VOB")};
+  const std::vector<std::string> titles = {
+      "--aspect",         "4:3", "--title", TestData("dvd43/VIDEO_TS/VTS_01_1.VOB"),
+      "--chapters-every", "30",  "--title", TestData("dvd169/VIDEO_TS/VTS_01_1.VOB")};
   std::vector<std::string> viaProject = {"project", "new", prj};
   viaProject.insert(viaProject.end(), titles.begin(), titles.end());
   ASSERT_EQ(RunWith(viaProject).status, kExitOk);

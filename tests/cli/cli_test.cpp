@@ -1,14 +1,15 @@
 // nemra-cli end to end, in process: output, messages and exit statuses.
+#include "cli/cli.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "cli/cli.h"
 #include "cli_run.h"
 #include "platform/text_file.h"
-#include "support/stream_builder.h"
 #include "support/golden.h"
+#include "support/stream_builder.h"
 
 namespace nemra::cli {
 namespace {

@@ -30,7 +30,8 @@ TEST(InputFiles, EachResultWritesItsLineAndOnlyASetListCountsTheFiles) {
       {{}, InputFilesResult::kNoFiles, "nemra-cli: no input files\n"},
       {std::vector<std::string>(129, "/a/x.vob"), InputFilesResult::kTooMany,
        "nemra-cli: at most 128 input files can be loaded\n"},
-      {{"/a/x.vob", longName}, InputFilesResult::kPathTooLong,
+      {{"/a/x.vob", longName},
+       InputFilesResult::kPathTooLong,
        "nemra-cli: path too long (305 bytes, at most 259): " + longName + "\n"},
   };
   for (const auto& c : cases) {

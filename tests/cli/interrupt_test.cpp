@@ -92,7 +92,8 @@ bool WriteLongTitle(const std::string& path, int copies) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) return false;
   bool ok = ::write(fd, vob.data(), vob.size()) == static_cast<ssize_t>(vob.size());
-  for (int i = 1; i < copies && ok; ++i) ok = ::write(fd, rest.data(), rest.size()) == static_cast<ssize_t>(rest.size());
+  for (int i = 1; i < copies && ok; ++i)
+    ok = ::write(fd, rest.data(), rest.size()) == static_cast<ssize_t>(rest.size());
   return ::close(fd) == 0 && ok;
 }
 
@@ -145,8 +146,8 @@ TEST(Interrupt, SignalDuringAuthorCancelsAndCleansTheFolder) {
       ASSERT_TRUE(WriteLongTitle(source, copies));
       const std::string out = dir.File("out");
       const std::string errPath = dir.File("stderr.txt");
-      Child child = Start({"author", "--out", out, "--yes", "--title", "--chapters-every", "600", source}, errPath,
-                          home);
+      Child child =
+          Start({"author", "--out", out, "--yes", "--title", "--chapters-every", "600", source}, errPath, home);
       ASSERT_GT(child.pid, 0);
       const std::string vob = out + "/VTS_01_1.VOB";
       bool sent = false;

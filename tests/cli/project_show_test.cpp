@@ -129,7 +129,8 @@ TEST(CliProjectShow, JsonHoldsTheTitlesAndEscapesWhatPathsHold) {
                 "\"chapters\": [1], \"attributes\": {\"confirmed\": true, \"aspect\": \"4:3\", \"resolution\": "
                 "\"auto\", \"audio\": [{\"enabled\": true, \"coding\": \"pcm\", \"language\": \"en\"}, {\"enabled\": "
                 "true, \"coding\": \"mpeg1\", \"language\": \"ja\"}, {\"enabled\": false, \"coding\": \"ac3\", "
-                "\"language\": \"ja\"}], \"vtsi\": null, \"sourceVtsi\": null}}], \"currentTitle\": 1, \"contentsBytes\": 16384, \"disc\": "
+                "\"language\": \"ja\"}], \"vtsi\": null, \"sourceVtsi\": null}}], \"currentTitle\": 1, "
+                "\"contentsBytes\": 16384, \"disc\": "
                 "{\"autoplay\": true, \"region\": \"2\", \"afterTitle\": \"next\", \"sameAttributesForAllTitles\": "
                 "false}, \"timeList\": {\"vobus\": 4, \"files\": [{\"path\": \"" +
                 path +

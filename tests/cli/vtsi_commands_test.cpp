@@ -73,7 +73,8 @@ TEST(CliVtsiLoad, TheExtendSwitchReportsInterleavedCellsOnce) {
 
 TEST(CliVtsiLoad, FailuresPrintTheMessageAndExitWithTwo) {
   TempDir dir("cli_vtsi_bad");
-  ASSERT_TRUE(::nemra::test::WriteBytes(dir.File("VTS_01_0.IFO"), ::nemra::test::BuildVtsi({{::nemra::test::Cells(1), {1}}})));
+  ASSERT_TRUE(
+      ::nemra::test::WriteBytes(dir.File("VTS_01_0.IFO"), ::nemra::test::BuildVtsi({{::nemra::test::Cells(1), {1}}})));
   ASSERT_TRUE(WriteWholeFile(dir.File("VTS_02_0.IFO"), "garbage"));
   struct Case {
     std::vector<std::string> args;

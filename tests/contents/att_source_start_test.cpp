@@ -36,7 +36,9 @@ TEST(AttSetDialogSource, ATitleNeverSetStartsFromTheStreamsOfItsFirstVobus) {
   };
   const Case cases[] = {
       // AC-3, LPCM, MPEG audio: Dolby 2Ch, ﾘﾆｱPCM, MPEG1.
-      {"mixed/VIDEO_TS/VTS_01_1.VOB", {D::kIdAspect43, 103, 109, 104, 132, 105, 155}, {D::kIdAspect169, D::kIdVtsiEnable}},
+      {"mixed/VIDEO_TS/VTS_01_1.VOB",
+       {D::kIdAspect43, 103, 109, 104, 132, 105, 155},
+       {D::kIdAspect169, D::kIdVtsiEnable}},
       {"mpa169/VIDEO_TS/VTS_01_1.VOB", {D::kIdAspect169, 103, 153}, {D::kIdAspect43, 104, 105, D::kIdVtsiEnable}},
       {"dvd169/VIDEO_TS/VTS_01_1.VOB", {D::kIdAspect169, 103, 109, 104, 114}, {105, D::kIdVtsiEnable}},
   };

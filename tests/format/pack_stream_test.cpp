@@ -20,11 +20,16 @@ TEST(PackStream, EachCodingNumbersItsStreamsOnItsOwn) {
     uint8_t number;
   };
   const Case cases[] = {
-      {0x80, PackStreamKind::kAudio, AudioCoding::kAc3, 0},  {0x87, PackStreamKind::kAudio, AudioCoding::kAc3, 7},
-      {0x88, PackStreamKind::kAudio, AudioCoding::kDts, 0},  {0x8A, PackStreamKind::kAudio, AudioCoding::kDts, 2},
-      {0xA0, PackStreamKind::kAudio, AudioCoding::kLpcm, 0}, {0xA3, PackStreamKind::kAudio, AudioCoding::kLpcm, 3},
-      {0xC0, PackStreamKind::kAudio, AudioCoding::kMpeg, 0}, {0xC5, PackStreamKind::kAudio, AudioCoding::kMpeg, 5},
-      {0x20, PackStreamKind::kSubpicture, {}, 0},            {0x3F, PackStreamKind::kSubpicture, {}, 31},
+      {0x80, PackStreamKind::kAudio, AudioCoding::kAc3, 0},
+      {0x87, PackStreamKind::kAudio, AudioCoding::kAc3, 7},
+      {0x88, PackStreamKind::kAudio, AudioCoding::kDts, 0},
+      {0x8A, PackStreamKind::kAudio, AudioCoding::kDts, 2},
+      {0xA0, PackStreamKind::kAudio, AudioCoding::kLpcm, 0},
+      {0xA3, PackStreamKind::kAudio, AudioCoding::kLpcm, 3},
+      {0xC0, PackStreamKind::kAudio, AudioCoding::kMpeg, 0},
+      {0xC5, PackStreamKind::kAudio, AudioCoding::kMpeg, 5},
+      {0x20, PackStreamKind::kSubpicture, {}, 0},
+      {0x3F, PackStreamKind::kSubpicture, {}, 31},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << int{c.id});

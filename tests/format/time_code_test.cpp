@@ -18,9 +18,16 @@ TEST(TimeCodeTest, TicksCountAsTheNearestFrameOfTheTvSystem) {
   constexpr TvSystem kNtsc = TvSystem::k525_60, kPal = TvSystem::k625_50;
   const Case cases[] = {
       {45045, kNtsc, 15},  // 15 pictures of 29.97 Hz: 15 frames, not 16
-      {3003, kNtsc, 1},    {1499, kNtsc, 0},      {1500, kNtsc, 1},   {0, kNtsc, 0}, {-45045, kNtsc, 0},
-      {43200, kPal, 12},   {3600, kPal, 1},       {1799, kPal, 0},    {1800, kPal, 1},
-      {121 * 45045, kNtsc, 1817},  // 121 VOBUs of 15 pictures: 60.56 s
+      {3003, kNtsc, 1},
+      {1499, kNtsc, 0},
+      {1500, kNtsc, 1},
+      {0, kNtsc, 0},
+      {-45045, kNtsc, 0},
+      {43200, kPal, 12},
+      {3600, kPal, 1},
+      {1799, kPal, 0},
+      {1800, kPal, 1},
+      {121 * 45045, kNtsc, 1817},                                           // 121 VOBUs of 15 pictures: 60.56 s
       {int64_t{1} << 62, kPal, ((int64_t{1} << 50) * 25 + 45000) / 90000},  // capped, never overflowing
   };
   for (const Case& c : cases) {

@@ -1,10 +1,11 @@
 // Every dialog of the program renders from its model: one widget per control at its place.
+#include "gui/dialog_gallery.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <map>
 
-#include "gui/dialog_gallery.h"
 #include "gui/dialog_view.h"
 #include "support/test_paths.h"
 #include "ui/headless_host.h"

@@ -59,20 +59,28 @@ struct AllKinds {
     bitmap.Resize(60, 39);  // the pane's size in pixels: drawn 1:1
     dialog.Add({.id = 1, .kind = ControlKind::DefPushButton, .text = "OK", .rect = {10, 110, 50, 14}});
     dialog.Add({.id = 2, .kind = ControlKind::PushButton, .text = "ｷｬﾝｾﾙ(&C)", .rect = {70, 110, 50, 14}});
-    dialog.Add({.id = 10, .kind = ControlKind::CheckBox, .text = "高速読み込み", .rect = {10, 14, 80, 10},
+    dialog.Add(
+        {.id = 10, .kind = ControlKind::CheckBox, .text = "高速読み込み", .rect = {10, 14, 80, 10}, .checked = 1});
+    dialog.Add({.id = 20,
+                .kind = ControlKind::RadioButton,
+                .text = "ｾｸﾀ情報一致",
+                .rect = {10, 26, 80, 10},
+                .groupStart = true,
                 .checked = 1});
-    dialog.Add({.id = 20, .kind = ControlKind::RadioButton, .text = "ｾｸﾀ情報一致", .rect = {10, 26, 80, 10},
-                .groupStart = true, .checked = 1});
     dialog.Add({.id = 21, .kind = ControlKind::RadioButton, .text = "ｾﾙ数をｶｳﾝﾄ", .rect = {10, 38, 80, 10}});
     dialog.Add({.id = 30, .kind = ControlKind::GroupBox, .text = "《編集》", .rect = {5, 4, 200, 60}});
     dialog.Add({.id = 40, .kind = ControlKind::Static, .text = "ｻｲｽﾞ: 0.000 GB", .rect = {100, 14, 90, 8}});
     dialog.Add({.id = 50, .kind = ControlKind::Edit, .text = "/home/user/VIDEO_TS", .rect = {100, 26, 100, 12}});
-    dialog.Add({.id = 60, .kind = ControlKind::ListBox, .rect = {210, 10, 80, 60}, .items = {"a", "b", "c"},
-                .selection = 1});
-    dialog.Add({.id = 70, .kind = ControlKind::ComboBox, .rect = {100, 42, 60, 50}, .items = {"4:3", "16:9"},
-                .selection = 1});
-    dialog.Add({.id = 80, .kind = ControlKind::ScrollBar, .rect = {10, 70, 190, 10}, .scrollMin = 0,
-                .scrollMax = 719, .scrollPos = 100});
+    dialog.Add(
+        {.id = 60, .kind = ControlKind::ListBox, .rect = {210, 10, 80, 60}, .items = {"a", "b", "c"}, .selection = 1});
+    dialog.Add(
+        {.id = 70, .kind = ControlKind::ComboBox, .rect = {100, 42, 60, 50}, .items = {"4:3", "16:9"}, .selection = 1});
+    dialog.Add({.id = 80,
+                .kind = ControlKind::ScrollBar,
+                .rect = {10, 70, 190, 10},
+                .scrollMin = 0,
+                .scrollMax = 719,
+                .scrollPos = 100});
     dialog.Add({.id = 90, .kind = ControlKind::BitmapPane, .rect = {210, 75, 40, 24}, .bitmap = &bitmap});
   }
 };
@@ -85,8 +93,8 @@ TEST(ControlRectPx, ConvertsEachEdge) {
   const Case cases[] = {
       {{0, 0, 4, 8}, QRect(0, 0, 6, 13)},
       {{7, 9, 50, 14}, QRect(10, 14, 75, 23)},  // right 57 du = 85 px, bottom 23 du = 37 px
-      {{1, 1, 1, 1}, QRect(1, 1, 2, 2)},   // 1..2 du = 1..3 px both ways
-      {{3, 5, 2, 3}, QRect(4, 8, 3, 5)},   // 3..5 du = 4..7 px; 5..8 du = 8..13 px
+      {{1, 1, 1, 1}, QRect(1, 1, 2, 2)},        // 1..2 du = 1..3 px both ways
+      {{3, 5, 2, 3}, QRect(4, 8, 3, 5)},        // 3..5 du = 4..7 px; 5..8 du = 8..13 px
   };
   for (const Case& c : cases) EXPECT_EQ(ControlRectPx(c.du), c.px) << c.du.x << "," << c.du.y;
   EXPECT_EQ(ControlRectPx({3, 5, 320, 200}, true), QRect(3, 5, 320, 200));
@@ -108,9 +116,10 @@ TEST(DialogView, RendersEveryKindAtItsRectangle) {
     int id;
     const char* type;
   };
-  const Expect kinds[] = {{1, "QPushButton"}, {2, "QPushButton"}, {10, "QCheckBox"},  {20, "QRadioButton"},
-                          {21, "QRadioButton"}, {30, "nemra::gui::GroupBox"}, {40, "QLabel"}, {50, "QLineEdit"},
-                          {60, "QListView"},  {70, "QComboBox"},  {80, "QScrollBar"}, {90, "nemra::gui::BitmapPane"}};
+  const Expect kinds[] = {{1, "QPushButton"},   {2, "QPushButton"},   {10, "QCheckBox"},
+                          {20, "QRadioButton"}, {21, "QRadioButton"}, {30, "nemra::gui::GroupBox"},
+                          {40, "QLabel"},       {50, "QLineEdit"},    {60, "QListView"},
+                          {70, "QComboBox"},    {80, "QScrollBar"},   {90, "nemra::gui::BitmapPane"}};
   for (const Expect& e : kinds) {
     QWidget* widget = view.ControlWidget(e.id);
     ASSERT_NE(widget, nullptr) << e.id;
@@ -252,10 +261,18 @@ TEST(DialogView, RadioButtonsAreExclusiveWithinTheirGroupOnly) {
   ui::Dialog d;
   d.width = 200;
   d.height = 100;
-  d.Add({.id = 10, .kind = ControlKind::RadioButton, .text = "a", .rect = {5, 5, 50, 10}, .groupStart = true,
+  d.Add({.id = 10,
+         .kind = ControlKind::RadioButton,
+         .text = "a",
+         .rect = {5, 5, 50, 10},
+         .groupStart = true,
          .checked = 1});
   d.Add({.id = 11, .kind = ControlKind::RadioButton, .text = "b", .rect = {5, 17, 50, 10}});
-  d.Add({.id = 20, .kind = ControlKind::RadioButton, .text = "c", .rect = {80, 5, 50, 10}, .groupStart = true,
+  d.Add({.id = 20,
+         .kind = ControlKind::RadioButton,
+         .text = "c",
+         .rect = {80, 5, 50, 10},
+         .groupStart = true,
          .checked = 1});
   d.Add({.id = 21, .kind = ControlKind::RadioButton, .text = "d", .rect = {80, 17, 50, 10}});
   d.Add({.id = 1, .kind = ControlKind::PushButton, .text = "x", .rect = {5, 40, 50, 14}});
@@ -300,8 +317,12 @@ struct BigList {
   BigList() {
     dialog.width = 200;
     dialog.height = 200;
-    dialog.Add({.id = 114, .kind = ControlKind::ListBox, .rect = {5, 5, 120, 180}, .multiSelect = true,
-                .source = &lines, .selection = 0});
+    dialog.Add({.id = 114,
+                .kind = ControlKind::ListBox,
+                .rect = {5, 5, 120, 180},
+                .multiSelect = true,
+                .source = &lines,
+                .selection = 0});
     dialog.Add({.id = 1, .kind = ControlKind::PushButton, .text = "x", .rect = {130, 5, 50, 14}});
   }
 };
@@ -359,16 +380,17 @@ TEST(DialogView, ListNotificationsComeOncePerActionInOrder) {
   d.width = 200;
   d.height = 120;
   d.Add({.id = 115, .kind = ControlKind::ListBox, .rect = {5, 5, 120, 100}, .items = {"a", "b", "c", "d"}});
-  d.Add({.id = 114, .kind = ControlKind::ListBox, .rect = {130, 5, 60, 100}, .multiSelect = true,
+  d.Add({.id = 114,
+         .kind = ControlKind::ListBox,
+         .rect = {130, 5, 60, 100},
+         .multiSelect = true,
          .items = {"a", "b", "c", "d"}});
   std::vector<std::string> log;
   for (int id : {114, 115}) {
-    d.On(id, ui::Notify::SelChange, [&, id] {
-      log.push_back(std::to_string(id) + " sel " + std::to_string(d.Get(id).selection));
-    });
-    d.On(id, ui::Notify::DoubleClick, [&, id] {
-      log.push_back(std::to_string(id) + " dbl " + std::to_string(d.Get(id).selection));
-    });
+    d.On(id, ui::Notify::SelChange,
+         [&, id] { log.push_back(std::to_string(id) + " sel " + std::to_string(d.Get(id).selection)); });
+    d.On(id, ui::Notify::DoubleClick,
+         [&, id] { log.push_back(std::to_string(id) + " dbl " + std::to_string(d.Get(id).selection)); });
   }
   DialogView view(d);
   view.show();
@@ -384,8 +406,8 @@ TEST(DialogView, ListNotificationsComeOncePerActionInOrder) {
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, row1);
     QCoreApplication::processEvents();
   }
-  EXPECT_EQ(log, (std::vector<std::string>{"115 sel 2", "115 sel 1", "115 dbl 1", "114 sel 2", "114 sel 1",
-                                           "114 dbl 1"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"115 sel 2", "115 sel 1", "115 dbl 1", "114 sel 2", "114 sel 1", "114 dbl 1"}));
   EXPECT_EQ(d.Get(114).selected, (std::vector<int>{1}));
 }
 
@@ -393,8 +415,11 @@ TEST(DialogView, AListsHorizontalExtentSetsItsScrollWidth) {
   ui::Dialog d;
   d.width = 200;
   d.height = 100;
-  d.Add({.id = 5, .kind = ControlKind::ListBox, .rect = {5, 5, 80, 60},
-         .items = {"/home/user/とても長いフォルダの名前/VIDEO_TS/", "b"}, .horizontalExtent = 600});
+  d.Add({.id = 5,
+         .kind = ControlKind::ListBox,
+         .rect = {5, 5, 80, 60},
+         .items = {"/home/user/とても長いフォルダの名前/VIDEO_TS/", "b"},
+         .horizontalExtent = 600});
   DialogView view(d);
   view.show();
   auto* list = Widget<QListView>(view, 5);

@@ -39,8 +39,7 @@ struct MainWindow {
     client.Add({.id = ui::kIdCancel, .kind = ControlKind::PushButton, .text = "終了(&X)", .rect = {10, 280, 50, 14}});
     for (int id : {1010, 1020, 1310, 1920}) client.On(id, ui::Notify::Clicked, [this, id] { commands.push_back(id); });
     // The quit commands ask the frame to close, as the program's main window does.
-    for (int id : {1050, ui::kIdCancel})
-      client.On(id, ui::Notify::Clicked, [this] { frame.requestClose(); });
+    for (int id : {1050, ui::kIdCancel}) client.On(id, ui::Notify::Clicked, [this] { frame.requestClose(); });
     client.onClose = [this] {
       ++asked;
       return allowClose;

@@ -33,9 +33,9 @@ void FillPattern(ui::Bitmap& b) {
     for (int x = 0; x < b.width; ++x) {
       uint8_t* p = b.PixelAt(x, y);
       const bool top = y == 0;
-      p[0] = top ? 0 : x < b.width / 2 ? 0 : 255;          // blue
-      p[1] = top ? 255 : 0;                                // green
-      p[2] = top ? 0 : x < b.width / 2 ? 255 : 0;          // red
+      p[0] = top ? 0 : x < b.width / 2 ? 0 : 255;  // blue
+      p[1] = top ? 255 : 0;                        // green
+      p[2] = top ? 0 : x < b.width / 2 ? 255 : 0;  // red
     }
 }
 

@@ -25,10 +25,10 @@ void ExpectBar(const QImage& image, QRgb doneColor) {
     QRgb rgb;
   };
   const Pixel pixels[] = {
-      {19, 45, kGrey},   {20, 45, kBlack}, {21, 45, doneColor}, {113, 45, doneColor}, {114, 45, kWhite},
-      {298, 45, kWhite}, {299, 45, kBlack}, {300, 45, kGrey},   {100, 29, kGrey},     {100, 30, kBlack},
-      {100, 31, doneColor}, {100, 58, doneColor}, {100, 59, kBlack}, {100, 60, kGrey}, {200, 30, kBlack},
-      {200, 59, kBlack}, {5, 5, kGrey},
+      {19, 45, kGrey},      {20, 45, kBlack},     {21, 45, doneColor}, {113, 45, doneColor}, {114, 45, kWhite},
+      {298, 45, kWhite},    {299, 45, kBlack},    {300, 45, kGrey},    {100, 29, kGrey},     {100, 30, kBlack},
+      {100, 31, doneColor}, {100, 58, doneColor}, {100, 59, kBlack},   {100, 60, kGrey},     {200, 30, kBlack},
+      {200, 59, kBlack},    {5, 5, kGrey},
   };
   for (const Pixel& p : pixels)
     EXPECT_EQ(image.pixel(p.x, p.y), p.rgb) << p.x << "," << p.y << " " << std::hex << image.pixel(p.x, p.y);

@@ -7,8 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QTemporaryDir>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -173,12 +173,9 @@ TEST(MnemonicText, KeepsTheLastAccessKeyAndLiteralAmpersands) {
     const char* out;
   };
   const Case cases[] = {
-      {"終了(&X)", "終了(&X)"},
-      {"&ﾁｬﾌﾟﾀｰ(&C)", "ﾁｬﾌﾟﾀｰ(&C)"},
-      {"A && B", "A && B"},
-      {"&&&A", "&&&A"},
-      {"末尾&", "末尾"},
-      {"なし", "なし"},
+      {"終了(&X)", "終了(&X)"}, {"&ﾁｬﾌﾟﾀｰ(&C)", "ﾁｬﾌﾟﾀｰ(&C)"},
+      {"A && B", "A && B"},     {"&&&A", "&&&A"},
+      {"末尾&", "末尾"},        {"なし", "なし"},
   };
   for (const Case& c : cases) EXPECT_EQ(MnemonicText(c.in), QString::fromUtf8(c.out)) << c.in;
   EXPECT_EQ(PlainCaption("ﾌｫﾙﾀﾞ(&P): R&&D&"), QStringLiteral("ﾌｫﾙﾀﾞ(P): R&D"));

@@ -63,8 +63,7 @@ const FailureCase kFailures[] = {
      },
      "%s のサイズが2GB以上です.\n通常のDVDビデオのファイルではありません.", false},
     {"missing file", true, [](TempDir& dir) { return dir.File("missing.vob"); }, "%s が開けません.", true},
-    {"missing file, sequential", false, [](TempDir& dir) { return dir.File("missing.vob"); }, "%s が開けません.",
-     true},
+    {"missing file, sequential", false, [](TempDir& dir) { return dir.File("missing.vob"); }, "%s が開けません.", true},
     {"fast: no pack header at the start", true,
      [](TempDir& dir) {
        StreamBuilder b;
@@ -183,11 +182,11 @@ TEST(LoaderFailures, CancelEndsSilentlyWithAnEmptyList) {
 TEST(LoaderDamagedPacks, AskedOncePerLoadWithTheRunningPackNumber) {
   TempDir dir("damaged");
   StreamBuilder a, b;
-  a.AppendVobus(2, {.packsPerVobu = 1});   // 4 sectors
-  b.AppendVobus(1, {.packsPerVobu = 1});   // sectors 4, 5 of the load
-  b.AppendDamagedSector(0x00);             // running pack 6
+  a.AppendVobus(2, {.packsPerVobu = 1});  // 4 sectors
+  b.AppendVobus(1, {.packsPerVobu = 1});  // sectors 4, 5 of the load
+  b.AppendDamagedSector(0x00);            // running pack 6
   b.AppendVobus(1, {.packsPerVobu = 1});
-  b.AppendDamagedSector(0x47);             // running pack 9
+  b.AppendDamagedSector(0x47);  // running pack 9
   ASSERT_TRUE(a.WriteTo(dir.File("1.vob")));
   ASSERT_TRUE(b.WriteTo(dir.File("2.vob")));
   const std::string question =

@@ -1,8 +1,7 @@
 // Loading a title set made by dvdauthor, checked against what libdvdread reads from its IFO.
-#include <gtest/gtest.h>
-
 #include <dvdread/dvd_reader.h>
 #include <dvdread/ifo_read.h>
+#include <gtest/gtest.h>
 
 #include <set>
 
@@ -45,7 +44,8 @@ std::vector<int32_t> SectorsWithMark(const LoadFixture& f, size_t position, char
   const TimeListBlock& tl = f.session.timeList();
   std::vector<int64_t> fileStart(static_cast<size_t>(tl.TL_FileNum) + 1, 0);
   for (int j = 0; j < tl.TL_FileNum; ++j)
-    fileStart[static_cast<size_t>(j) + 1] = fileStart[static_cast<size_t>(j)] + static_cast<int64_t>(tl.TL_FSize[j] / 2048);
+    fileStart[static_cast<size_t>(j) + 1] =
+        fileStart[static_cast<size_t>(j)] + static_cast<int64_t>(tl.TL_FSize[j] / 2048);
   std::vector<int32_t> sectors;
   for (int i = 0; i < tl.TL_VobuNum; ++i)
     if (f.Line(static_cast<size_t>(i))[position] == mark)

@@ -115,7 +115,7 @@ TEST(Loader, InterleaveRunsFollowTheWindowOfUnitStarts) {
     std::vector<std::string> marks;
     bool found;
   } cases[] = {
-      {"just inside", 107999, {">*", "  ", "X", "X", "  ", "  "}, true},   // d = 1199 ms
+      {"just inside", 107999, {">*", "  ", "X", "X", "  ", "  "}, true},  // d = 1199 ms
       {"exactly 1200 ms", 108000, {">*", "  ", "  ", "  ", "  ", "  "}, false},
       {"far apart", 900000, {">*", "  ", "  ", "  ", "  ", "  "}, false},
   };
@@ -125,8 +125,12 @@ TEST(Loader, InterleaveRunsFollowTheWindowOfUnitStarts) {
     StreamBuilder b;
     // VOBU 1 and 2 are unit starts, 3 is inside the unit, 4 leaves it, 5 is a start again.
     const uint32_t start = 900000;
-    const uint32_t scrs[] = {0, start, start + c.secondStartAfter, start + c.secondStartAfter + 45000,
-                             start + c.secondStartAfter + 90000, start + c.secondStartAfter + 135000};
+    const uint32_t scrs[] = {0,
+                             start,
+                             start + c.secondStartAfter,
+                             start + c.secondStartAfter + 45000,
+                             start + c.secondStartAfter + 90000,
+                             start + c.secondStartAfter + 135000};
     const uint8_t categories[] = {0, 0x20 | 0x10, 0x20 | 0x10, 0x10, 0x00, 0x00};
     for (int i = 0; i < 6; ++i) {
       NavFields nav;
@@ -186,8 +190,7 @@ TEST(Loader, VtsiModeMarksChaptersBySectorOrByCellCount) {
   tl.TL_ChapterSector[0] = 24;  // VOBU 2 of file b
   tl.TL_ChapterSector[1] = 3;   // VOBU 1: not a cell start, still a chapter
   ASSERT_TRUE(bySector.Load({dir.File("1.vob"), dir.File("2.vob")}, true));
-  EXPECT_EQ(bySector.Marks(),
-            (std::vector<std::string>{" *", "> ", " *", "  ", " *", "  ", " *", "  ", ">*", "  "}));
+  EXPECT_EQ(bySector.Marks(), (std::vector<std::string>{" *", "> ", " *", "  ", " *", "  ", " *", "  ", ">*", "  "}));
   EXPECT_EQ(tl.TL_VobuFlg[8], kVobuCellStart | kVobuChapterStart);
   EXPECT_EQ(tl.TL_VobuFlg[1], kVobuChapterStart);
 
@@ -201,8 +204,7 @@ TEST(Loader, VtsiModeMarksChaptersBySectorOrByCellCount) {
   tc.TL_CellChapterFlg[2] = 1;
   tc.TL_CellChapterFlg[3] = 0;
   ASSERT_TRUE(byCell.Load({dir.File("1.vob"), dir.File("2.vob")}, false));
-  EXPECT_EQ(byCell.Marks(),
-            (std::vector<std::string>{" *", "  ", ">*", "  ", " *", "  ", ">*", "  ", " *", "  "}));
+  EXPECT_EQ(byCell.Marks(), (std::vector<std::string>{" *", "  ", ">*", "  ", " *", "  ", ">*", "  ", " *", "  "}));
 }
 
 }  // namespace

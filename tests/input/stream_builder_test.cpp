@@ -207,12 +207,9 @@ TEST(StreamBuilderTest, EveryKindOfPackFillsItsSectorExactly) {
       {"ac3", [](StreamBuilder& b) { return b.AppendAudioPack(900, 0x81); }, {0xBD81}, false},
       {"lpcm", [](StreamBuilder& b) { return b.AppendAudioPack(900, 0xA0); }, {0xBDA0}, false},
       {"mpeg audio", [](StreamBuilder& b) { return b.AppendAudioPack(900, 0xC1); }, {0xC1}, false},
-      {"sub-picture", [](StreamBuilder& b) { return b.AppendSubpicturePack(900, 0x21); },
-       {0xBD21}, false},
-      {"stuffing", [](StreamBuilder& b) { return b.AppendPackWithStuffing(900, 3); },
-       {0xBB, 0xBE}, false},
-      {"nav", [](StreamBuilder& b) { return b.AppendNavPack(NavFields{}); },
-       {0xBB, 0xBF00, 0xBF01}, true},
+      {"sub-picture", [](StreamBuilder& b) { return b.AppendSubpicturePack(900, 0x21); }, {0xBD21}, false},
+      {"stuffing", [](StreamBuilder& b) { return b.AppendPackWithStuffing(900, 3); }, {0xBB, 0xBE}, false},
+      {"nav", [](StreamBuilder& b) { return b.AppendNavPack(NavFields{}); }, {0xBB, 0xBF00, 0xBF01}, true},
   };
   for (const KindCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -334,8 +331,7 @@ TEST(StreamBuilderTest, CellElapsedTimeIsValidTimeCodeAwayFromCellStarts) {
     StreamBuilder b;
     const std::vector<size_t> navs = b.AppendVobus(c.vobu + 1, plan);
     const uint8_t* t = b.sector(navs.back()) + kPciCEltm;
-    EXPECT_EQ((std::vector<uint8_t>(t, t + 4)),
-              (std::vector<uint8_t>(c.expected, c.expected + 4)));
+    EXPECT_EQ((std::vector<uint8_t>(t, t + 4)), (std::vector<uint8_t>(c.expected, c.expected + 4)));
     for (size_t n : navs) {
       const uint8_t* e = b.sector(n) + kPciCEltm;
       EXPECT_TRUE(IsBcd(e[0]) && IsBcd(e[1]) && IsBcd(e[2]) && IsBcd(static_cast<uint8_t>(e[3] & 0x3Fu)));
@@ -362,8 +358,7 @@ TEST(StreamBuilderTest, WriteToStoresTheStreamAndTempDirCleansUp) {
     const std::string path = dir.File("run.vob");
     ASSERT_TRUE(b.WriteTo(path));
     std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> back{std::istreambuf_iterator<char>(in),
-                                    std::istreambuf_iterator<char>()};
+    const std::vector<uint8_t> back{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     EXPECT_EQ(back, b.bytes());
     EXPECT_EQ(back.size(), 12 * kSectorSize);
 
@@ -386,11 +381,9 @@ struct TitleFacts {
 
 TEST(StreamBuilderTest, FixturesHoldTheFactsTheirReadmeStates) {
   const TitleFacts titles[] = {
-      {"dvd43", 1, 0, {0, 135, 272, 398}, {1, 3}, 510,
-       {0, 26, 54, 81, 108, 135, 163, 191, 218, 245, 272, 300, 326, 351, 375, 398, 419, 440, 460,
-        479, 497}},
-      {"dvd169", 2, 3, {0, 173}, {1, 2}, 370,
-       {0, 27, 57, 84, 113, 143, 173, 203, 232, 261, 290, 320, 348}},
+      {"dvd43", 1, 0, {0, 135, 272, 398}, {1, 3}, 510, {0,   26,  54,  81,  108, 135, 163, 191, 218, 245, 272,
+                                                        300, 326, 351, 375, 398, 419, 440, 460, 479, 497}},
+      {"dvd169", 2, 3, {0, 173}, {1, 2}, 370, {0, 27, 57, 84, 113, 143, 173, 203, 232, 261, 290, 320, 348}},
   };
   for (const TitleFacts& t : titles) {
     SCOPED_TRACE(t.folder);
@@ -405,15 +398,13 @@ TEST(StreamBuilderTest, FixturesHoldTheFactsTheirReadmeStates) {
     std::vector<uint32_t> cells;
     for (int c = 0; c < pgc->nr_of_cells; ++c) cells.push_back(pgc->cell_playback[c].first_sector);
     EXPECT_EQ(cells, t.cellSectors);
-    EXPECT_EQ((std::vector<int>(pgc->program_map, pgc->program_map + pgc->nr_of_programs)),
-              t.programCells);
+    EXPECT_EQ((std::vector<int>(pgc->program_map, pgc->program_map + pgc->nr_of_programs)), t.programCells);
     ifoClose(vts);
     DVDClose(dvd);
 
     const std::string vob = TestData(std::string(t.folder) + "/VIDEO_TS/VTS_01_1.VOB");
     std::ifstream in(vob, std::ios::binary);
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                     std::istreambuf_iterator<char>()};
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     ASSERT_EQ(bytes.size(), size_t{t.vobSectors} * kSectorSize);
     std::vector<uint32_t> navs;
     for (uint32_t i = 0; i < t.vobSectors; ++i) {
@@ -425,8 +416,7 @@ TEST(StreamBuilderTest, FixturesHoldTheFactsTheirReadmeStates) {
   // The plain stream: ffmpeg repeats its system header every 40 packs, so those packs pass
   // the NAV pack test, but none carries a PCI packet.
   std::ifstream in(TestData("plain.mpg"), std::ios::binary);
-  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                   std::istreambuf_iterator<char>()};
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   ASSERT_EQ(bytes.size(), 172 * kSectorSize);
   std::vector<uint32_t> navLike;
   for (uint32_t i = 0; i < 172; ++i) {

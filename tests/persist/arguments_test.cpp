@@ -1,17 +1,16 @@
 #include "persist/arguments.h"
 
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "support/test_paths.h"
 
 namespace nemra {
 namespace {
-
 
 std::vector<std::string> Fillers(int count) {
   std::vector<std::string> words;
@@ -27,7 +26,7 @@ std::string Joined(const std::vector<std::string>& words) {
 
 struct ArgumentCase {
   const char* what;
-  std::optional<std::string> options;  // content of options.txt; none = no file
+  std::optional<std::string> options;    // content of options.txt; none = no file
   std::vector<std::string> commandLine;  // argv[1..]
   std::vector<std::string> args;
   int32_t extendMode;
@@ -67,9 +66,12 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentCase{"NoOptionsFile", std::nullopt, {"-E", "-M"}, {"-E", "-M"}, 1, 1},
         ArgumentCase{"NoArgumentsAtAll", std::nullopt, {}, {}, 0, 0},
         ArgumentCase{"LowerCaseSwitches", std::nullopt, {"-m", "-e"}, {"-m", "-e"}, 1, 1},
-        ArgumentCase{"OtherArgumentsIgnored", std::nullopt,
-                     {"-EX", "E", "--e", "-", "clips/-M"}, {"-EX", "E", "--e", "-", "clips/-M"},
-                     0, 0},
+        ArgumentCase{"OtherArgumentsIgnored",
+                     std::nullopt,
+                     {"-EX", "E", "--e", "-", "clips/-M"},
+                     {"-EX", "E", "--e", "-", "clips/-M"},
+                     0,
+                     0},
         // The file's line replaces the command line: its "-M" no longer counts.
         ArgumentCase{"OptionsLineWithoutBreak", "-E", {"-M"}, {"-E"}, 1, 0},
         ArgumentCase{"OptionsLineWithBreak", "-E\n", {"-M"}, {"-E"}, 1, 0},
@@ -82,15 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
         // An empty file has no first line: the command line stays in force.
         ArgumentCase{"EmptyOptionsFile", "", {"-E"}, {"-E"}, 1, 0},
         // Only 16 arguments are kept.
-        ArgumentCase{"SeventeenthArgumentIgnored", std::nullopt, With(Fillers(16), "-M"),
-                     Fillers(16), 0, 0},
-        ArgumentCase{"SixteenthArgumentCounts", std::nullopt, With(Fillers(15), "-M"),
-                     With(Fillers(15), "-M"), 0, 1},
-        ArgumentCase{"SeventeenthOptionIgnored", Joined(With(Fillers(16), "-E")) + "\n", {},
-                     Fillers(16), 0, 0},
+        ArgumentCase{"SeventeenthArgumentIgnored", std::nullopt, With(Fillers(16), "-M"), Fillers(16), 0, 0},
+        ArgumentCase{"SixteenthArgumentCounts", std::nullopt, With(Fillers(15), "-M"), With(Fillers(15), "-M"), 0, 1},
+        ArgumentCase{"SeventeenthOptionIgnored", Joined(With(Fillers(16), "-E")) + "\n", {}, Fillers(16), 0, 0},
         // The line is taken up to 254 characters; what lies beyond is not an argument.
-        ArgumentCase{"OverlongOptionsLine", std::string(253, 'a') + " -E\n", {"-M"},
-                     {std::string(253, 'a')}, 0, 0}),
+        ArgumentCase{"OverlongOptionsLine", std::string(253, 'a') + " -E\n", {"-M"}, {std::string(253, 'a')}, 0, 0}),
     [](const testing::TestParamInfo<ArgumentCase>& info) { return info.param.what; });
 
 TEST(Arguments, AMissingVectorGivesAnEmptyList) {

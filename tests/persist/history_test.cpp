@@ -1,10 +1,10 @@
 #include "persist/history.h"
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <ostream>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "persist/format_version.h"
 #include "platform/fs.h"
@@ -15,12 +15,9 @@
 namespace nemra {
 namespace {
 
-
 const StartupPaths kPaths{"/home/ann", "/usr/bin/mpv"};
 
-std::string Bytes(const SettingsRecord& rec) {
-  return std::string(reinterpret_cast<const char*>(&rec), sizeof rec);
-}
+std::string Bytes(const SettingsRecord& rec) { return std::string(reinterpret_cast<const char*>(&rec), sizeof rec); }
 
 // The defaults a load starts from, for a record holding `start` before.
 SettingsRecord DefaultsFrom(SettingsRecord start) {
@@ -69,8 +66,7 @@ TEST(FormatMagic, CarriesTheVersionInHexAndTheKind) {
 }
 
 TEST(History, FileLivesInTheProgramFolder) {
-  EXPECT_EQ(HistoryFilePath("/home/ann/.local/share/nemra/"),
-            "/home/ann/.local/share/nemra/Nemra.DAT");
+  EXPECT_EQ(HistoryFilePath("/home/ann/.local/share/nemra/"), "/home/ann/.local/share/nemra/Nemra.DAT");
 }
 
 TEST(History, FirstStartUsesTheDefaults) {
@@ -140,17 +136,14 @@ TEST_P(DamagedHistory, IsDeletedAndTheDefaultsStay) {
   EXPECT_FALSE(tmp.Exists(kHistoryFileName));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DamagedHistory,
-    testing::Values(DamagedCase{"OneByteShort", HistoryImage(UserRecord()).substr(0, 1371)},
-                    DamagedCase{"HeaderOnly", HistoryImage(UserRecord()).substr(0, 20)},
-                    DamagedCase{"InsideMagic", "NEMRAWARE02"},
-                    DamagedCase{"Empty", ""},
-                    DamagedCase{"WrongMagic", HistoryImage(UserRecord(), "NEMRAWARE0231HST")},
-                    DamagedCase{"TimeListMagic", HistoryImage(UserRecord(), "NEMRAWARE0232TIM")},
-                    DamagedCase{"LowerCaseMagic",
-                                HistoryImage(UserRecord(), "nemraware0232hst")}),
-    [](const testing::TestParamInfo<DamagedCase>& info) { return info.param.what; });
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedHistory,
+                         testing::Values(DamagedCase{"OneByteShort", HistoryImage(UserRecord()).substr(0, 1371)},
+                                         DamagedCase{"HeaderOnly", HistoryImage(UserRecord()).substr(0, 20)},
+                                         DamagedCase{"InsideMagic", "NEMRAWARE02"}, DamagedCase{"Empty", ""},
+                                         DamagedCase{"WrongMagic", HistoryImage(UserRecord(), "NEMRAWARE0231HST")},
+                                         DamagedCase{"TimeListMagic", HistoryImage(UserRecord(), "NEMRAWARE0232TIM")},
+                                         DamagedCase{"LowerCaseMagic", HistoryImage(UserRecord(), "nemraware0232hst")}),
+                         [](const testing::TestParamInfo<DamagedCase>& info) { return info.param.what; });
 
 TEST(History, SaveIntoAMissingFolderFails) {
   TempDir tmp{"persist"};

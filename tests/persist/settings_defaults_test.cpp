@@ -1,10 +1,10 @@
 #include "persist/settings_defaults.h"
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <ostream>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "workspace/path_field.h"
 
@@ -49,8 +49,8 @@ TEST(SettingsDefaults, EveryFieldGetsItsStartUpValue) {
   EXPECT_EQ(rec.ST_MakeTimeList, 0);
   EXPECT_EQ(rec.ST_DiscImage, 0);
   EXPECT_EQ(rec.ST_InheritChapters, 1);
-  for (const PathField* field : {&rec.ST_InputDir, &rec.ST_OutputDir, &rec.ST_Player,
-                                 &rec.ST_VroInput, &rec.ST_VroOutput}) {
+  for (const PathField* field :
+       {&rec.ST_InputDir, &rec.ST_OutputDir, &rec.ST_Player, &rec.ST_VroInput, &rec.ST_VroOutput}) {
     ExpectFieldClean(*field);
   }
 }
@@ -77,23 +77,22 @@ TEST_P(SettingsDefaultFolders, FollowTheHomeFolder) {
   EXPECT_EQ(FieldText(rec.ST_Player), c.storedPlayer);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SettingsDefaultFolders,
-    testing::Values(
-        FolderCase{"Plain", "/home/ann", "/usr/bin/vlc",  //
-                   "/home/ann/", "/home/ann/VIDEO_TS/", "/usr/bin/vlc"},
-        // A trailing '/' on the home folder gives no double separator.
-        FolderCase{"TrailingSlash", "/home/ann/", "",  //
-                   "/home/ann/", "/home/ann/VIDEO_TS/", ""},
-        // An unknown home folder is taken as the root.
-        FolderCase{"UnknownHome", "", "", "/", "/VIDEO_TS/", ""},
-        // Home at the root, as for a system account.
-        FolderCase{"RootHome", "/", "", "/", "/VIDEO_TS/", ""},
-        // UTF-8 folder names are stored as they are.
-        FolderCase{"Utf8", "/home/\xE5\xB1\xB1\xE7\x94\xB0", "/opt/\xE5\x86\x8D\xE7\x94\x9F",
-                   "/home/\xE5\xB1\xB1\xE7\x94\xB0/", "/home/\xE5\xB1\xB1\xE7\x94\xB0/VIDEO_TS/",
-                   "/opt/\xE5\x86\x8D\xE7\x94\x9F"}),
-    [](const testing::TestParamInfo<FolderCase>& info) { return info.param.what; });
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsDefaultFolders,
+                         testing::Values(FolderCase{"Plain", "/home/ann", "/usr/bin/vlc",  //
+                                                    "/home/ann/", "/home/ann/VIDEO_TS/", "/usr/bin/vlc"},
+                                         // A trailing '/' on the home folder gives no double separator.
+                                         FolderCase{"TrailingSlash", "/home/ann/", "",  //
+                                                    "/home/ann/", "/home/ann/VIDEO_TS/", ""},
+                                         // An unknown home folder is taken as the root.
+                                         FolderCase{"UnknownHome", "", "", "/", "/VIDEO_TS/", ""},
+                                         // Home at the root, as for a system account.
+                                         FolderCase{"RootHome", "/", "", "/", "/VIDEO_TS/", ""},
+                                         // UTF-8 folder names are stored as they are.
+                                         FolderCase{"Utf8", "/home/\xE5\xB1\xB1\xE7\x94\xB0",
+                                                    "/opt/\xE5\x86\x8D\xE7\x94\x9F", "/home/\xE5\xB1\xB1\xE7\x94\xB0/",
+                                                    "/home/\xE5\xB1\xB1\xE7\x94\xB0/VIDEO_TS/",
+                                                    "/opt/\xE5\x86\x8D\xE7\x94\x9F"}),
+                         [](const testing::TestParamInfo<FolderCase>& info) { return info.param.what; });
 
 TEST(SettingsDefaults, PathsTooLongForTheirFieldStayEmpty) {
   // 250 bytes: the input folder (251 with its '/') fits, the output folder (260) does not,

@@ -69,8 +69,8 @@ TEST(AtomicFile, RefusesTargetsThatAreNotRegularFiles) {
   ASSERT_TRUE(MakeAllDirectories(dir.File("folder")));
   ASSERT_EQ(::symlink("fifo", (dir.File("to-fifo")).c_str()), 0);
   ASSERT_EQ(::symlink("loop", (dir.File("loop")).c_str()), 0);
-  for (const std::string& path :
-       {dir.File("fifo"), dir.File("folder"), dir.File("to-fifo"), dir.File("loop"), dir.File("none/a.tim"), std::string("/dev/null")}) {
+  for (const std::string& path : {dir.File("fifo"), dir.File("folder"), dir.File("to-fifo"), dir.File("loop"),
+                                  dir.File("none/a.tim"), std::string("/dev/null")}) {
     SCOPED_TRACE(path);
     EXPECT_EQ(SaveFileAtomically(path, "bytes"), AtomicSaveResult::kCannotCreate);
   }

@@ -29,7 +29,7 @@ TEST(Fs, MatchMask) {
       {".VRO", "*.VRO", true},
       {"VR_MOVIE.IFO", "*.VRO", false},
       {"a.b.c", "*.c", true},
-      {"abcabd", "*abd", true},   // needs backtracking past the first "ab"
+      {"abcabd", "*abd", true},  // needs backtracking past the first "ab"
       {"abcab", "*abd", false},
       {"", "*", true},
       {"", "?", false},

@@ -1,7 +1,7 @@
 #include "platform/process.h"
 
-#include <gtest/gtest.h>
 #include <dirent.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <sstream>
@@ -33,8 +33,7 @@ int UnreapedChildren() {
   bool known = false;
   while (const dirent* t = readdir(tasks)) {
     if (t->d_name[0] == '.') continue;
-    const auto children =
-        ReadWholeFile(std::string("/proc/self/task/") + t->d_name + "/children", 1 << 20);
+    const auto children = ReadWholeFile(std::string("/proc/self/task/") + t->d_name + "/children", 1 << 20);
     if (!children) continue;
     known = true;
     std::istringstream ids(*children);

@@ -89,9 +89,8 @@ TEST(ProgramDir, MediaMountPoints) {
       "garbage-line\n"
       "x relative/path y 0 0\n"
       "/dev/sdf1 /media/bad\\9esc ext4 rw 0 0";
-  const std::vector<std::string> expected = {
-      "/media/user/MY DISC/", "/run/media/user/USB\\STICK/", "/mnt/", "/mnt/backup/",
-      "/media/bad\\9esc/"};
+  const std::vector<std::string> expected = {"/media/user/MY DISC/", "/run/media/user/USB\\STICK/", "/mnt/",
+                                             "/mnt/backup/", "/media/bad\\9esc/"};
   EXPECT_EQ(MediaMountPoints(mounts), expected);
   EXPECT_TRUE(MediaMountPoints("").empty());
 }

@@ -82,9 +82,9 @@ TEST(Strings, ParentFolder) {
     const char* out;
   };
   const Case cases[] = {
-      {"/a/b/", "/a/"},  {"/a/b", "/a/"},   {"/a/", "/"},          {"/a", "/"},
-      {"/", "/"},        {"", ""},          {"name", "name"},      {"rel/sub/", "rel/"},
-      {"/x/動画/VIDEO_TS/", "/x/動画/"},
+      {"/a/b/", "/a/"}, {"/a/b", "/a/"},      {"/a/", "/"},
+      {"/a", "/"},      {"/", "/"},           {"", ""},
+      {"name", "name"}, {"rel/sub/", "rel/"}, {"/x/動画/VIDEO_TS/", "/x/動画/"},
   };
   for (const Case& c : cases) EXPECT_EQ(ParentFolder(c.in), c.out) << c.in;
 }

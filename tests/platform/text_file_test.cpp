@@ -17,16 +17,20 @@ TEST(TextFile, ReadFirstLine) {
   };
   const Case cases[] = {
       {"-E -M\nsecond\n", 254, "-E -M"},
-      {"-E -M", 254, "-E -M"},                  // no final line break
-      {"-E\r\nsecond\r\n", 254, "-E"},          // CRLF
-      {"a\rb\n", 254, "a\rb"},                  // only a "\r" before the "\n" goes
-      {"\nsecond", 254, ""},                    // an empty first line is still a line
-      {"", 254, std::nullopt},                  // nothing to read
+      {"-E -M", 254, "-E -M"},          // no final line break
+      {"-E\r\nsecond\r\n", 254, "-E"},  // CRLF
+      {"a\rb\n", 254, "a\rb"},          // only a "\r" before the "\n" goes
+      {"\nsecond", 254, ""},            // an empty first line is still a line
+      {"", 254, std::nullopt},          // nothing to read
       {std::string(300, 'x') + "\n", 254, std::string(254, 'x')},
       {std::string(254, 'x') + "\r\n", 254, std::string(254, 'x')},
       {std::string(5000, 'y'), 4097, std::string(4097, 'y')},  // beyond one read chunk
-      {"ab\xC3\xA9" "cd\n", 3, "ab"},           // a cut does not split "é"
-      {"ab\xC3\xA9" "cd\n", 4, "ab\xC3\xA9"},
+      {"ab\xC3\xA9"
+       "cd\n",
+       3, "ab"},  // a cut does not split "é"
+      {"ab\xC3\xA9"
+       "cd\n",
+       4, "ab\xC3\xA9"},
       {"abc\n", 0, ""},
   };
   TempDir dir{"platform"};

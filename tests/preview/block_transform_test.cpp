@@ -38,15 +38,15 @@ TEST_F(BlockTransformTest, DcOnlyIntraBlockGetsMismatchControlAndTransformsTo128
 
 TEST_F(BlockTransformTest, DequantisationScalesSaturatesAndTogglesOnEvenSums) {
   int32_t scan[64] = {};
-  scan[0] = 100;  // DC at precision 2: x2
-  scan[1] = 3;    // zigzag 1 = raster 1, weight 16 flat: 2*3*16*10/32 = 30
+  scan[0] = 100;    // DC at precision 2: x2
+  scan[1] = 3;      // zigzag 1 = raster 1, weight 16 flat: 2*3*16*10/32 = 30
   scan[2] = -2000;  // saturates to -2048
   int32_t out[64];
   DequantizeBlock(scan, DequantParams{true, 2, false, 10, flat16}, out);
   EXPECT_EQ(out[0], 200);
   EXPECT_EQ(out[1], 30);
   EXPECT_EQ(out[8], -2048);  // zigzag index 2 is raster 8
-  EXPECT_EQ(out[63], 1);      // 200 + 30 - 2048 is even
+  EXPECT_EQ(out[63], 1);     // 200 + 30 - 2048 is even
   // Non-intra: (2 QF + sign) W q / 32, truncated toward zero.
   int32_t inter[64] = {};
   inter[0] = -1;

@@ -93,9 +93,9 @@ TEST(DecodePictureAtTest, ReportsWhatWentWrong) {
 
   // One video pack whose sequence header asks for 1920 x 1080: no room in the frame store.
   std::vector<uint8_t> pack(2048, 0xFF);
-  const uint8_t head[] = {0, 0, 1, 0xBA, 0x44, 0, 4, 0, 4, 1, 0, 0x23, 0xD7, 0xF8,   // pack header
-                          0, 0, 1, 0xE0, 0, 3 + 16, 0x81, 0, 0,                       // PES, 16 bytes
-                          0, 0, 1, 0xB3, 0x78, 0x04, 0x38, 0x24, 0, 0x10, 0, 0, 0, 0, 1, 0};
+  const uint8_t head[] = {0, 0, 1, 0xBA, 0x44, 0,      4,    0,    4, 1,    0, 0x23, 0xD7, 0xF8,  // pack header
+                          0, 0, 1, 0xE0, 0,    3 + 16, 0x81, 0,    0,                             // PES, 16 bytes
+                          0, 0, 1, 0xB3, 0x78, 0x04,   0x38, 0x24, 0, 0x10, 0, 0,    0,    0,    1, 0};
   std::copy(std::begin(head), std::end(head), pack.begin());
   const std::string large = ProcessTempFile("preview_1080.mpg");
   {

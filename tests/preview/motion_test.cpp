@@ -29,7 +29,7 @@ struct VectorCase {
   const char* bits;
   int32_t vector[2][2];  // [r][t] expected
   int32_t pmvAfter[2][2];
-  int32_t select[2];     // motion_vertical_field_select[r][0]
+  int32_t select[2];  // motion_vertical_field_select[r][0]
 };
 
 TEST(MotionVectorsTest, ReconstructsFromCodesResidualsAndPredictors) {
@@ -41,8 +41,14 @@ TEST(MotionVectorsTest, ReconstructsFromCodesResidualsAndPredictors) {
       {"wraps into the range", 1, 2, {15, -16}, "0010  011", {{-15, 15}, {-15, 15}}, {{-15, 15}, {-15, 15}}, {0, 0}},
       // Field vectors of a frame picture predict their vertical part from PMV / 2 and store it
       // doubled; each has its field select bit.
-      {"field vectors halve and double the vertical predictor", 1, 1, {4, 6},
-       "1  1 010  0  1 011", {{4, 4}, {4, 2}}, {{4, 8}, {4, 4}}, {1, 0}},
+      {"field vectors halve and double the vertical predictor",
+       1,
+       1,
+       {4, 6},
+       "1  1 010  0  1 011",
+       {{4, 4}, {4, 2}},
+       {{4, 8}, {4, 4}},
+       {1, 0}},
   };
   for (const VectorCase& c : cases) {
     MacroblockState mb;
@@ -117,9 +123,7 @@ class PredictionTest : public ::testing::Test {
   // Sample k of the target at picture line and column.
   int At(int line, int col, int k) { return ctx_->Frame(1)[(479 - line) * ctx_->Stride() + 3 * col + k]; }
   // The reference sample at a position clamped into the picture.
-  static int Ref(int line, int col, int k) {
-    return Sample(std::clamp(line, 0, 479), std::clamp(col, 0, 719), k);
-  }
+  static int Ref(int line, int col, int k) { return Sample(std::clamp(line, 0, 479), std::clamp(col, 0, 719), k); }
   std::unique_ptr<DecoderContext> ctx_;
 };
 
@@ -157,8 +161,8 @@ TEST_F(PredictionTest, VectorsOutsideThePictureReadItsEdge) {
     int32_t address, h, v;
   };
   // The first, the last macroblock; vectors far out, and at the range limits of f_code 15.
-  for (const Case& c : {Case{1, -1000, -1001}, Case{45 * 30, 999, 1001}, Case{45 * 30, 262143, -262144},
-                        Case{1, -262144, 262143}}) {
+  for (const Case& c :
+       {Case{1, -1000, -1001}, Case{45 * 30, 999, 1001}, Case{45 * 30, 262143, -262144}, Case{1, -262144, 262143}}) {
     ctx_->macroblockAddress = c.address;
     ctx_->mb.vector[0][0][0] = c.h;
     ctx_->mb.vector[0][0][1] = c.v;
@@ -178,11 +182,11 @@ TEST_F(PredictionTest, VectorsOutsideThePictureReadItsEdge) {
 
 TEST_F(PredictionTest, FieldMotionTakesEachLineFromTheSelectedField) {
   ctx_->macroblockAddress = 1 + 45 * 4 + 10;  // row 4, column 10
-  SetMotionShape(ctx_->mb, true, 1);           // two field vectors
-  ctx_->mb.vector[0][0][0] = 3;                // top-field lines: 1.5 across, from the bottom field
+  SetMotionShape(ctx_->mb, true, 1);          // two field vectors
+  ctx_->mb.vector[0][0][0] = 3;               // top-field lines: 1.5 across, from the bottom field
   ctx_->mb.vector[0][0][1] = 2;
   ctx_->mb.fieldSelect[0][0] = 1;
-  ctx_->mb.vector[1][0][0] = -2;               // bottom-field lines: from the top field
+  ctx_->mb.vector[1][0][0] = -2;  // bottom-field lines: from the top field
   ctx_->mb.vector[1][0][1] = -3;
   ctx_->mb.fieldSelect[1][0] = 0;
   PredictMacroblock(*ctx_, true);

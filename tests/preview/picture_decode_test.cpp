@@ -1,19 +1,20 @@
 // Decoding the opening I-picture of a fixture VOBU and comparing its luma with ffmpeg's decode.
+#include "preview/picture_decode.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "preview/decoder_context.h"
-#include "preview/picture_decode.h"
-#include "preview/rgb_conversion.h"
 #include "frame_compare.h"
+#include "preview/decoder_context.h"
+#include "preview/rgb_conversion.h"
 #include "support/test_paths.h"
 
 namespace nemra {
@@ -121,8 +122,8 @@ TEST_P(EveryVobuStartTest, GivesItsIPictureAsFfmpegDecodesIt) {
 }
 
 // dvd169 is made like dvd43; the other three cover the sizes.
-INSTANTIATE_TEST_SUITE_P(Fixtures, EveryVobuStartTest,
-                         ::testing::Values(kFixtures[0], kFixtures[2], kFixtures[3]), FixtureName);
+INSTANTIATE_TEST_SUITE_P(Fixtures, EveryVobuStartTest, ::testing::Values(kFixtures[0], kFixtures[2], kFixtures[3]),
+                         FixtureName);
 
 // An interlaced 720 x 576 stream made by ffmpeg with every intra coding option this decoder
 // reads: field DCT, alternate scan, table one, the non-linear quantiser scale, DC precision 10
@@ -131,10 +132,11 @@ TEST(PictureDecodeTest, InterlacedAlternateScanPictureMatchesFfmpeg) {
   const std::string path = ProcessTempFile("preview_interlaced.mpg");
   std::string matrix;
   for (int i = 0; i < 64; ++i) matrix += (i != 0 ? "," : "") + std::to_string(8 + (i * 7) % 40);
-  const std::string make = "ffmpeg -v error -nostdin -y -f lavfi -i testsrc=size=720x576:rate=25 -frames:v 3 "
-                           "-c:v mpeg2video -b:v 6M -qmax 28 -g 12 -bf 0 -flags +ildct+ilme+bitexact "
-                           "-alternate_scan 1 -intra_vlc 1 -non_linear_quant 1 -dc 10 -intra_matrix " +
-                           matrix + " -pix_fmt yuv420p -f vob '" + path + "' 2>/dev/null";
+  const std::string make =
+      "ffmpeg -v error -nostdin -y -f lavfi -i testsrc=size=720x576:rate=25 -frames:v 3 "
+      "-c:v mpeg2video -b:v 6M -qmax 28 -g 12 -bf 0 -flags +ildct+ilme+bitexact "
+      "-alternate_scan 1 -intra_vlc 1 -non_linear_quant 1 -dc 10 -intra_matrix " +
+      matrix + " -pix_fmt yuv420p -f vob '" + path + "' 2>/dev/null";
   if (std::system(make.c_str()) != 0) GTEST_SKIP() << "ffmpeg not available";
   auto ctx = std::make_unique<DecoderContext>();
   DecodeInput in;

@@ -36,8 +36,7 @@ struct StreamCase {
 // A test pattern moving by 1.5 pixels across and 1 line down per frame, so that the vectors
 // have half-sample parts, or standing still, into a program stream of the DVD muxer.
 std::string MakeStream(const StreamCase& c) {
-  const std::string path =
-      ProcessTempFile("preview_predicted_" + std::string(c.name) + ".vob");
+  const std::string path = ProcessTempFile("preview_predicted_" + std::string(c.name) + ".vob");
   const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
   const std::string source = "testsrc=size=" + std::to_string(c.width + 80) + "x" + std::to_string(c.height + 64) +
                              ":rate=25,crop=" + std::to_string(c.width) + ":" + std::to_string(c.height) +

@@ -29,8 +29,8 @@ ui::Bitmap PatternBitmap() {
   b.Resize(kPreviewWidth, kPreviewHeight);
   for (int y = 0; y < kPreviewHeight; ++y)
     for (int x = 0; x < kPreviewWidth; ++x) {
-      uint8_t* p = b.pixels.data() + ui::Bitmap::RowBytes(kPreviewWidth) * static_cast<size_t>(y) +
-                   static_cast<size_t>(x) * 3;
+      uint8_t* p =
+          b.pixels.data() + ui::Bitmap::RowBytes(kPreviewWidth) * static_cast<size_t>(y) + static_cast<size_t>(x) * 3;
       p[0] = static_cast<uint8_t>(x & 0xFF);
       p[1] = static_cast<uint8_t>(255 - (x & 0xFF));
       p[2] = static_cast<uint8_t>(y);
@@ -65,9 +65,9 @@ TEST(PreviewImage, HeaderAndSizesOfTheThreeModes) {
     EXPECT_EQ(LE32(file, 10), 54u);         // bfOffBits
     EXPECT_EQ(LE32(file, 14), 40u);         // biSize
     EXPECT_EQ(LE32(file, 18), c.width);
-    EXPECT_EQ(LE32(file, 22), 240u);        // positive: bottom-up
-    EXPECT_EQ(LE16(file, 26), 1u);          // planes
-    EXPECT_EQ(LE16(file, 28), 24u);         // bits per pixel
+    EXPECT_EQ(LE32(file, 22), 240u);  // positive: bottom-up
+    EXPECT_EQ(LE16(file, 26), 1u);    // planes
+    EXPECT_EQ(LE16(file, 28), 24u);   // bits per pixel
     for (size_t at = 30; at < 54; at += 4) EXPECT_EQ(LE32(file, at), 0u) << at;
   }
 }
@@ -83,7 +83,8 @@ TEST(PreviewImage, RawCopiesTheBitmapAndTheOthersBlendNeighbouringColumns) {
     const uint8_t* out = narrow.data() + 960 * static_cast<size_t>(row);
     for (int c = 0; c < 3; ++c) {
       SCOPED_TRACE(testing::Message() << "row " << row << " byte " << c);
-      EXPECT_EQ(out[319 * 3 + c], (32 * SourcePixel(bitmap, 358, row)[c] + 224 * SourcePixel(bitmap, 359, row)[c]) / 256);
+      EXPECT_EQ(out[319 * 3 + c],
+                (32 * SourcePixel(bitmap, 358, row)[c] + 224 * SourcePixel(bitmap, 359, row)[c]) / 256);
       EXPECT_EQ(out[1 * 3 + c], (224 * SourcePixel(bitmap, 1, row)[c] + 32 * SourcePixel(bitmap, 2, row)[c]) / 256);
       EXPECT_EQ(out[c], SourcePixel(bitmap, 0, row)[c]);
     }
@@ -128,8 +129,10 @@ TEST(PreviewImage, WritesReplacesAndReportsFailures) {
   EXPECT_EQ(std::vector<uint8_t>(bytes->begin(), bytes->end()), expected);
 
   std::filesystem::create_directory(dir.File("folder.bmp"));
-  EXPECT_EQ(WritePreviewImage(dir.File("folder.bmp"), bitmap, PreviewImageMode::Raw), PreviewImageResult::kCannotCreate);
-  EXPECT_EQ(WritePreviewImage(dir.File("none/a.bmp"), bitmap, PreviewImageMode::Raw), PreviewImageResult::kCannotCreate);
+  EXPECT_EQ(WritePreviewImage(dir.File("folder.bmp"), bitmap, PreviewImageMode::Raw),
+            PreviewImageResult::kCannotCreate);
+  EXPECT_EQ(WritePreviewImage(dir.File("none/a.bmp"), bitmap, PreviewImageMode::Raw),
+            PreviewImageResult::kCannotCreate);
   if (std::filesystem::exists("/dev/full")) {
     EXPECT_EQ(WritePreviewImage("/dev/full", bitmap, PreviewImageMode::Raw), PreviewImageResult::kWriteFailed);
   }
@@ -148,7 +151,9 @@ TEST(PreviewImage, ImageMagickReadsTheFiles) {
   const struct {
     PreviewImageMode mode;
     const char* size;
-  } cases[] = {{PreviewImageMode::Aspect43, "320x240"}, {PreviewImageMode::Aspect169, "427x240"}, {PreviewImageMode::Raw, "360x240"}};
+  } cases[] = {{PreviewImageMode::Aspect43, "320x240"},
+               {PreviewImageMode::Aspect169, "427x240"},
+               {PreviewImageMode::Raw, "360x240"}};
   for (const auto& c : cases) {
     const std::string path = dir.File(std::string("m") + c.size + ".bmp");
     ASSERT_EQ(WritePreviewImage(path, bitmap, c.mode), PreviewImageResult::kOk);

@@ -1,5 +1,6 @@
 // The input file set and the decode from a position inside it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -8,8 +9,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "preview/decode_picture_at.h"
 #include "preview/input_file_set.h"

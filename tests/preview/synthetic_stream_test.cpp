@@ -52,16 +52,16 @@ void SequenceHeader(BitWriter& w, uint32_t width, uint32_t height, uint32_t chro
   w.StartCode(0xB3);
   w.Put(width, 12);
   w.Put(height, 12);
-  w.Put(2, 4);   // 4:3
-  w.Put(4, 4);   // 29.97
+  w.Put(2, 4);  // 4:3
+  w.Put(4, 4);  // 29.97
   w.Put(20000, 18);
   w.Put(1, 1);
   w.Put(112, 10);
-  w.Put(0, 3);   // constrained, no matrices
+  w.Put(0, 3);  // constrained, no matrices
   w.StartCode(0xB5);
-  w.Put(1, 4);   // sequence extension
+  w.Put(1, 4);  // sequence extension
   w.Put(0x48, 8);
-  w.Put(1, 1);   // progressive_sequence
+  w.Put(1, 1);  // progressive_sequence
   w.Put(chromaFormat, 2);
   w.Put(0, 4);
   w.Put(0, 12);
@@ -74,20 +74,20 @@ void SequenceHeader(BitWriter& w, uint32_t width, uint32_t height, uint32_t chro
 void IPictureHeaders(BitWriter& w, bool concealment = false) {
   w.StartCode(0x00);
   w.Put(0, 10);
-  w.Put(1, 3);   // I
+  w.Put(1, 3);  // I
   w.Put(0xFFFF, 16);
-  w.Put(0, 1);   // no extra_information_picture
+  w.Put(0, 1);  // no extra_information_picture
   w.StartCode(0xB5);
-  w.Put(8, 4);   // picture coding extension
+  w.Put(8, 4);  // picture coding extension
   w.Put(0xFFFF, 16);
-  w.Put(0, 2);   // intra_dc_precision 0
-  w.Put(3, 2);   // frame picture
+  w.Put(0, 2);  // intra_dc_precision 0
+  w.Put(3, 2);  // frame picture
   w.Put(0, 1);
-  w.Put(1, 1);   // frame_pred_frame_dct
+  w.Put(1, 1);  // frame_pred_frame_dct
   w.Put(concealment ? 1 : 0, 1);
-  w.Put(0, 4);   // q_scale_type, intra_vlc_format, alternate_scan, repeat_first_field
-  w.Put(1, 1);   // chroma_420_type
-  w.Put(1, 1);   // progressive_frame
+  w.Put(0, 4);  // q_scale_type, intra_vlc_format, alternate_scan, repeat_first_field
+  w.Put(1, 1);  // chroma_420_type
+  w.Put(1, 1);  // progressive_frame
   w.Put(0, 1);
 }
 
@@ -97,8 +97,8 @@ void IPictureHeaders(BitWriter& w, bool concealment = false) {
 // residual under f_code 15, then 0) and the marker bit.
 void UniformSlice(BitWriter& w, int macroblocks, bool concealment = false) {
   w.StartCode(0x01);
-  w.Put(8, 5);   // quantiser_scale_code
-  w.Put(0, 1);   // no intra_slice_flag
+  w.Put(8, 5);  // quantiser_scale_code
+  w.Put(0, 1);  // no intra_slice_flag
   for (int mb = 0; mb < macroblocks; ++mb) {
     w.PutBits("1 1");  // increment 1, intra
     if (concealment) w.PutBits("010 00000000000000  1  1");
@@ -108,8 +108,8 @@ void UniformSlice(BitWriter& w, int macroblocks, bool concealment = false) {
       w.PutBits("100 10");
     }
     for (int b = 1; b < 4; ++b) w.PutBits("100 10");
-    w.PutBits(mb == 0 ? "111110 010100 10" : "00 10");     // Cb: size 6, 85 - 128 = -43
-    w.PutBits(mb == 0 ? "1111110 1111111 10" : "00 10");   // Cr: size 7, 255 - 128 = 127
+    w.PutBits(mb == 0 ? "111110 010100 10" : "00 10");    // Cb: size 6, 85 - 128 = -43
+    w.PutBits(mb == 0 ? "1111110 1111111 10" : "00 10");  // Cr: size 7, 255 - 128 = 127
   }
 }
 
@@ -188,9 +188,9 @@ TEST(SyntheticStreamTest, PictureIsConvertedWhenTheNextPictureStarts) {
     ASSERT_EQ(frame[3 * i + 2], 255 - 128) << i;
   }
   for (size_t i = 0; i < d.bitmap.size(); i += 3) {
-    ASSERT_EQ(d.bitmap[i], 0) << i;       // blue
-    ASSERT_EQ(d.bitmap[i + 1], 0) << i;   // green
-    ASSERT_EQ(d.bitmap[i + 2], 254) << i; // red
+    ASSERT_EQ(d.bitmap[i], 0) << i;        // blue
+    ASSERT_EQ(d.bitmap[i + 1], 0) << i;    // green
+    ASSERT_EQ(d.bitmap[i + 2], 254) << i;  // red
   }
 }
 
@@ -286,10 +286,10 @@ TEST(SyntheticStreamTest, DamagedSlicesEndInAResultNotACrash) {
 void PPictureHeaders(BitWriter& w) {
   w.StartCode(0x00);
   w.Put(1, 10);
-  w.Put(2, 3);   // P
+  w.Put(2, 3);  // P
   w.Put(0xFFFF, 16);
-  w.Put(0, 1);   // full_pel_forward_vector
-  w.Put(7, 3);   // forward_f_code
+  w.Put(0, 1);  // full_pel_forward_vector
+  w.Put(7, 3);  // forward_f_code
   w.Put(0, 1);
   w.StartCode(0xB5);
   w.Put(8, 4);
@@ -297,7 +297,7 @@ void PPictureHeaders(BitWriter& w) {
   w.Put(0, 2);
   w.Put(3, 2);
   w.Put(0, 1);
-  w.Put(1, 1);   // frame_pred_frame_dct
+  w.Put(1, 1);  // frame_pred_frame_dct
   w.Put(0, 5);
   w.Put(1, 1);
   w.Put(1, 1);
@@ -316,7 +316,7 @@ TEST(SyntheticStreamTest, OtherChromaFormatsAreParsedAndNotStored) {
     w.Put(8, 5);
     w.Put(0, 1);
     for (int mb = 0; mb < kMacroblocks; ++mb) {
-      w.PutBits("1 1");  // increment 1, intra
+      w.PutBits("1 1");                                                        // increment 1, intra
       for (int b = 0; b < blocks; ++b) w.PutBits(b < 4 ? "100 10" : "00 10");  // DC only
     }
     PPictureHeaders(w);

@@ -52,7 +52,8 @@ void ExpectSameIdct(const int32_t* in, const char* what, int index) {
   int16_t narrow[64];
   for (int p = 0; p < 64; ++p) narrow[p] = static_cast<int16_t>(in[p]);
   InverseDct(narrow);
-  for (int p = 0; p < 64; ++p) ASSERT_EQ(narrow[p], slow[p]) << what << " block " << index << ", position " << p << " (16-bit)";
+  for (int p = 0; p < 64; ++p)
+    ASSERT_EQ(narrow[p], slow[p]) << what << " block " << index << ", position " << p << " (16-bit)";
 }
 
 TEST(TransformReferenceTest, InverseDctIsExactForEveryShapeOfBlock) {
@@ -102,7 +103,8 @@ TEST(TransformReferenceTest, InverseDctIsExactAtTheLargestMagnitudesAndOutsideTh
       for (int flip : {1, -1}) {
         int32_t block[64];
         for (int row = 0; row < 8; ++row) {
-          for (int col = 0; col < 8; ++col) block[8 * row + col] = flip * sign(k, row) * sign(m, col) > 0 ? 2047 : -2048;
+          for (int col = 0; col < 8; ++col)
+            block[8 * row + col] = flip * sign(k, row) * sign(m, col) > 0 ? 2047 : -2048;
         }
         ExpectSameIdct(block, "extreme", index++);
       }
@@ -154,7 +156,8 @@ TEST(TransformReferenceTest, DequantisationIsExactForBothScansBothKindsAndEveryP
     p.weights = weights;
     int32_t scan[64] = {};
     const int coded = trial % 7 == 0 ? 64 : static_cast<int>(rng() % 12);
-    for (int i = 0; i < coded; ++i) scan[rng() % 64] = rng() % 4 == 0 ? level(rng) : static_cast<int32_t>(rng() % 9) - 4;
+    for (int i = 0; i < coded; ++i)
+      scan[rng() % 64] = rng() % 4 == 0 ? level(rng) : static_cast<int32_t>(rng() % 9) - 4;
     if (p.intra) scan[0] = trial % 3 == 0 ? dc(rng) : static_cast<int32_t>(rng() % 2048);
     int32_t fast[64], slow[64];
     DequantizeBlock(scan, p, fast);
@@ -170,7 +173,8 @@ TEST(TransformReferenceTest, BitmapConversionIsThePixelFormulaForEverySize) {
   struct Size {
     int w, h;
   };
-  for (const Size size : {Size{720, 480}, Size{720, 576}, Size{704, 480}, Size{352, 240}, Size{352, 288}, Size{360, 241}}) {
+  for (const Size size :
+       {Size{720, 480}, Size{720, 576}, Size{704, 480}, Size{352, 240}, Size{352, 288}, Size{360, 241}}) {
     ctx->seq.horizontalSize = size.w;
     ctx->seq.verticalSize = size.h;
     int16_t* frame = ctx->Frame(ctx->targetIndex);
@@ -187,12 +191,14 @@ TEST(TransformReferenceTest, BitmapConversionIsThePixelFormulaForEverySize) {
         const uint8_t* px = bits.data() + row * kPreviewRowBytes + 3 * col;
         const int d = row * stepY, f = col * stepX;
         if (d >= h || f >= w) {
-          ASSERT_TRUE(px[0] == 0x3C && px[1] == 0x3C && px[2] == 0x3C) << size.w << "x" << size.h << " at " << col << "," << row;
+          ASSERT_TRUE(px[0] == 0x3C && px[1] == 0x3C && px[2] == 0x3C)
+              << size.w << "x" << size.h << " at " << col << "," << row;
           continue;
         }
         const int16_t* s = frame + static_cast<ptrdiff_t>(d) * ctx->Stride() + 3 * f;
         const Rgb c = YCbCrToRgb(s[0], s[1], s[2]);
-        ASSERT_TRUE(px[0] == c.b && px[1] == c.g && px[2] == c.r) << size.w << "x" << size.h << " at " << col << "," << row;
+        ASSERT_TRUE(px[0] == c.b && px[1] == c.g && px[2] == c.r)
+            << size.w << "x" << size.h << " at " << col << "," << row;
       }
     }
   }
@@ -228,7 +234,7 @@ TEST(TransformReferenceTest, IntraMacroblockStoreIsTheSampleFormulaForEveryDctTy
             const int chromaRow = progressive == 1 ? y / 2 : 2 * (y / 4) + y % 2;
             const int16_t* px = frame + static_cast<ptrdiff_t>(frameRow) * ctx->Stride() + 3 * (16 * mbCol + x);
             const auto where = ::testing::Message() << "dct_type " << dctType << ", progressive " << progressive
-                                                     << ", macroblock " << address << " at " << x << "," << y;
+                                                    << ", macroblock " << address << " at " << x << "," << y;
             ASSERT_EQ(px[0], ctx->rasterBlocks[lumaBlock][8 * lumaRow + x % 8]) << where;
             ASSERT_EQ(px[1], ctx->rasterBlocks[4][8 * chromaRow + x / 2] - 128) << where;
             ASSERT_EQ(px[2], ctx->rasterBlocks[5][8 * chromaRow + x / 2] - 128) << where;

@@ -19,7 +19,14 @@ std::vector<uint8_t> Pack(uint8_t id, size_t payload, uint8_t fill, size_t heade
   std::vector<uint8_t> p(kPackSize, 0xFF);
   std::copy(kPackHeader, kPackHeader + 14, p.begin());
   const size_t length = 3 + headerData + payload;
-  const uint8_t pes[9] = {0, 0, 1, id, static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length), 0x81, 0x80,
+  const uint8_t pes[9] = {0,
+                          0,
+                          1,
+                          id,
+                          static_cast<uint8_t>(length >> 8),
+                          static_cast<uint8_t>(length),
+                          0x81,
+                          0x80,
                           static_cast<uint8_t>(headerData)};
   std::copy(pes, pes + 9, p.begin() + static_cast<ptrdiff_t>(at));
   std::fill_n(p.begin() + static_cast<ptrdiff_t>(at + 9 + headerData), payload, fill);
@@ -30,9 +37,9 @@ TEST(VideoPackFilterTest, KeepsOnlyVideoPacksInOrderAndGathersTheirPayload) {
   std::vector<uint8_t> buf;
   auto add = [&](const std::vector<uint8_t>& p) { buf.insert(buf.end(), p.begin(), p.end()); };
   add(Pack(0xE0, 2025, 1));
-  add(Pack(0xBD, 2000, 9));          // audio
-  add(Pack(0xE0, 100, 2, 5));        // PTS-sized PES header
-  add(Pack(0xE0, 100, 9, 0, 15));    // a pack header of 15 bytes
+  add(Pack(0xBD, 2000, 9));        // audio
+  add(Pack(0xE0, 100, 2, 5));      // PTS-sized PES header
+  add(Pack(0xE0, 100, 9, 0, 15));  // a pack header of 15 bytes
   add(Pack(0xE0, 10, 3));
   buf.resize(buf.size() + 1000, 0);  // a partial pack at the end
   const size_t kept = FilterVideoPacks(buf.data(), buf.size(), false);
@@ -81,7 +88,7 @@ TEST(VideoPackFilterTest, PayloadLengthsBeyondThePackOrTheBufferAddNothing) {
   ExtractVideoPayload(*ctx, p.data(), p.size());
   EXPECT_EQ(ctx->writePosition, 0);
   p = Pack(0xE0, 10, 1, 0);
-  p[22] = 200;   // header data longer than the packet
+  p[22] = 200;  // header data longer than the packet
   ExtractVideoPayload(*ctx, p.data(), p.size());
   EXPECT_EQ(ctx->writePosition, 0);
   p = Pack(0xE0, 2025, 1);

@@ -10,8 +10,8 @@ namespace nemra {
 struct ChildOutcome {
   bool exited = false;  // ended through _exit, not killed by a signal
   int exitCode = -1;
-  int signal = 0;       // the signal that ended it, when it did not exit
-  std::string report;   // what the body returned
+  int signal = 0;      // the signal that ended it, when it did not exit
+  std::string report;  // what the body returned
 };
 
 // body runs in the child and its text comes back; the child ends with exit code 0 after it.

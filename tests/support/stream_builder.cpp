@@ -12,14 +12,14 @@ namespace {
 constexpr uint32_t kMuxRate = 25200;  // 50 bytes/s units: the DVD rate of 10.08 Mbit/s
 
 // Positions of the DVD NAV pack layout.
-constexpr size_t kPciPacket = 38;         // 00 00 01 BF, length, substream 0x00
+constexpr size_t kPciPacket = 38;  // 00 00 01 BF, length, substream 0x00
 constexpr size_t kPciPacketLength = 0x3D4;
-constexpr size_t kPciData = 45;           // PCI_GI.NV_PCK_LBN
-constexpr size_t kNavVobuSPtm = 57;       // PCI_GI.VOBU_S_PTM
-constexpr size_t kNavVobuEPtm = 61;       // PCI_GI.VOBU_E_PTM
-constexpr size_t kDsiPacket = 1024;       // 00 00 01 BF, length, substream 0x01
+constexpr size_t kPciData = 45;      // PCI_GI.NV_PCK_LBN
+constexpr size_t kNavVobuSPtm = 57;  // PCI_GI.VOBU_S_PTM
+constexpr size_t kNavVobuEPtm = 61;  // PCI_GI.VOBU_E_PTM
+constexpr size_t kDsiPacket = 1024;  // 00 00 01 BF, length, substream 0x01
 constexpr size_t kDsiPacketLength = 0x3FA;
-constexpr size_t kDsiData = 1031;         // DSI_GI.NV_PCK_SCR
+constexpr size_t kDsiData = 1031;  // DSI_GI.NV_PCK_SCR
 constexpr size_t kDsiNavPackLbn = 1035;
 constexpr size_t kDsiCellElapsedTime = 1059;  // DSI_GI.C_ELTM
 
@@ -61,12 +61,12 @@ size_t WritePackHeader(uint8_t* s, uint32_t scr, bool bit32, uint8_t stuffing) {
 // The system header DVD NAV packs carry: rate bound, one audio and one video bound, and
 // buffer bounds for video, MPEG audio, private stream 1 and private stream 2. 24 bytes.
 size_t WriteSystemHeader(uint8_t* p) {
-  static constexpr uint8_t kBody[] = {0x80, 0xC4, 0xE1,  // marker, rate bound 25200, marker
-                                      0x04, 0xE1, 0x7F,  // bounds, locks, reserved
-                                      0xB9, 0xE0, 0xE8,  // all video: 232 KiB
-                                      0xB8, 0xC0, 0x20,  // all MPEG audio: 32 x 128 bytes
-                                      0xBD, 0xE0, 0x3A,  // private stream 1: 58 KiB
-                                      0xBF, 0xE0, 0x02}; // private stream 2: 2 KiB
+  static constexpr uint8_t kBody[] = {0x80, 0xC4, 0xE1,   // marker, rate bound 25200, marker
+                                      0x04, 0xE1, 0x7F,   // bounds, locks, reserved
+                                      0xB9, 0xE0, 0xE8,   // all video: 232 KiB
+                                      0xB8, 0xC0, 0x20,   // all MPEG audio: 32 x 128 bytes
+                                      0xBD, 0xE0, 0x3A,   // private stream 1: 58 KiB
+                                      0xBF, 0xE0, 0x02};  // private stream 2: 2 KiB
   PutStartCode(p, 0xBB);
   PutBE16(p + 4, sizeof kBody);
   std::memcpy(p + 6, kBody, sizeof kBody);
@@ -192,8 +192,7 @@ std::vector<size_t> StreamBuilder::AppendVobus(int count, const VobuPlan& plan) 
   const uint32_t framesPerStep = plan.scrStep / 3000;  // 90,000 ticks / 30 frames
   int lastCellStart = -1;
   for (int i = 0; i < count; ++i) {
-    const bool cellStart =
-        std::find(plan.cellStarts.begin(), plan.cellStarts.end(), i) != plan.cellStarts.end();
+    const bool cellStart = std::find(plan.cellStarts.begin(), plan.cellStarts.end(), i) != plan.cellStarts.end();
     if (cellStart) lastCellStart = i;
     NavFields nav;
     nav.scr = plan.firstScr + static_cast<uint32_t>(i) * plan.scrStep;

@@ -58,8 +58,8 @@ std::string MakeTempDir(const std::string& tag) {
   // create_directory reports false for an existing folder, so a hit on a stale name just
   // tries the next one.
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string name = "nemra-" + tag + "-" + std::to_string(getpid()) + "-" +
-                             std::to_string(counter++) + "-" + std::to_string(random() % 100000);
+    const std::string name = "nemra-" + tag + "-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + "-" +
+                             std::to_string(random() % 100000);
     const fs::path dir = base / name;
     if (fs::create_directory(dir, ec)) return dir.string();
   }

@@ -1,9 +1,10 @@
+#include "ui/folder_browser.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/fs.h"
 #include "platform/text_file.h"
 #include "support/test_paths.h"
-#include "ui/folder_browser.h"
 
 namespace nemra::ui {
 namespace {
@@ -37,7 +38,9 @@ TEST(FolderBrowser, DriveOfAPathIsItsLongestRootAndExtentsGrowWithNames) {
   EXPECT_EQ(DriveIndexFor({}, "/usr/"), -1);
   EXPECT_EQ(ListExtent(200, {"short"}, 30), 200);
   EXPECT_EQ(ListExtent(200, {std::string(60, 'a')}, 30), 400);
-  EXPECT_EQ(ListExtent(220, {"ああああああああああああああああああああああああああああああああああああああああああああ"}, 22), 440);
+  EXPECT_EQ(
+      ListExtent(220, {"ああああああああああああああああああああああああああああああああああああああああああああ"}, 22),
+      440);
 }
 
 }  // namespace

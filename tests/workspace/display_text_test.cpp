@@ -1,9 +1,10 @@
+#include "workspace/display_text.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
 #include "format/time_code.h"
-#include "workspace/display_text.h"
 #include "workspace/session.h"
 #include "workspace/time_list_lines.h"
 
@@ -68,7 +69,9 @@ class RecordingObserver : public TimeListLines::Observer {
  public:
   std::string log;
   void LinesReset() override { log += "reset;"; }
-  void LinesAppended(size_t first, size_t count) override { log += "add" + std::to_string(first) + "+" + std::to_string(count) + ";"; }
+  void LinesAppended(size_t first, size_t count) override {
+    log += "add" + std::to_string(first) + "+" + std::to_string(count) + ";";
+  }
   void LineChanged(size_t index) override { log += "chg" + std::to_string(index) + ";"; }
 };
 
