@@ -11,18 +11,6 @@ namespace {
 // Keeps a predictor fed by a damaged stream from growing without bound.
 constexpr int32_t kDcPredictorLimit = 1 << 16;
 
-// The size code (at most 10 bits) and the differential (at most 11) come from one peek.
-int32_t DcDifferential(BitReader& br, bool chroma) {
-  const uint32_t peek = br.Peek(21);
-  const VlcLeaf leaf = chroma ? kDcSizeChromaLookup[peek >> 11] : kDcSizeLumaLookup[peek >> 12];
-  const int size = leaf.value;
-  br.Skip(leaf.length + size);
-  if (size == 0) return 0;
-  const int32_t bits = static_cast<int32_t>((peek >> (21 - leaf.length - size)) & ((uint32_t{1} << size) - 1));
-  const int32_t half = int32_t{1} << (size - 1);
-  return bits >= half ? bits : bits - ((int32_t{1} << size) - 1);
-}
-
 int32_t Saturate(int32_t v) { return v < -2048 ? -2048 : (v > 2047 ? 2047 : v); }
 
 // The coefficients after the first of a block, from scan index `index` on, dequantised into out;
@@ -76,6 +64,18 @@ int32_t ParseDequantizedCoefficients(BitReader& br, bool tableOne, const Dequant
 }
 
 }  // namespace
+
+// The size code (at most 10 bits) and the differential (at most 11) come from one peek.
+int32_t DcDifferential(BitReader& br, bool chroma) {
+  const uint32_t peek = br.Peek(21);
+  const VlcLeaf leaf = chroma ? kDcSizeChromaLookup[peek >> 11] : kDcSizeLumaLookup[peek >> 12];
+  const int size = leaf.value;
+  br.Skip(leaf.length + size);
+  if (size == 0) return 0;
+  const int32_t bits = static_cast<int32_t>((peek >> (21 - leaf.length - size)) & ((uint32_t{1} << size) - 1));
+  const int32_t half = int32_t{1} << (size - 1);
+  return bits >= half ? bits : bits - ((int32_t{1} << size) - 1);
+}
 
 int32_t ParseDequantizedBlock(BitReader& br, const BlockCoding& coding, const DequantParams& p, int32_t& dcPredictor,
                               int16_t* out) {

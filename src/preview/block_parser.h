@@ -15,6 +15,10 @@ struct BlockCoding {
   bool intraVlcTable = false;  // table one (intra_vlc_format = 1 in an intra macroblock)
 };
 
+// Reads an intra block's dct_dc_size and DC differential (luminance or chrominance table) and
+// returns the differential.
+int32_t DcDifferential(BitReader& br, bool chroma);
+
 // Parses one block and dequantises each coefficient as it is read, writing it at its raster
 // position with no scan-order block in between. out must hold 64 zeros. For an intra block the
 // DC differential is added to dcPredictor and the sum becomes the DC and the new predictor.

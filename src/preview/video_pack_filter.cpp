@@ -15,11 +15,12 @@ constexpr size_t kPesLengthOffset = kPackHeaderSize + 4;        // PES_packet_le
 constexpr size_t kPesHeaderLengthOffset = kPackHeaderSize + 8;  // PES_header_data_length
 constexpr size_t kPesFixedHeader = 6;                           // start code prefix, stream id, PES_packet_length
 
+}  // namespace
+
 bool IsVideoPack(const uint8_t* p) {
   return GetBE32(p) == kPackStartCode && GetBE32(p + kPackHeaderSize) == kVideoPesCode;
 }
 
-// A pack with a system header before its video PES packet, rebuilt into out without it.
 bool RebuildSystemHeaderPack(const uint8_t* p, uint8_t* out) {
   if (GetBE32(p) != kPackStartCode || GetBE32(p + kPackHeaderSize) != kSystemHeaderCode) return false;
   const size_t pes = kPackHeaderSize + kPesFixedHeader + GetBE16(p + kPackHeaderSize + 4);
@@ -35,8 +36,7 @@ bool RebuildSystemHeaderPack(const uint8_t* p, uint8_t* out) {
   return true;
 }
 
-// Appends the PES payload of one kept pack, when its lengths fit the pack and the buffer.
-void ExtractPack(DecoderContext& ctx, const uint8_t* p) {
+void AppendPackPayload(DecoderContext& ctx, const uint8_t* p) {
   const size_t length = GetBE16(p + kPesLengthOffset);
   const size_t headerLength = p[kPesHeaderLengthOffset];
   const size_t start = kPesHeaderLengthOffset + 1 + headerLength;
@@ -49,16 +49,14 @@ void ExtractPack(DecoderContext& ctx, const uint8_t* p) {
   ctx.writePosition = static_cast<int32_t>(write + count);
 }
 
-}  // namespace
-
 void GatherVideoPayload(DecoderContext& ctx, const uint8_t* packs, size_t bytes, bool rebuildSystemHeaderPacks) {
   for (size_t at = 0; at + kPackSize <= bytes; at += kPackSize) {
     const uint8_t* p = packs + at;
     if (IsVideoPack(p)) {
-      ExtractPack(ctx, p);
+      AppendPackPayload(ctx, p);
     } else if (rebuildSystemHeaderPacks) {
       uint8_t rebuilt[kPackSize];
-      if (RebuildSystemHeaderPack(p, rebuilt)) ExtractPack(ctx, rebuilt);
+      if (RebuildSystemHeaderPack(p, rebuilt)) AppendPackPayload(ctx, rebuilt);
     }
   }
 }

@@ -11,6 +11,17 @@ namespace nemra {
 
 constexpr size_t kPackSize = 2048;
 
+// A pack that opens with a 14-byte pack header directly followed by a PES packet of stream 0xE0.
+bool IsVideoPack(const uint8_t* p);
+
+// A pack with a system header before its video PES packet, rebuilt into out (kPackSize bytes,
+// may be p itself) without it; false, out untouched, for any other pack or lengths that do not fit.
+bool RebuildSystemHeaderPack(const uint8_t* p, uint8_t* out);
+
+// Appends the PES payload of one video pack at the write position of the elementary-stream
+// buffer, when its lengths fit the pack and the room left.
+void AppendPackPayload(DecoderContext& ctx, const uint8_t* p);
+
 // Appends, in order, the PES payload of each pack of packs[0 .. bytes) that opens with a 14-byte
 // pack header directly followed by a PES packet of stream 0xE0 at the write position of the
 // elementary-stream buffer; packs stay as they are. With rebuildSystemHeaderPacks, a pack whose

@@ -10,17 +10,6 @@ namespace {
 // Keeps a predictor fed by a damaged stream from growing without bound.
 constexpr int32_t kDcPredictorLimit = 1 << 16;
 
-int32_t DcDifferential(BitReader& br, bool chroma) {
-  const uint32_t peek = br.Peek(21);
-  const VlcLeaf leaf = chroma ? kDcSizeChromaLookup[peek >> 11] : kDcSizeLumaLookup[peek >> 12];
-  const int size = leaf.value;
-  br.Skip(leaf.length + size);
-  if (size == 0) return 0;
-  const int32_t bits = static_cast<int32_t>((peek >> (21 - leaf.length - size)) & ((uint32_t{1} << size) - 1));
-  const int32_t half = int32_t{1} << (size - 1);
-  return bits >= half ? bits : bits - ((int32_t{1} << size) - 1);
-}
-
 }  // namespace
 
 int32_t ParseBlock(BitReader& br, const BlockCoding& coding, int32_t& dcPredictor, int32_t* scan) {
