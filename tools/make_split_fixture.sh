@@ -14,18 +14,9 @@
 # re-check the facts listed in tests/data/README.md; the tests rely on them.
 set -euo pipefail
 
-repo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$(dirname "${BASH_SOURCE[0]}")/fixture_setup.sh"
+fixture_require make_split_fixture "ffmpeg dvdauthor python3" ffmpeg dvdauthor python3
 out_dir="$repo_root/tests/data/split"
-
-for tool in ffmpeg dvdauthor python3; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "make_split_fixture: $tool is not installed (apt-get install ffmpeg dvdauthor python3)" >&2
-    exit 1
-  fi
-done
-
-work_dir="$(mktemp -d)"
-trap 'rm -rf "$work_dir"' EXIT
 
 ffmpeg -hide_banner -loglevel error -nostdin -y \
   -f lavfi -i "testsrc=size=720x480:rate=30000/1001" \

@@ -13,18 +13,9 @@
 # After remaking, re-check the facts listed in tests/data/README.md; the tests rely on them.
 set -euo pipefail
 
-repo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$(dirname "${BASH_SOURCE[0]}")/fixture_setup.sh"
+fixture_require make_stream_fixtures "ffmpeg dvdauthor" ffmpeg dvdauthor spumux
 data_dir="$repo_root/tests/data"
-
-for tool in ffmpeg dvdauthor spumux; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "make_stream_fixtures: $tool is not installed (apt-get install ffmpeg dvdauthor)" >&2
-    exit 1
-  fi
-done
-
-work_dir="$(mktemp -d)"
-trap 'rm -rf "$work_dir"' EXIT
 
 seconds=2
 # NTSC 29.97 fps, a VOBU every 0.5 s, a low bitrate to keep the fixtures small.

@@ -13,18 +13,9 @@
 # re-check the facts listed in tests/data/README.md; the tests rely on them.
 set -euo pipefail
 
-repo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$(dirname "${BASH_SOURCE[0]}")/fixture_setup.sh"
+fixture_require make_time_fixtures "ffmpeg dvdauthor" ffmpeg dvdauthor
 data_dir="$repo_root/tests/data"
-
-for tool in ffmpeg dvdauthor; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "make_time_fixtures: $tool is not installed (apt-get install ffmpeg dvdauthor)" >&2
-    exit 1
-  fi
-done
-
-work_dir="$(mktemp -d)"
-trap 'rm -rf "$work_dir"' EXIT
 
 # encode OUTPUT SIZE RATE FRAMES GOP ASPECT: a test picture with a 440 Hz tone; the muxer's
 # buffer underflow notes at this low rate are expected and not shown.
