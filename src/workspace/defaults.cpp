@@ -34,6 +34,12 @@ void SetTitleSlotDefaults(ContentsTables& dc, int t) {
   std::memset(dc.DC_VtsiFName[t], 0, sizeof dc.DC_VtsiFName[t]);
 }
 
+void SetMenuImportDefaults(MenuImportState& state) {
+  std::memset(&state, 0, sizeof state);
+  state.MI_FollowMain = 1;
+  state.MI_Overwrite = 1;
+}
+
 void SetWorkspaceDefaults(Session& s) {
   TimeListBlock& tl = s.timeList();
   tl.TL_VtsiRead = 0;
@@ -53,6 +59,8 @@ void SetWorkspaceDefaults(Session& s) {
   dc.DC_AllSet = 0;
   dc.DC_TitleSeries = 0;
   dc.DC_VtsAtr = 1;
+
+  SetMenuImportDefaults(s.project().menuImport);
 
   s.project().ChapterInterval = 180;
   s.project().IlvFound = 0;

@@ -79,7 +79,8 @@ struct Worked : LoadFixture {
     SetFieldText(session.settings().ST_InputDir, "/media/dvd/VIDEO_TS/");
     SetFieldText(session.settings().ST_OutputDir, "/srv/\xE6\x98\xA0\xE7\x94\xBB/VIDEO_TS/");
     session.settings().ST_PlayTime = 21;
-    for (size_t i = 0; i < kMenuImportStateSize; ++i) prj.menuImport.bytes[i] = static_cast<uint8_t>(i * 7);
+    auto* menuBytes = reinterpret_cast<uint8_t*>(&prj.menuImport);
+    for (size_t i = 0; i < kMenuImportStateSize; ++i) menuBytes[i] = static_cast<uint8_t>(i * 7);
     SetFieldText(prj.TimFName, "/home/ann/dvd43.tim");
     prj.ChapterInterval = 60;
     prj.IlvFound = 1;

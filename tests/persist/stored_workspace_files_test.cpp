@@ -79,7 +79,7 @@ TEST(StoredWorkspaceFiles, AProjectFileIsReadFieldByFieldAndWrittenBackTheSame) 
   EXPECT_EQ(prj->contents.DC_TitleNum, 3);
   EXPECT_EQ(double{prj->contents.DC_TotalSize[511]}, 4096.0);
   EXPECT_EQ(prj->contents.DC_VtsAtr, 9);
-  EXPECT_EQ(prj->menuImport.bytes[0], 0xAB);
+  EXPECT_EQ(reinterpret_cast<const uint8_t*>(&prj->menuImport)[0], 0xAB);
   EXPECT_EQ(prj->ChapterInterval, 180);
   EXPECT_EQ(prj->IlvFound, 1);
   EXPECT_EQ(Lines(lines), kSampleLines);

@@ -33,6 +33,11 @@ TEST(Session, StartsZeroedAndDefaultsFillEveryTitleSlot) {
   EXPECT_EQ(dc.DC_FirstPlayPgc, 1);
   EXPECT_EQ(dc.DC_VtsAtr, 1);
   EXPECT_EQ(dc.DC_Region, 0);
+  const MenuImportState& mi = s.project().menuImport;
+  EXPECT_EQ(mi.MI_FollowMain, 1);
+  EXPECT_EQ(mi.MI_Overwrite, 1);
+  EXPECT_EQ(mi.MI_Mode, 0);
+  EXPECT_EQ(mi.MI_CmdCount[1], 0);
 }
 
 TEST(PathField, RefusesTextThatDoesNotFitInsteadOfCutting) {
