@@ -1,21 +1,122 @@
 #include "cli/cli_messages.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "workspace/time_list_block.h"
 
 namespace nemra::cli {
 
-const char* LoadRequestUsageMessage(LoadRequestUsage usage) {
-  switch (usage) {
-    case LoadRequestUsage::kUsable:
-      return "";
-    case LoadRequestUsage::kVtsiWithFiles:
+void Usage::Note(UsageProblem later, UsageDetail laterDetail) {
+  if (Found() || later == UsageProblem::kNone) return;
+  problem = later;
+  detail = std::move(laterDetail);
+}
+
+namespace {
+
+// "a or b or c".
+std::string Alternatives(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : " or ") + name;
+  return text;
+}
+
+// "a, b or c".
+std::string Listed(const std::vector<std::string>& names) {
+  std::string text;
+  for (size_t i = 0; i < names.size(); ++i) text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+  return text;
+}
+
+std::string UsageText(UsageProblem problem, const UsageDetail& d) {
+  const std::string quoted = "'" + d.value + "'";
+  switch (problem) {
+    case UsageProblem::kNone:
+      return {};
+    case UsageProblem::kNeedsValue:
+      return d.option + " needs a value";
+    case UsageProblem::kYesAndNo:
+      return "--yes and --no exclude each other";
+    case UsageProblem::kUnknownOption:
+      return "unknown option " + d.option;
+    case UsageProblem::kNotOnePath:
+      return "give exactly one path";
+    case UsageProblem::kNotOneShowFile:
+      return "name one file to show";
+    case UsageProblem::kNoVerb:
+      return "give " + Alternatives(d.choices);
+    case UsageProblem::kUnknownVerb:
+      return "unknown verb " + quoted + ", give " + Alternatives(d.choices);
+    case UsageProblem::kVtsiWithFiles:
       return "--vtsi takes the title set's files from the VTSI; name no files";
-    case LoadRequestUsage::kByCellWithoutVtsi:
+    case UsageProblem::kByCellWithoutVtsi:
       return "--by-cell needs --vtsi";
+    case UsageProblem::kVtsiOptionsWithout:
+      return "--by-cell and -E need --vtsi";
+    case UsageProblem::kNoInputFiles:
+      return "no input files";
+    case UsageProblem::kNoVobus:
+      return "--vobus A-B is required";
+    case UsageProblem::kBadVobus:
+      return "--vobus needs A-B with 1 <= A <= B";
+    case UsageProblem::kNoCutOutput:
+      return "-o OUT.vob is required";
+    case UsageProblem::kNoPreviewOutput:
+      return "-o OUT.bmp is required";
+    case UsageProblem::kSectorAndVobu:
+      return "--sector and --vobu exclude each other";
+    case UsageProblem::kBadSector:
+      return "--sector needs a sector number from 0";
+    case UsageProblem::kBadVobu:
+      return "--vobu needs a VOBU number from 1";
+    case UsageProblem::kBadMode:
+      return "--mode is 4:3, 16:9 or raw";
+    case UsageProblem::kLoadWithoutVobu:
+      return "--vtsi and --seq load the files; they need --vobu";
+    case UsageProblem::kProjectFileAndTitles:
+      return "give either a project file or --title, not both";
+    case UsageProblem::kNotOneProjectFile:
+      return "name one project file";
+    case UsageProblem::kNoOutFolder:
+      return "give the output folder with --out FOLDER";
+    case UsageProblem::kNotOneProjectToWrite:
+      return "name one project file to write, before the first --title";
+    case UsageProblem::kNoTitle:
+      return "no --title given";
+    case UsageProblem::kGivenTwice:
+      return d.option + " is given twice";
+    case UsageProblem::kBadChoice:
+      return d.option + " takes " + Listed(d.choices) + ", not " + quoted;
+    case UsageProblem::kTooManyAudioStreams:
+      return "--audio names at most 3 streams";
+    case UsageProblem::kBadAudio:
+      return "--audio takes none or up to 3 streams CODING[:LANG] separated by commas (CODING pcm, ac3 or mpeg1; "
+             "LANG ja or en), not " +
+             quoted;
+    case UsageProblem::kBadStreamList:
+      return d.option + " takes stream numbers from 1 to " + std::to_string(d.most) +
+             ", each once, separated by commas, not " + quoted;
+    case UsageProblem::kBadPgc:
+      return "--pgc takes a program chain number from 1, not " + quoted;
+    case UsageProblem::kBadRange:
+      return "--range takes A-B, VOBU numbers from 1 with A <= B, not " + quoted;
+    case UsageProblem::kBadChapterInterval:
+      return "--chapters-every takes whole seconds, not " + quoted;
+    case UsageProblem::kChaptersReplacedTwice:
+      return "--chapters-every and --chapter-list both replace the chapters; give one";
+    case UsageProblem::kNoTitleInput:
+      return "name the title's input files or --vtsi";
   }
-  return "";
+  return {};
+}
+
+}  // namespace
+
+std::string UsageMessage(UsageProblem problem, const UsageDetail& detail) {
+  std::string text = UsageText(problem, detail);
+  if (detail.title > 0 && !text.empty()) text = "title " + std::to_string(detail.title) + ": " + text;
+  return text;
 }
 
 std::string InputFilesMessage(InputFilesResult result, const std::string& path) {

@@ -3,14 +3,71 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace nemra::cli {
 
-// Whether a load request can be carried out as given.
-enum class LoadRequestUsage {
-  kUsable,
-  kVtsiWithFiles,      // --vtsi and files named
-  kByCellWithoutVtsi,  // --by-cell without --vtsi
+// Why a command line cannot be carried out as given, before anything is read or written.
+enum class UsageProblem {
+  kNone,
+  // Any command's options (ArgReader) and argument counts.
+  kNeedsValue,      // option: given last, without its value
+  kYesAndNo,        // --yes and --no both
+  kUnknownOption,   // option: an argument that starts with "-" and is not "-"
+  kNotOnePath,      // a command of one path
+  kNotOneShowFile,  // a show command: not one file
+  kNoVerb,          // choices: the verbs
+  kUnknownVerb,     // value: the word given; choices: the verbs
+  // A load request (CheckLoadRequest) and the commands that load.
+  kVtsiWithFiles,         // --vtsi and files named
+  kByCellWithoutVtsi,     // --by-cell without --vtsi
+  kVtsiOptionsWithout,    // load: --by-cell or -E without --vtsi
+  kNoInputFiles,          // cut, preview: neither files nor --vtsi
+  kNoVobus,               // cut
+  kBadVobus,              // cut
+  kNoCutOutput,           // cut
+  kNoPreviewOutput,       // preview
+  kSectorAndVobu,         // preview
+  kBadSector,             // preview
+  kBadVobu,               // preview
+  kBadMode,               // preview
+  kLoadWithoutVobu,       // preview: --vtsi or --seq without --vobu
+  kProjectFileAndTitles,  // author
+  kNotOneProjectFile,     // author
+  kNoOutFolder,           // author
+  kNotOneProjectToWrite,  // project new
+  // A composed project (ReadProjectPlan).
+  kNoTitle,
+  kGivenTwice,             // option
+  kBadChoice,              // option, value; choices: the names it takes
+  kTooManyAudioStreams,    // --audio
+  kBadAudio,               // value
+  kBadStreamList,          // option, value; most: the highest stream number
+  kBadPgc,                 // value
+  kBadRange,               // value
+  kBadChapterInterval,     // value
+  kChaptersReplacedTwice,  // --chapters-every with --chapter-list
+  kNoTitleInput,           // neither files nor --vtsi; stays last, the message test walks up to it
+};
+
+// What UsageMessage names; each problem uses only its own fields.
+struct UsageDetail {
+  std::string option;
+  std::string value;
+  std::vector<std::string> choices;
+  int most = 0;
+  int title = 0;  // the title group the problem is in, from 1; 0 outside one
+};
+
+// The first usage problem found while a command line is read, with its detail.
+struct Usage {
+  UsageProblem problem = UsageProblem::kNone;
+  UsageDetail detail;
+
+  bool Found() const { return problem != UsageProblem::kNone; }
+  // Keeps the problem already found, as the first one is the one reported; kNone notes nothing.
+  void Note(UsageProblem later, UsageDetail laterDetail = {});
+  void Note(const Usage& later) { Note(later.problem, later.detail); }
 };
 
 // Storing the input file names into the time list block.
@@ -53,8 +110,8 @@ struct ComposeStepDetail {
   int listed = 0;  // the VTSI's streams, or the time list's VOBUs
 };
 
-// "" for kUsable.
-const char* LoadRequestUsageMessage(LoadRequestUsage usage);
+// The text after "nemra-cli COMMAND: ", without a newline; "" for kNone.
+std::string UsageMessage(UsageProblem problem, const UsageDetail& detail);
 // The line written to stderr, newline included; `path` is the name that did not fit.
 std::string InputFilesMessage(InputFilesResult result, const std::string& path);
 // The stderr line of a step, newline included; "" when the host's message says it all.

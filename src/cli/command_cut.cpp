@@ -78,7 +78,7 @@ int RunCut(const std::vector<std::string>& args, const Console& console) {
   if (usageError.empty() && !rangeText) usageError = "--vobus A-B is required";
   if (usageError.empty() && !rangeOk) usageError = "--vobus needs A-B with 1 <= A <= B";
   if (usageError.empty() && (!output || output->empty())) usageError = "-o OUT.vob is required";
-  if (usageError.empty()) usageError = LoadRequestUsageMessage(CheckLoadRequest(request));
+  if (usageError.empty()) usageError = UsageMessage(CheckLoadRequest(request), {});
   if (usageError.empty() && !request.vtsi && request.files.empty()) usageError = "no input files";
   if (!usageError.empty()) {
     std::fprintf(console.err, "%s: %s\n", kName, usageError.c_str());

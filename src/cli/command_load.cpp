@@ -58,7 +58,7 @@ int RunLoad(const std::vector<std::string>& args, const Console& console) {
   std::string usageError = reader.error();
   if (usageError.empty() && !request.vtsi && (request.byCell || extendMode))
     usageError = "--by-cell and -E need --vtsi";
-  if (usageError.empty()) usageError = LoadRequestUsageMessage(CheckLoadRequest(request));
+  if (usageError.empty()) usageError = UsageMessage(CheckLoadRequest(request), {});
   if (!usageError.empty()) {
     std::fprintf(console.err, "nemra-cli load: %s\n", usageError.c_str());
     return kExitError;

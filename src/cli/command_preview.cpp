@@ -91,7 +91,7 @@ int RunPreview(const std::vector<std::string>& args, const Console& console) {
   if (usageError.empty() && !mode) usageError = "--mode is 4:3, 16:9 or raw";
   if (usageError.empty() && !vobuText && (request.vtsi || request.sequential))
     usageError = "--vtsi and --seq load the files; they need --vobu";
-  if (usageError.empty()) usageError = LoadRequestUsageMessage(CheckLoadRequest(request));
+  if (usageError.empty()) usageError = UsageMessage(CheckLoadRequest(request), {});
   if (usageError.empty() && !request.vtsi && request.files.empty()) usageError = "no input files";
   if (!usageError.empty()) {
     std::fprintf(console.err, "%s: %s\n", kName, usageError.c_str());

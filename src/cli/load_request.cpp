@@ -14,10 +14,10 @@ void ReadLoadOptions(ArgReader& reader, LoadRequest& request) {
   request.byCell = reader.Flag("--by-cell");
 }
 
-LoadRequestUsage CheckLoadRequest(const LoadRequest& request) {
-  if (request.vtsi && !request.files.empty()) return LoadRequestUsage::kVtsiWithFiles;
-  if (!request.vtsi && request.byCell) return LoadRequestUsage::kByCellWithoutVtsi;
-  return LoadRequestUsage::kUsable;
+UsageProblem CheckLoadRequest(const LoadRequest& request) {
+  if (request.vtsi && !request.files.empty()) return UsageProblem::kVtsiWithFiles;
+  if (!request.vtsi && request.byCell) return UsageProblem::kByCellWithoutVtsi;
+  return UsageProblem::kNone;
 }
 
 namespace {

@@ -29,8 +29,8 @@ struct LoadRequest {
 
 // Takes --seq, --vtsi IFO and --by-cell from the reader; the files are the caller's.
 void ReadLoadOptions(ArgReader& reader, LoadRequest& request);
-// Whether the request can be loaded as given (LoadRequestUsageMessage says why not).
-LoadRequestUsage CheckLoadRequest(const LoadRequest& request);
+// Whether the request can be loaded as given: kNone, kVtsiWithFiles or kByCellWithoutVtsi.
+UsageProblem CheckLoadRequest(const LoadRequest& request);
 
 // Fills the time list block's file list. A name that cannot be stored has its
 // InputFilesMessage written to err by then.

@@ -153,7 +153,7 @@ bool ReadTitle(const std::vector<std::string>& args, TitlePlan& title, std::stri
   if (error.empty()) error = reader.error();
   if (error.empty() && title.chapterInterval && title.chapterList)
     error = "--chapters-every and --chapter-list both replace the chapters; give one";
-  if (error.empty()) error = LoadRequestUsageMessage(CheckLoadRequest(title.load));
+  if (error.empty()) error = UsageMessage(CheckLoadRequest(title.load), {});
   if (error.empty() && !title.load.vtsi && title.load.files.empty()) error = "name the title's input files or --vtsi";
   return error.empty();
 }
