@@ -14,7 +14,7 @@ bool ArgReader::Flag(const std::string& flag) {
 std::optional<bool> ArgReader::Answer() {
   const bool yes = Flag("--yes");
   const bool no = Flag("--no");
-  if (yes && no && error_.empty()) error_ = "--yes and --no exclude each other";
+  if (yes && no) usage_.Note(UsageProblem::kYesAndNo);
   if (yes) return true;
   if (no) return false;
   return std::nullopt;
@@ -24,7 +24,7 @@ std::optional<std::string> ArgReader::Value(const std::string& option) {
   auto it = std::find(args_.begin(), args_.end(), option);
   if (it == args_.end()) return std::nullopt;
   if (it + 1 == args_.end()) {
-    error_ = option + " needs a value";
+    usage_ = {UsageProblem::kNeedsValue, {.option = option}};
     args_.erase(it);
     return std::nullopt;
   }
@@ -36,7 +36,7 @@ std::optional<std::string> ArgReader::Value(const std::string& option) {
 std::vector<std::string> ArgReader::Positional() {
   std::vector<std::string> rest;
   for (const std::string& a : args_) {
-    if (a.size() > 1 && a[0] == '-' && error_.empty()) error_ = "unknown option " + a;
+    if (a.size() > 1 && a[0] == '-') usage_.Note(UsageProblem::kUnknownOption, {.option = a});
     rest.push_back(a);
   }
   return rest;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_messages.h"
+
 namespace nemra::cli {
 
 // Splits arguments into recognised flags and the rest; reports an unknown option.
@@ -13,19 +15,19 @@ class ArgReader {
   explicit ArgReader(const std::vector<std::string>& args) : args_(args) {}
   // True when `flag` was given (and removes it).
   bool Flag(const std::string& flag);
-  // The value after `option` ("--vtsi PATH"); nullopt when absent. Sets an error when the
-  // option has no value.
+  // The value after `option` ("--vtsi PATH"); nullopt when absent. An option without its value
+  // is kNeedsValue, which replaces any problem found before.
   std::optional<std::string> Value(const std::string& option);
   // The answer --yes or --no gives every question ahead (and removes them); nullopt when
-  // neither is given. Sets an error when both are.
+  // neither is given. Both are kYesAndNo.
   std::optional<bool> Answer();
-  // The remaining arguments; an error for any that starts with "--" or "-" and is not "-".
+  // The remaining arguments; kUnknownOption for any that starts with "-" and is not "-".
   std::vector<std::string> Positional();
-  const std::string& error() const { return error_; }
+  const Usage& usage() const { return usage_; }
 
  private:
   std::vector<std::string> args_;
-  std::string error_;
+  Usage usage_;
 };
 
 }  // namespace nemra::cli

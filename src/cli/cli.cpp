@@ -34,8 +34,8 @@ const std::vector<const Command*>& Commands() {
   return commands;
 }
 
-int UsageError(const char* command, const std::string& error, const Console& console) {
-  std::fprintf(console.err, "nemra-cli %s: %s\n", command, error.c_str());
+int UsageError(const char* command, const Usage& usage, const Console& console) {
+  std::fprintf(console.err, "nemra-cli %s: %s\n", command, UsageMessage(usage.problem, usage.detail).c_str());
   return kExitError;
 }
 
@@ -43,10 +43,10 @@ std::optional<std::string> OnePathArgument(const char* command, const std::vecto
                                            const Console& console) {
   ArgReader reader(args);
   const std::vector<std::string> rest = reader.Positional();
-  std::string error = reader.error();
-  if (error.empty() && rest.size() != 1) error = "give exactly one path";
-  if (!error.empty()) {
-    UsageError(command, error, console);
+  Usage usage = reader.usage();
+  if (rest.size() != 1) usage.Note(UsageProblem::kNotOnePath);
+  if (usage.Found()) {
+    UsageError(command, usage, console);
     return std::nullopt;
   }
   return AbsolutePath(rest[0]);
@@ -57,9 +57,11 @@ int RunVerb(const char* command, const std::vector<Verb>& verbs, const std::vect
   if (!args.empty())
     for (const Verb& verb : verbs)
       if (args[0] == verb.name) return verb.run(std::vector<std::string>(args.begin() + 1, args.end()), console);
-  std::string names;
-  for (const Verb& verb : verbs) names += std::string(names.empty() ? "" : " or ") + verb.name;
-  return UsageError(command, args.empty() ? "give " + names : "unknown verb '" + args[0] + "', give " + names, console);
+  UsageDetail detail;
+  for (const Verb& verb : verbs) detail.choices.emplace_back(verb.name);
+  if (args.empty()) return UsageError(command, {UsageProblem::kNoVerb, detail}, console);
+  detail.value = args[0];
+  return UsageError(command, {UsageProblem::kUnknownVerb, detail}, console);
 }
 
 int RunCli(const std::vector<std::string>& args, const Console& console) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli/cli_messages.h"
 
 namespace nemra::cli {
 
@@ -31,8 +32,8 @@ extern const Command kAuthorCommand;    // command_author.cpp
 extern const Command kPreviewCommand;   // command_preview.cpp
 extern const Command kCutCommand;       // command_cut.cpp
 
-// "nemra-cli COMMAND: ERROR" on stderr; kExitError.
-int UsageError(const char* command, const std::string& error, const Console& console);
+// "nemra-cli COMMAND: " and the problem's UsageMessage on stderr; kExitError.
+int UsageError(const char* command, const Usage& usage, const Console& console);
 
 // The one positional argument of a command that takes a single path, made absolute; nullopt
 // after a usage message.

@@ -46,17 +46,14 @@ int RunAuthor(const std::vector<std::string>& args, const Console& console) {
   const std::optional<bool> answer = reader.Answer();
   const std::optional<std::string> out = reader.Value("--out");
   ProjectPlan plan;
-  std::string error;
-  if (composed) ReadProjectPlan(reader, groups.titles, plan, error);
+  Usage usage;
+  if (composed) usage = ReadProjectPlan(reader, groups.titles, plan);
   const std::vector<std::string> rest = reader.Positional();
-  if (error.empty()) error = reader.error();
-  if (error.empty() && composed && !rest.empty()) error = "give either a project file or --title, not both";
-  if (error.empty() && !composed && rest.size() != 1) error = "name one project file";
-  if (error.empty() && !out) error = "give the output folder with --out FOLDER";
-  if (!error.empty()) {
-    std::fprintf(console.err, "nemra-cli author: %s\n", error.c_str());
-    return kExitError;
-  }
+  usage.Note(reader.usage());
+  if (composed && !rest.empty()) usage.Note(UsageProblem::kProjectFileAndTitles);
+  if (!composed && rest.size() != 1) usage.Note(UsageProblem::kNotOneProjectFile);
+  if (!out) usage.Note(UsageProblem::kNoOutFolder);
+  if (usage.Found()) return UsageError("author", usage, console);
 
   ConsoleHost host(console, answer);
   Session session;

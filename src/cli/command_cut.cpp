@@ -72,18 +72,14 @@ int RunCut(const std::vector<std::string>& args, const Console& console) {
   const std::optional<std::string> output = reader.Value("-o");
   request.files = reader.Positional();
 
-  std::string usageError = reader.error();
+  Usage usage = reader.usage();
   VobuRange range;
-  const bool rangeOk = rangeText && ParseRange(*rangeText, range);
-  if (usageError.empty() && !rangeText) usageError = "--vobus A-B is required";
-  if (usageError.empty() && !rangeOk) usageError = "--vobus needs A-B with 1 <= A <= B";
-  if (usageError.empty() && (!output || output->empty())) usageError = "-o OUT.vob is required";
-  if (usageError.empty()) usageError = UsageMessage(CheckLoadRequest(request), {});
-  if (usageError.empty() && !request.vtsi && request.files.empty()) usageError = "no input files";
-  if (!usageError.empty()) {
-    std::fprintf(console.err, "%s: %s\n", kName, usageError.c_str());
-    return kExitError;
-  }
+  if (!rangeText) usage.Note(UsageProblem::kNoVobus);
+  if (!rangeText || !ParseRange(*rangeText, range)) usage.Note(UsageProblem::kBadVobus);
+  if (!output || output->empty()) usage.Note(UsageProblem::kNoCutOutput);
+  usage.Note(CheckLoadRequest(request));
+  if (!request.vtsi && request.files.empty()) usage.Note(UsageProblem::kNoInputFiles);
+  if (usage.Found()) return UsageError("cut", usage, console);
 
   Session session;
   SetUpSession(session, StartSettings::kHistory);  // --play starts the desktop program's player

@@ -55,14 +55,10 @@ int RunLoad(const std::vector<std::string>& args, const Console& console) {
   const bool extendMode = reader.Flag("-E");
   const std::optional<std::string> saveTimeList = reader.Value("--save-timelist");
   request.files = reader.Positional();
-  std::string usageError = reader.error();
-  if (usageError.empty() && !request.vtsi && (request.byCell || extendMode))
-    usageError = "--by-cell and -E need --vtsi";
-  if (usageError.empty()) usageError = UsageMessage(CheckLoadRequest(request), {});
-  if (!usageError.empty()) {
-    std::fprintf(console.err, "nemra-cli load: %s\n", usageError.c_str());
-    return kExitError;
-  }
+  Usage usage = reader.usage();
+  if (!request.vtsi && (request.byCell || extendMode)) usage.Note(UsageProblem::kVtsiOptionsWithout);
+  usage.Note(CheckLoadRequest(request));
+  if (usage.Found()) return UsageError("load", usage, console);
 
   Session session;
   SetUpSession(session, StartSettings::kZero);

@@ -80,23 +80,19 @@ int RunPreview(const std::vector<std::string>& args, const Console& console) {
   const std::optional<std::string> modeText = reader.Value("--mode");
   request.files = reader.Positional();
 
-  std::string usageError = reader.error();
+  Usage usage = reader.usage();
   const int64_t sector = sectorText ? ParseCount(*sectorText).value_or(-1) : 0;
   const int64_t vobu = vobuText ? ParseCount(*vobuText).value_or(0) : 0;
   const std::optional<PreviewImageMode> mode = modeText ? ParseMode(*modeText) : PreviewImageMode::Aspect43;
-  if (usageError.empty() && !output) usageError = "-o OUT.bmp is required";
-  if (usageError.empty() && sectorText && vobuText) usageError = "--sector and --vobu exclude each other";
-  if (usageError.empty() && sector < 0) usageError = "--sector needs a sector number from 0";
-  if (usageError.empty() && vobuText && vobu < 1) usageError = "--vobu needs a VOBU number from 1";
-  if (usageError.empty() && !mode) usageError = "--mode is 4:3, 16:9 or raw";
-  if (usageError.empty() && !vobuText && (request.vtsi || request.sequential))
-    usageError = "--vtsi and --seq load the files; they need --vobu";
-  if (usageError.empty()) usageError = UsageMessage(CheckLoadRequest(request), {});
-  if (usageError.empty() && !request.vtsi && request.files.empty()) usageError = "no input files";
-  if (!usageError.empty()) {
-    std::fprintf(console.err, "%s: %s\n", kName, usageError.c_str());
-    return kExitError;
-  }
+  if (!output) usage.Note(UsageProblem::kNoPreviewOutput);
+  if (sectorText && vobuText) usage.Note(UsageProblem::kSectorAndVobu);
+  if (sector < 0) usage.Note(UsageProblem::kBadSector);
+  if (vobuText && vobu < 1) usage.Note(UsageProblem::kBadVobu);
+  if (!mode) usage.Note(UsageProblem::kBadMode);
+  if (!vobuText && (request.vtsi || request.sequential)) usage.Note(UsageProblem::kLoadWithoutVobu);
+  usage.Note(CheckLoadRequest(request));
+  if (!request.vtsi && request.files.empty()) usage.Note(UsageProblem::kNoInputFiles);
+  if (usage.Found()) return UsageError("preview", usage, console);
 
   Session session;
   SetUpSession(session, StartSettings::kZero);

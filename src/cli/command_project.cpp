@@ -121,12 +121,11 @@ int ProjectNew(const std::vector<std::string>& args, const Console& console) {
   const std::optional<bool> answer = head.Answer();
   const bool json = head.Flag("--json");
   ProjectPlan plan;
-  std::string error;
-  ReadProjectPlan(head, groups.titles, plan, error);
+  Usage usage = ReadProjectPlan(head, groups.titles, plan);
   const std::vector<std::string> rest = head.Positional();
-  if (error.empty()) error = head.error();
-  if (error.empty() && rest.size() != 1) error = "name one project file to write, before the first --title";
-  if (!error.empty()) return UsageError("project new", error, console);
+  usage.Note(head.usage());
+  if (rest.size() != 1) usage.Note(UsageProblem::kNotOneProjectToWrite);
+  if (usage.Found()) return UsageError("project new", usage, console);
 
   Session session;
   // The settings a first start of the program would have: no history is read.

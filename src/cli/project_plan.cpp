@@ -21,29 +21,26 @@ std::optional<int32_t> ParseCount(std::string_view text) {
   return value;
 }
 
-// The value of an option that may be given once; an error when it is given again.
-std::optional<std::string> OnceValue(ArgReader& reader, const std::string& option, std::string& error) {
+// The value of an option that may be given once; kGivenTwice when it is given again.
+std::optional<std::string> OnceValue(ArgReader& reader, const std::string& option, Usage& usage) {
   std::optional<std::string> value = reader.Value(option);
-  if (value && reader.Value(option) && error.empty()) error = option + " is given twice";
+  if (value && reader.Value(option)) usage.Note(UsageProblem::kGivenTwice, {.option = option});
   return value;
 }
 
-// The index of `text` in `names`, as the option's value; an error naming the choices when absent.
+// The index of `text` in `names`, as the option's value; kBadChoice naming the choices when absent.
 template <size_t N>
 std::optional<int32_t> Choice(const std::string& option, const std::optional<std::string>& text,
-                              const std::array<const char*, N>& names, std::string& error) {
+                              const std::array<const char*, N>& names, Usage& usage) {
   if (!text) return std::nullopt;
   for (size_t i = 0; i < N; ++i)
     if (*text == names[i]) return static_cast<int32_t>(i);
-  if (error.empty()) {
-    error = option + " takes ";
-    for (size_t i = 0; i < N; ++i) error += std::string(i == 0 ? "" : i + 1 == N ? " or " : ", ") + names[i];
-    error += ", not '" + *text + "'";
-  }
+  usage.Note(UsageProblem::kBadChoice,
+             {.option = option, .value = *text, .choices = std::vector<std::string>(names.begin(), names.end())});
   return std::nullopt;
 }
 
-std::optional<std::array<int32_t, 3>> ParseAudio(const std::string& text, std::string& error) {
+std::optional<std::array<int32_t, 3>> ParseAudio(const std::string& text, Usage& usage) {
   std::array<int32_t, 3> data = {kUnlistedAudio, kUnlistedAudio, kUnlistedAudio};
   if (text == "none") return data;
   // The codings and languages the attribute dialog offers.
@@ -57,7 +54,7 @@ std::optional<std::array<int32_t, 3>> ParseAudio(const std::string& text, std::s
     const size_t comma = text.find(',', at);
     const std::string item = text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
     if (stream == data.size()) {
-      error = "--audio names at most 3 streams";
+      usage.Note(UsageProblem::kTooManyAudioStreams);
       return std::nullopt;
     }
     const size_t colon = item.find(':');
@@ -66,10 +63,7 @@ std::optional<std::array<int32_t, 3>> ParseAudio(const std::string& text, std::s
     const auto found =
         std::find_if(std::begin(kCodings), std::end(kCodings), [&](const Coding& c) { return coding == c.name; });
     if (found == std::end(kCodings) || (language != "ja" && language != "en")) {
-      error =
-          "--audio takes none or up to 3 streams CODING[:LANG] separated by commas (CODING pcm, ac3 or mpeg1; "
-          "LANG ja or en), not '" +
-          text + "'";
+      usage.Note(UsageProblem::kBadAudio, {.value = text});
       return std::nullopt;
     }
     data[stream++] = AudioStreamData(true, found->value, language == "en" ? 1 : 0);
@@ -81,7 +75,7 @@ std::optional<std::array<int32_t, 3>> ParseAudio(const std::string& text, std::s
 
 // "N[,N]..." of stream numbers from 1 to `most`, each once.
 std::optional<std::vector<int32_t>> ParseStreamList(const std::string& option, const std::string& text, int32_t most,
-                                                    std::string& error) {
+                                                    Usage& usage) {
   std::vector<int32_t> numbers;
   size_t at = 0;
   for (;;) {
@@ -89,8 +83,7 @@ std::optional<std::vector<int32_t>> ParseStreamList(const std::string& option, c
     const auto n =
         ParseCount(std::string_view(text).substr(at, comma == std::string::npos ? std::string::npos : comma - at));
     if (!n || *n < 1 || *n > most || std::find(numbers.begin(), numbers.end(), *n) != numbers.end()) {
-      error = option + " takes stream numbers from 1 to " + std::to_string(most) +
-              ", each once, separated by commas, not '" + text + "'";
+      usage.Note(UsageProblem::kBadStreamList, {.option = option, .value = text, .most = most});
       return std::nullopt;
     }
     numbers.push_back(*n);
@@ -100,24 +93,26 @@ std::optional<std::vector<int32_t>> ParseStreamList(const std::string& option, c
   return numbers;
 }
 
-void ReadAttributes(ArgReader& reader, TitleAttributes& attributes, std::string& error) {
-  attributes.aspect = Choice("--aspect", OnceValue(reader, "--aspect", error), std::array{"4:3", "16:9"}, error);
+// The audio and --pgc values and the stream lists are parsed only while no problem has been
+// found, so the first one is the one reported.
+void ReadAttributes(ArgReader& reader, TitleAttributes& attributes, Usage& usage) {
+  attributes.aspect = Choice("--aspect", OnceValue(reader, "--aspect", usage), std::array{"4:3", "16:9"}, usage);
   attributes.resolution =
-      Choice("--resolution", OnceValue(reader, "--resolution", error), std::array{"d1", "half-d1", "auto"}, error);
-  if (const auto audio = OnceValue(reader, "--audio", error); audio && error.empty())
-    attributes.audio = ParseAudio(*audio, error);
-  attributes.vtsi = OnceValue(reader, "--attributes-vtsi", error);
-  if (const auto pgc = OnceValue(reader, "--pgc", error); pgc && error.empty()) {
+      Choice("--resolution", OnceValue(reader, "--resolution", usage), std::array{"d1", "half-d1", "auto"}, usage);
+  if (const auto audio = OnceValue(reader, "--audio", usage); audio && !usage.Found())
+    attributes.audio = ParseAudio(*audio, usage);
+  attributes.vtsi = OnceValue(reader, "--attributes-vtsi", usage);
+  if (const auto pgc = OnceValue(reader, "--pgc", usage); pgc && !usage.Found()) {
     attributes.pgc = ParseCount(*pgc);
     if (!attributes.pgc || *attributes.pgc < 1) {
       attributes.pgc.reset();
-      error = "--pgc takes a program chain number from 1, not '" + *pgc + "'";
+      usage.Note(UsageProblem::kBadPgc, {.value = *pgc});
     }
   }
-  if (const auto keep = OnceValue(reader, "--keep-audio", error); keep && error.empty())
-    attributes.keepAudio = ParseStreamList("--keep-audio", *keep, 8, error);
-  if (const auto keep = OnceValue(reader, "--keep-subpicture", error); keep && error.empty())
-    attributes.keepSubp = ParseStreamList("--keep-subpicture", *keep, 32, error);
+  if (const auto keep = OnceValue(reader, "--keep-audio", usage); keep && !usage.Found())
+    attributes.keepAudio = ParseStreamList("--keep-audio", *keep, 8, usage);
+  if (const auto keep = OnceValue(reader, "--keep-subpicture", usage); keep && !usage.Found())
+    attributes.keepSubp = ParseStreamList("--keep-subpicture", *keep, 32, usage);
   attributes.oneAudio = reader.Flag("--one-audio");
   attributes.oneSubp = reader.Flag("--one-subpicture");
 }
@@ -131,31 +126,32 @@ std::optional<VobuRange> ParseRange(const std::string& text) {
   return VobuRange{*first, *last};
 }
 
-bool ReadTitle(const std::vector<std::string>& args, TitlePlan& title, std::string& error) {
+// The first problem of the title's own options, then of its reader, then of the title as a whole.
+Usage ReadTitle(const std::vector<std::string>& args, TitlePlan& title) {
   ArgReader reader(args);
+  Usage usage;
   ReadLoadOptions(reader, title.load);
   while (const auto range = reader.Value("--range")) {
     const auto parsed = ParseRange(*range);
     if (!parsed) {
-      if (error.empty()) error = "--range takes A-B, VOBU numbers from 1 with A <= B, not '" + *range + "'";
+      usage.Note(UsageProblem::kBadRange, {.value = *range});
       break;
     }
     title.ranges.push_back(*parsed);
   }
-  if (const auto every = OnceValue(reader, "--chapters-every", error)) {
+  if (const auto every = OnceValue(reader, "--chapters-every", usage)) {
     title.chapterInterval = ParseCount(*every);
-    if (!title.chapterInterval && error.empty()) error = "--chapters-every takes whole seconds, not '" + *every + "'";
+    if (!title.chapterInterval) usage.Note(UsageProblem::kBadChapterInterval, {.value = *every});
   }
-  title.chapterList = OnceValue(reader, "--chapter-list", error);
-  title.addChapterList = OnceValue(reader, "--add-chapter-list", error);
-  ReadAttributes(reader, title.attributes, error);
+  title.chapterList = OnceValue(reader, "--chapter-list", usage);
+  title.addChapterList = OnceValue(reader, "--add-chapter-list", usage);
+  ReadAttributes(reader, title.attributes, usage);
   title.load.files = reader.Positional();
-  if (error.empty()) error = reader.error();
-  if (error.empty() && title.chapterInterval && title.chapterList)
-    error = "--chapters-every and --chapter-list both replace the chapters; give one";
-  if (error.empty()) error = UsageMessage(CheckLoadRequest(title.load), {});
-  if (error.empty() && !title.load.vtsi && title.load.files.empty()) error = "name the title's input files or --vtsi";
-  return error.empty();
+  usage.Note(reader.usage());
+  if (title.chapterInterval && title.chapterList) usage.Note(UsageProblem::kChaptersReplacedTwice);
+  usage.Note(CheckLoadRequest(title.load));
+  if (!title.load.vtsi && title.load.files.empty()) usage.Note(UsageProblem::kNoTitleInput);
+  return usage;
 }
 
 }  // namespace
@@ -172,27 +168,25 @@ TitleGroups SplitTitleGroups(const std::vector<std::string>& args) {
   return groups;
 }
 
-bool ReadProjectPlan(ArgReader& head, const std::vector<std::vector<std::string>>& titles, ProjectPlan& plan,
-                     std::string& error) {
+Usage ReadProjectPlan(ArgReader& head, const std::vector<std::vector<std::string>>& titles, ProjectPlan& plan) {
+  Usage usage;
   if (head.Flag("--no-autoplay")) plan.disc.firstPlayPgc = 0;
-  plan.disc.region = Choice("--region", OnceValue(head, "--region", error), std::array{"2", "all"}, error);
-  plan.disc.titleSeries = Choice("--after-title", OnceValue(head, "--after-title", error),
-                                 std::array{"next", "endless", "stop", "repeat"}, error);
+  plan.disc.region = Choice("--region", OnceValue(head, "--region", usage), std::array{"2", "all"}, usage);
+  plan.disc.titleSeries = Choice("--after-title", OnceValue(head, "--after-title", usage),
+                                 std::array{"next", "endless", "stop", "repeat"}, usage);
   plan.extendMode = head.Flag("-E");
-  ReadAttributes(head, plan.shared, error);
-  if (!error.empty()) return false;
-  if (titles.empty()) {
-    error = "no --title given";
-    return false;
-  }
+  ReadAttributes(head, plan.shared, usage);
+  if (usage.Found()) return usage;
+  if (titles.empty()) return {UsageProblem::kNoTitle};
   plan.titles.resize(titles.size());
   for (size_t t = 0; t < titles.size(); ++t) {
-    if (!ReadTitle(titles[t], plan.titles[t], error)) {
-      error = "title " + std::to_string(t + 1) + ": " + error;
-      return false;
+    usage = ReadTitle(titles[t], plan.titles[t]);
+    if (usage.Found()) {
+      usage.detail.title = static_cast<int>(t + 1);
+      return usage;
     }
   }
-  return true;
+  return usage;
 }
 
 std::string AspectName(int32_t aspect) {

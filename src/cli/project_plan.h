@@ -71,9 +71,9 @@ struct TitleGroups {
 TitleGroups SplitTitleGroups(const std::vector<std::string>& args);
 
 // Reads the disc options, -E and the shared attributes from `head` (its other options and
-// positionals stay for the caller) and every title group. False with a usage error.
-bool ReadProjectPlan(ArgReader& head, const std::vector<std::vector<std::string>>& titles, ProjectPlan& plan,
-                     std::string& error);
+// positionals stay for the caller, and so does head.usage()) and every title group. The first
+// problem found, in the head before the titles; one in a title names it (UsageDetail::title).
+Usage ReadProjectPlan(ArgReader& head, const std::vector<std::vector<std::string>>& titles, ProjectPlan& plan);
 
 // DC_AudioData of one stream: bit 7 enabled, bits 6-4 coding, bits 3-0 language.
 constexpr int32_t AudioStreamData(bool enabled, int32_t coding, int32_t language) {

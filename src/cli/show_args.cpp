@@ -13,10 +13,10 @@ std::optional<ShowArgs> ReadShowArgs(const char* command, const std::vector<std:
   show.json = reader.Flag("--json");
   if (takesSummary) show.summary = reader.Flag("--summary");
   const std::vector<std::string> rest = reader.Positional();
-  std::string error = reader.error();
-  if (error.empty() && rest.size() != 1) error = "name one file to show";
-  if (!error.empty()) {
-    UsageError(command, error, console);
+  Usage usage = reader.usage();
+  if (rest.size() != 1) usage.Note(UsageProblem::kNotOneShowFile);
+  if (usage.Found()) {
+    UsageError(command, usage, console);
     return std::nullopt;
   }
   show.path = AbsolutePath(rest[0]);
