@@ -19,7 +19,7 @@ nemra_ensure_packages() {
 
 NEMRA_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config)
 NEMRA_GUI_PACKAGES=(qt6-base-dev libgl1-mesa-dev fonts-noto-cjk)
-NEMRA_TEST_PACKAGES=(libgtest-dev libgmock-dev libdvdread-dev libdvdnav-dev zlib1g-dev libbenchmark-dev ffmpeg imagemagick)
+NEMRA_TEST_PACKAGES=(libgtest-dev libgmock-dev libdvdread-dev libdvdnav-dev zlib1g-dev libbenchmark-dev ffmpeg imagemagick dvdauthor)
 # Only bench/nemra_bench_decode needs these (the decoders it is measured against and ffmpeg to make
 # its source); the build leaves that benchmark out without them.
 NEMRA_BENCH_PACKAGES=(libavcodec-dev libmpeg2-4-dev ffmpeg)

@@ -11,9 +11,11 @@ namespace {
 constexpr char kHelp[] =
     "usage: nemra-cli vtsi PATH/VTS_xx_0.IFO\n"
     "\n"
-    "Prints every program chain of the VTSI as a load guided by it reads them: the number\n"
-    "of cells, the program map (the cell each chapter starts at), the first VOBU start\n"
-    "sector and the first ILVU end sector of every cell.\n";
+    "Prints every program chain of the VTSI as a load guided by it reads them: its cells\n"
+    "with their sectors and VOBU numbers (counted from 1 as the time list counts them), its\n"
+    "program map and the first ILVU end sector of every cell; then every title of the set\n"
+    "with its chains, its chapters (chain, program, cell, sector and VOBU) and its cells as\n"
+    "VOBU ranges in play order, as 'project new --range' takes them.\n";
 
 int RunVtsi(const std::vector<std::string>& args, const Console& console) {
   const std::optional<std::string> ifo = OnePathArgument("vtsi", args, console);
@@ -33,6 +35,7 @@ int RunVtsi(const std::vector<std::string>& args, const Console& console) {
 
 }  // namespace
 
-const Command kVtsiCommand = {"vtsi", "print the program chains of a title set's VTS_xx_0.IFO", kHelp, RunVtsi};
+const Command kVtsiCommand = {"vtsi", "print the program chains and titles of a title set's VTS_xx_0.IFO", kHelp,
+                              RunVtsi};
 
 }  // namespace nemra::cli

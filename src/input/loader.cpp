@@ -8,6 +8,7 @@
 #include "format/byte_order.h"
 #include "format/nav_pack.h"
 #include "input/vobu_marker.h"
+#include "input/vtsi_title_vobus.h"
 #include "platform/file.h"
 #include "platform/fs.h"
 #include "ui/host.h"
@@ -219,6 +220,7 @@ LoadResult LoadInput(Session& s, ui::Host& host) {
   }
 
   // Busy stays set through the closing messages.
+  if (tl.TL_VtsiRead == 0) s.vtsiTitle = {};
   ui::LongWorkScope work(host, s.Busy, s.AbortReq);
   work.MarkBusy();
   ClearTimeList(s);
@@ -251,6 +253,7 @@ LoadResult LoadInput(Session& s, ui::Host& host) {
   if (result != ScanResult::kComplete) {
     tl.TL_FileNum = 0;
     tl.TL_VobuNum = 0;
+    s.vtsiTitle = {};
     ClearTimeList(s);
     work.CloseProgress();
     if (result == ScanResult::kCancelled) return LoadResult::kCancelled;
@@ -263,6 +266,9 @@ LoadResult LoadInput(Session& s, ui::Host& host) {
   tl.TL_VobuSector[n] = static_cast<int32_t>(std::llround(tl.TL_FSize[tl.TL_FileNum - 1] / 2048.0));
   tl.TL_StartMark = 0;
   tl.TL_EndMark = n - 1;
+  // A chosen title's first and last VOBU in file order.
+  if (tl.TL_VtsiRead == 1 && s.vtsiTitle.title != 0)
+    TitleFileOrderSpan(tl, s.vtsiTitle, tl.TL_StartMark, tl.TL_EndMark);
   s.labels.startMark = StartMarkLabel(tl.TL_StartMark);
   s.labels.endMark = EndMarkLabel(tl.TL_EndMark);
   s.labels.inputSize = FormatGbSize(InputTotalBytes(tl));

@@ -55,6 +55,8 @@ void PrepareChapterLookup(const Session& s, LoadState& state) {
   const int32_t count = std::clamp(tl.TL_ChapterSectorNum, 0, kMaxChapterSectors);
   state.chapterSectors.assign(tl.TL_ChapterSector, tl.TL_ChapterSector + count);
   std::sort(state.chapterSectors.begin(), state.chapterSectors.end());
+  state.titleCells.clear();
+  if (tl.TL_VtsiRead == 1 && s.vtsiTitle.title != 0) state.titleCells = s.vtsiTitle.cellSectors;
 }
 
 bool AddVobu(Session& s, LoadState& state, const uint8_t* pack, int32_t sector, int32_t file) {
@@ -78,12 +80,17 @@ bool AddVobu(Session& s, LoadState& state, const uint8_t* pack, int32_t sector, 
       tl.TL_VobuFlg[n] |= kVobuChapterStart;
     }
   } else {
-    if (cellStart) {
+    // With a chosen title only its own cells are marked and counted.
+    const bool titleCell = state.titleCells.empty()
+                               ? cellStart
+                               : std::binary_search(state.titleCells.begin(), state.titleCells.end(),
+                                                    static_cast<int32_t>(state.runningPack));
+    if (titleCell) {
       cellMark = '*';
       tl.TL_VobuFlg[n] |= kVobuCellStart;
       if (state.runningPack >= static_cast<uint32_t>(std::max(tl.TL_FirstCellSector, 0))) ++state.cellCounter;
     }
-    if (ChapterByVtsi(s, state, cellStart)) {
+    if (ChapterByVtsi(s, state, titleCell)) {
       chapterMark = '>';
       tl.TL_VobuFlg[n] |= kVobuChapterStart;
     }

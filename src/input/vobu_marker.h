@@ -18,9 +18,10 @@ struct LoadState {
   bool interleaveSeen = false;
   uint32_t lastIlvuStartScr = 0x7FFFFFFF;
   std::vector<int32_t> chapterSectors;  // TL_ChapterSector, sorted, for the VTSI chapter test
+  std::vector<int32_t> titleCells;      // a chosen VTSI title's cell starts, sorted; empty = all
 };
 
-// Prepares the VTSI chapter lookup from the time list block.
+// Prepares the VTSI chapter lookup from the time list block and the chosen VTSI title.
 void PrepareChapterLookup(const Session& session, LoadState& state);
 
 // Adds the VOBU whose NAV pack is `pack` (at in-file sector `sector` of file `file`).

@@ -10,12 +10,19 @@
 
 namespace nemra {
 
-VtsiInputResult TakeVtsiInput(Session& session, ui::Host& host, const std::string& ifoPath) {
+VtsiInputResult TakeVtsiInput(Session& session, ui::Host& host, const std::string& ifoPath, int32_t title) {
   VtsiChapters chapters;
-  const VtsiRead read = ReadVtsiChapters(session, ifoPath, chapters);
+  const VtsiRead read = ReadVtsiChapters(session, ifoPath, chapters, title);
   if (read != VtsiRead::kOk) {
     ui::ShowError(host, VtsiReadMessage(read));
-    return read == VtsiRead::kCannotOpen ? VtsiInputResult::kCannotOpen : VtsiInputResult::kBadFormat;
+    switch (read) {
+      case VtsiRead::kCannotOpen:
+        return VtsiInputResult::kCannotOpen;
+      case VtsiRead::kNoSuchTitle:
+        return VtsiInputResult::kNoSuchTitle;
+      default:
+        return VtsiInputResult::kBadFormat;
+    }
   }
   if (chapters.interleaved && session.project().ExtendMode == 1) ui::ShowInfo(host, kInterleaveMessage);
 
@@ -35,6 +42,7 @@ VtsiInputResult TakeVtsiInput(Session& session, ui::Host& host, const std::strin
   for (size_t i = 0; i < vobs.size(); ++i) SetFieldText(tl.TL_FName[i], vobs[i]);
   tl.TL_FileNum = static_cast<int32_t>(vobs.size());
   StoreVtsiChapters(chapters, tl);
+  session.vtsiTitle = std::move(chapters.choice);
   return VtsiInputResult::kTaken;
 }
 

@@ -9,6 +9,7 @@
 #include "workspace/program_table.h"
 #include "workspace/project_block.h"
 #include "workspace/time_list_lines.h"
+#include "workspace/vtsi_title_choice.h"
 
 namespace nemra {
 
@@ -52,6 +53,8 @@ class Session {
   int32_t AbortReq = 0;
   int32_t BadPackNum = 0;
   int32_t AskBadPack = 0;
+  // The VTSI title the next or last load is guided by; cleared by a load without one.
+  VtsiTitleChoice vtsiTitle;
   int32_t playResume = 0;  // range playback's resume position, a VOBU index
   // The preview decoder's buffers and state, made by the first preview decode and kept.
   std::shared_ptr<struct DecoderContext> previewDecoder;

@@ -128,15 +128,34 @@ TEST(CliTitles, PrintsTheTitleListOfTheFolderOrItsVideoTsFolder) {
   EXPECT_EQ(two.err, "nemra-cli titles: give exactly one path\n");
 }
 
-TEST(CliVtsi, DumpsTheProgramChains) {
-  const CliRun run = RunWith({"vtsi", TestData("dvd169/VIDEO_TS/VTS_01_0.IFO")});
+TEST(CliVtsi, DumpsTheChainsAndTitlesWithVobuNumbers) {
+  // Two titles, each its own VOB id in the one file.
+  const CliRun run = RunWith({"vtsi", TestData("twovobs/VIDEO_TS/VTS_01_0.IFO")});
   EXPECT_EQ(run.status, kExitOk);
   EXPECT_EQ(run.out,
-            "VTS_PGCIT at byte 4096: 1 program chain\n"
-            "chain 1: 2 cells\n"
+            "VTS_PGCIT at byte 4096: 2 program chains\n"
+            "chain 1: 2 cells, with commands\n"
             "  program map: 1 2\n"
-            "  first sectors: 0 173\n"
-            "  first ILVU ends: 0 0\n");
+            "  cell 1: sectors 0-26, VOBUs 1-2, first ILVU end 0\n"
+            "  cell 2: sectors 27-67, VOBUs 3-5, first ILVU end 0\n"
+            "chain 2: 2 cells, with commands\n"
+            "  program map: 1 2\n"
+            "  cell 1: sectors 68-94, VOBUs 6-7, first ILVU end 0\n"
+            "  cell 2: sectors 95-135, VOBUs 8-10, first ILVU end 0\n"
+            "VTS_PTT_SRPT: 2 titles\n"
+            "title 1: chain 1\n"
+            "  chapter 1: chain 1 program 1, cell 1, sector 0, VOBU 1\n"
+            "  chapter 2: chain 1 program 2, cell 2, sector 27, VOBU 3\n"
+            "  ranges: 1-2 3-5\n"
+            "title 2: chain 2\n"
+            "  chapter 1: chain 2 program 1, cell 1, sector 68, VOBU 6\n"
+            "  chapter 2: chain 2 program 2, cell 2, sector 95, VOBU 8\n"
+            "  ranges: 6-7 8-10\n");
+  // The VOBU numbers are the time list's: the load numbers the same NAV packs.
+  const CliRun load = RunWith({"load", TestData("twovobs/VIDEO_TS/VTS_01_1.VOB")});
+  EXPECT_NE(load.out.find(" >*00006 "), std::string::npos) << load.out;
+  EXPECT_NE(load.out.find(" >*00008 "), std::string::npos) << load.out;
+  EXPECT_NE(load.out.find("VOBUs: 10\n"), std::string::npos) << load.out;
   const CliRun bad = RunWith({"vtsi", TestData("dvd169/VIDEO_TS/VTS_01_1.VOB")});
   EXPECT_EQ(bad.status, kExitError);
   EXPECT_EQ(bad.err, "[エラー] VTSIファイルの形式が異常です.\n");

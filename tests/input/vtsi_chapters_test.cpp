@@ -167,12 +167,16 @@ TEST_F(CraftedVtsi, MalformedTablesAreRefusedWithTheFormatResult) {
   EXPECT_EQ(VtsiReadMessage(VtsiRead::kBadFormat), "VTSIファイルの形式が異常です.");
 }
 
-TEST_F(CraftedVtsi, AChainTableBeyondTheFirst64KiBIsRefused) {
-  // A well-formed table at sector 40 (byte 81920): present in the file, but not in what is read.
-  const std::vector<uint8_t> far = BuildVtsi({{Cells(2), {1}}}, 40);
+TEST_F(CraftedVtsi, TheVtsiIsReadUpToItsLastSector) {
+  // A well-formed table at sector 40 (byte 81920), past the first 64 KiB: read when
+  // VTSI_LAST_SECTOR covers it, not when the field says the VTSI ends before it.
+  std::vector<uint8_t> far = BuildVtsi({{Cells(2), {1}}}, 40);
   ASSERT_GT(far.size(), kVtsiReadLimit);
   EXPECT_EQ(Read(far), VtsiRead::kBadFormat);
-  // The same table inside the limit is read.
+  PutBE32(far.data() + kVtsiVtsiLastSector, static_cast<uint32_t>(far.size() / 2048 - 1));
+  EXPECT_EQ(Read(far), VtsiRead::kOk);
+  EXPECT_EQ(Sectors(chapters_), (std::vector<int32_t>{0}));
+  // The same table inside the first 64 KiB is read whatever the field says.
   EXPECT_EQ(Read(BuildVtsi({{Cells(2), {1}}}, 31)), VtsiRead::kOk);
 }
 
@@ -247,10 +251,17 @@ TEST(VtsiDump, PrintsEveryChainOfTheFixture) {
   ASSERT_EQ(DumpVtsiChains(session, TestData("dvd43/VIDEO_TS/VTS_01_0.IFO"), text), VtsiRead::kOk);
   EXPECT_EQ(text,
             "VTS_PGCIT at byte 4096: 1 program chain\n"
-            "chain 1: 4 cells\n"
+            "chain 1: 4 cells, with commands\n"
             "  program map: 1 3\n"
-            "  first sectors: 0 135 272 398\n"
-            "  first ILVU ends: 0 0 0 0\n");
+            "  cell 1: sectors 0-134, VOBUs 1-5, first ILVU end 0\n"
+            "  cell 2: sectors 135-271, VOBUs 6-10, first ILVU end 0\n"
+            "  cell 3: sectors 272-397, VOBUs 11-15, first ILVU end 0\n"
+            "  cell 4: sectors 398-509, VOBUs 16-21, first ILVU end 0\n"
+            "VTS_PTT_SRPT: 1 title\n"
+            "title 1: chain 1\n"
+            "  chapter 1: chain 1 program 1, cell 1, sector 0, VOBU 1\n"
+            "  chapter 2: chain 1 program 2, cell 3, sector 272, VOBU 11\n"
+            "  ranges: 1-5 6-10 11-15 16-21\n");
 }
 
 class TitleSetVobs : public ::testing::Test {
