@@ -40,6 +40,15 @@ DC_TITLE_NUM = 1613840
 DC_TOTAL_SIZE = 1755560             # double[512]
 DC_VTS_ATR = 2270076
 MENU_IMPORT = 2270080
+MI_MODE = MENU_IMPORT + 0
+MI_TABLE = MENU_IMPORT + 28
+MI_MENU_DIR = MENU_IMPORT + 32
+MI_FOLLOW_MAIN = MENU_IMPORT + 812
+MI_CMD_COUNT = MENU_IMPORT + 856             # int32[2]
+MI_TARGET = MENU_IMPORT + 864                # int16[2][2000]
+MI_CMD = MENU_IMPORT + 8864                  # 14-byte records [2][2000]
+MI_SHOWN = MENU_IMPORT + 64868               # int32[2][2000]
+MI_SHOWN_COUNT = MENU_IMPORT + 80868         # int32[2]
 CHAPTER_INTERVAL = 2351476
 ILV_FOUND = 2351480
 
@@ -97,7 +106,17 @@ def main():
     put(prj, DC_TITLE_NUM, "i", 3)
     put(prj, DC_TOTAL_SIZE + 511 * 8, "d", 4096.0)
     put(prj, DC_VTS_ATR, "i", 9)
-    prj[MENU_IMPORT] = 0xAB
+    put(prj, MI_MODE, "i", 2)
+    put(prj, MI_TABLE, "i", 1)
+    prj[MI_MENU_DIR:MI_MENU_DIR + 12] = b"/menu/disc1/"
+    put(prj, MI_FOLLOW_MAIN, "i", 1)
+    # Sub menu table: one command, JumpTT 3, met at sector 2 with 5 repeats, target "A3".
+    put(prj, MI_CMD_COUNT + 4, "i", 1)
+    put(prj, MI_TARGET + 2 * 2000, "h", -10003)
+    struct.pack_into(">IH8B", prj, MI_CMD + 14 * 2000, 0, 0, 0x30, 0x02, 0, 0, 0, 3, 0, 0)
+    struct.pack_into("<IH", prj, MI_CMD + 14 * 2000, 2, 5)
+    put(prj, MI_SHOWN + 4 * 2000, "i", 0)
+    put(prj, MI_SHOWN_COUNT + 4, "i", 1)
     put(prj, CHAPTER_INTERVAL, "i", 180)
     put(prj, ILV_FOUND, "i", 1)
     write("sample.prj.gz", b"NEMRAWARE0232PRJ", prj)

@@ -56,7 +56,6 @@ void MyDialog::MapCommands() {
 
 void MyDialog::SetUp() {
   SetWorkspaceDefaults(session_);
-  // The menu import's start-up values join here once that subsystem exists.
   session_.project().ChapterInterval = 180;
 
   session_.labels.startMark = StartMarkLabel(0);

@@ -15,4 +15,13 @@ constexpr size_t kPciCEltm = 0x45;       // 4: C_ELTM, cell elapsed time code; z
 constexpr size_t kPciNsmlAgli = 0x69;    // NSML_AGLI: 9 angle cell addresses
 constexpr size_t kPciNsmlAgliLen = 36;
 
+// HLI, the highlight information of a menu page: HLI_GI, three button colour entries, then the
+// button table of BTN_NS entries, each ending in the button's navigation command.
+constexpr size_t kPciHliBtnNs = 0x9E;  // 1: number of buttons
+constexpr size_t kPciBtnIt = 0xBB;     // BTNIT, the first button entry
+constexpr size_t kPciBtnItSize = 18;   // bytes per button entry
+constexpr size_t kPciBtnCmd = 10;      // 8: the button's command, within its entry
+constexpr size_t kPciBtnCmdSize = 8;
+constexpr size_t kPciMaxButtons = 36;  // entries the table has room for
+
 }  // namespace nemra

@@ -63,7 +63,7 @@ bool IsSoundProjectBlock(const ProjectBlock& prj) {
   if (!InRange(dc.DC_TitleNum, 0, kMaxTitles)) return false;
   const int32_t lastShown = dc.DC_TitleNum < kMaxTitles - 1 ? dc.DC_TitleNum : kMaxTitles - 1;
   if (!InRange(dc.DC_CurTitle, 0, lastShown)) return false;
-  return EntriesInRange(dc);
+  return EntriesInRange(dc) && IsSoundMenuImportState(prj.menuImport);
 }
 
 WorkspaceFileResult WriteProjectFile(const std::string& path, const ProjectBlock& prj, const TimeListLines& lines) {

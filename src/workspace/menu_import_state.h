@@ -13,6 +13,9 @@ constexpr size_t kMenuImportStateSize = 80876;
 constexpr int kJumpTables = 2;          // 0 = title menu, 1 = sub menu
 constexpr int kMaxMenuCommands = 2000;  // per jump table
 constexpr size_t kMenuCommandBytes = 8;
+constexpr int32_t kJumpTableRowsPerPage = 10;
+constexpr int32_t kJumpTableLastPage = 199;   // pages 0 ... 199
+constexpr int32_t kMenuImportTitleSets = 99;  // menu-side and target title sets 1 ... 99
 
 #pragma pack(push, 1)
 // One collected button command: where its button group was first met, how many NAV packs in a
@@ -79,5 +82,9 @@ static_assert(offsetof(MenuImportState, MI_Cmd) == 8864);
 static_assert(offsetof(MenuImportState, MI_Filter) == 64864);
 static_assert(offsetof(MenuImportState, MI_Shown) == 64868);
 static_assert(offsetof(MenuImportState, MI_ShownCount) == 80868);
+
+// True when every mode, choice, page, count and shown index lies in its range, so that a
+// state read from a project can be used without further checks.
+bool IsSoundMenuImportState(const MenuImportState& mi);
 
 }  // namespace nemra

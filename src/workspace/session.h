@@ -38,9 +38,11 @@ class Session {
   TimeListBlock& timeList() { return project_->timeList; }
   ContentsTables& contents() { return project_->contents; }
   SettingsRecord& settings() { return project_->settings; }
+  MenuImportState& menuImport() { return project_->menuImport; }
   const ProjectBlock& project() const { return *project_; }
   const TimeListBlock& timeList() const { return project_->timeList; }
   const ContentsTables& contents() const { return project_->contents; }
+  const MenuImportState& menuImport() const { return project_->menuImport; }
 
   ProgramTable& programTable() { return *program_; }
   uint8_t* ioBuffer() { return ioBuffer_.get(); }

@@ -79,8 +79,15 @@ struct Worked : LoadFixture {
     SetFieldText(session.settings().ST_InputDir, "/media/dvd/VIDEO_TS/");
     SetFieldText(session.settings().ST_OutputDir, "/srv/\xE6\x98\xA0\xE7\x94\xBB/VIDEO_TS/");
     session.settings().ST_PlayTime = 21;
-    auto* menuBytes = reinterpret_cast<uint8_t*>(&prj.menuImport);
-    for (size_t i = 0; i < kMenuImportStateSize; ++i) menuBytes[i] = static_cast<uint8_t>(i * 7);
+    MenuImportState& mi = prj.menuImport;
+    mi.MI_Mode = 3;
+    mi.MI_SubOption = 99;
+    SetFieldText(mi.MI_OutDir, "/srv/out/");
+    mi.MI_CmdCount[0] = 2000;
+    for (int k = 0; k < 2000; ++k) mi.MI_Cmd[0][k] = {static_cast<uint32_t>(k * 7), 1, {0x30, 2, 0, 0, 0, 1, 0, 0}};
+    mi.MI_Target[0][1999] = -20032;
+    mi.MI_ShownCount[0] = 2000;
+    for (int k = 0; k < 2000; ++k) mi.MI_Shown[0][k] = k;
     SetFieldText(prj.TimFName, "/home/ann/dvd43.tim");
     prj.ChapterInterval = 60;
     prj.IlvFound = 1;
@@ -300,6 +307,13 @@ TEST(ProjectFile, ContentsOutsideTheTablesAreRefusedAsAbnormal) {
       {"audio priority 8", [](ProjectBlock& p) { p.contents.DC_A_Priority[5] = 8; }, WFR::kBadFormat},
       {"sub-picture priority 32", [](ProjectBlock& p) { p.contents.DC_C_Priority[0] = 32; }, WFR::kBadFormat},
       {"time list of 129 files", [](ProjectBlock& p) { p.timeList.TL_FileNum = 129; }, WFR::kBadFormat},
+      {"menu import mode 4", [](ProjectBlock& p) { p.menuImport.MI_Mode = 4; }, WFR::kBadFormat},
+      {"jump table page 200", [](ProjectBlock& p) { p.menuImport.MI_Page[1] = 200; }, WFR::kBadFormat},
+      {"jump table of 2001 commands", [](ProjectBlock& p) { p.menuImport.MI_CmdCount[0] = 2001; }, WFR::kBadFormat},
+      {"more commands shown than collected", [](ProjectBlock& p) { p.menuImport.MI_ShownCount[1] = 1; },
+       WFR::kBadFormat},
+      {"shown command past the table", [](ProjectBlock& p) { p.menuImport.MI_Shown[0][1999] = 2000; }, WFR::kBadFormat},
+      {"menu filter 4", [](ProjectBlock& p) { p.menuImport.MI_Filter = 4; }, WFR::kBadFormat},
   };
   Worked f;
   TempDir dir{"persist"};

@@ -79,7 +79,17 @@ TEST(StoredWorkspaceFiles, AProjectFileIsReadFieldByFieldAndWrittenBackTheSame) 
   EXPECT_EQ(prj->contents.DC_TitleNum, 3);
   EXPECT_EQ(double{prj->contents.DC_TotalSize[511]}, 4096.0);
   EXPECT_EQ(prj->contents.DC_VtsAtr, 9);
-  EXPECT_EQ(reinterpret_cast<const uint8_t*>(&prj->menuImport)[0], 0xAB);
+  const MenuImportState& mi = prj->menuImport;
+  EXPECT_EQ(mi.MI_Mode, 2);
+  EXPECT_EQ(mi.MI_Table, 1);
+  EXPECT_EQ(FieldText(mi.MI_MenuDir), "/menu/disc1/");
+  EXPECT_EQ(mi.MI_FollowMain, 1);
+  EXPECT_EQ(mi.MI_CmdCount[1], 1);
+  EXPECT_EQ(mi.MI_Target[1][0], -10003);
+  EXPECT_EQ(mi.MI_Cmd[1][0].sector, 2u);
+  EXPECT_EQ(mi.MI_Cmd[1][0].repeat, 5);
+  EXPECT_EQ(mi.MI_Cmd[1][0].command[5], 3);
+  EXPECT_EQ(mi.MI_ShownCount[1], 1);
   EXPECT_EQ(prj->ChapterInterval, 180);
   EXPECT_EQ(prj->IlvFound, 1);
   EXPECT_EQ(Lines(lines), kSampleLines);
