@@ -39,14 +39,17 @@ WorkspaceFileResult WriteBlockFile(const std::string& path, const char* magic, c
 WorkspaceFileResult OpenBlockFile(const std::string& path, const char* kind, File& file);
 
 // Reads the block into a scratch copy, checks it with `sound`, reads `lineCount(block)` lines,
-// and only then replaces `out` and `lines`. Any failure after the magic leaves both empty.
+// and only then replaces `out` and `lines`. Failures before the block change nothing; later
+// ones do what `onFailure` says.
 template <typename Block, typename Sound, typename LineCount>
 WorkspaceFileResult ReadBlockFile(const std::string& path, const char* kind, Block& out, TimeListLines& lines,
-                                  Sound sound, LineCount lineCount) {
+                                  Sound sound, LineCount lineCount,
+                                  BlockReadFailure onFailure = BlockReadFailure::kZero) {
   File file;
   if (const WorkspaceFileResult opened = OpenBlockFile(path, kind, file); opened != WorkspaceFileResult::kOk)
     return opened;
   auto fail = [&](WorkspaceFileResult result) {
+    if (onFailure == BlockReadFailure::kKeep) return result;
     std::memset(&out, 0, sizeof out);
     lines.Clear();
     return result;

@@ -70,9 +70,11 @@ WorkspaceFileResult WriteProjectFile(const std::string& path, const ProjectBlock
   return WriteBlockFile(path, kProjectMagic, &prj, sizeof prj, lines);
 }
 
-WorkspaceFileResult ReadProjectFile(const std::string& path, ProjectBlock& prj, TimeListLines& lines) {
-  return ReadBlockFile(path, "PRJ", prj, lines, IsSoundProjectBlock,
-                       [](const ProjectBlock& block) { return block.timeList.TL_VobuNum; });
+WorkspaceFileResult ReadProjectFile(const std::string& path, ProjectBlock& prj, TimeListLines& lines,
+                                    BlockReadFailure onFailure) {
+  return ReadBlockFile(
+      path, "PRJ", prj, lines, IsSoundProjectBlock, [](const ProjectBlock& block) { return block.timeList.TL_VobuNum; },
+      onFailure);
 }
 
 std::string ProjectFileMessage(WorkspaceFileResult result, const std::string& path) {
@@ -86,8 +88,11 @@ WorkspaceFileResult OpenProject(Session& s, ui::Host& host, const ContentsViewRe
           ChooseBlockFile(host, false, s.project().PrjFName, s.programDir, kProjectFilter, "prj", kProjectNoun, path);
       chosen != WorkspaceFileResult::kOk)
     return chosen;
-  const WorkspaceFileResult result = ReadProjectFile(path, s.project(), s.lines);
-  if (result != WorkspaceFileResult::kOk) ui::ShowError(host, ProjectFileMessage(result, path));
+  const WorkspaceFileResult result = ReadProjectFile(path, s.project(), s.lines, BlockReadFailure::kKeep);
+  if (result != WorkspaceFileResult::kOk) {
+    ui::ShowError(host, ProjectFileMessage(result, path));
+    return result;
+  }
   RefreshViews(s, refreshContents);
   return result;
 }

@@ -41,8 +41,10 @@ WorkspaceFileResult WriteProjectFile(const std::string& path, const ProjectBlock
 // Reads a project file into the block and the lines. Errors before the block (kCannotOpen,
 // kReadError for a short magic, kBadFormat, kOtherVersion) change nothing. Once the block was
 // reached, a short read, a refused block or missing lines leave the whole project block zeroed
-// (settings record and switch flags included) and the lines empty.
-WorkspaceFileResult ReadProjectFile(const std::string& path, ProjectBlock& prj, TimeListLines& lines);
+// (settings record and switch flags included) and the lines empty, or with kKeep both as they
+// were.
+WorkspaceFileResult ReadProjectFile(const std::string& path, ProjectBlock& prj, TimeListLines& lines,
+                                    BlockReadFailure onFailure = BlockReadFailure::kZero);
 
 // The message for a result of the project commands; empty for kOk, kBusy and kCancelled.
 std::string ProjectFileMessage(WorkspaceFileResult result, const std::string& path = {});
@@ -59,8 +61,9 @@ using ContentsViewRefresh = std::function<void()>;
 // block replaces the settings record, the switch flags, the time list, the DVD Contents, the
 // menu-import state, PrjFName, TimFName, ChapterInterval and IlvFound. Then the lines, the
 // S, E and input size labels are set and refreshContents (when given) redraws the DVD Contents
-// view. Labels and view follow the tables after every read, so a project zeroed by a failed
-// read is shown as such. Errors are shown on the host.
+// view. A read that fails (a file that is no project, one cut short) shows its message and
+// changes nothing but PrjFName: the work in the window is not lost to a wrong file, and
+// neither labels nor view are redrawn.
 WorkspaceFileResult OpenProject(Session& session, ui::Host& host, const ContentsViewRefresh& refreshContents);
 
 // Menu item 1120 "ﾌﾟﾛｼﾞｪｸﾄを保存(&S)...": chooses a file the same way, stores the path into

@@ -42,6 +42,12 @@ enum class WorkspaceFileResult {
   kTargetIsInput,  // the chosen file is one of the session's inputs: nothing is written
 };
 
+// What a read that fails once the block was reached leaves in the block and the lines.
+enum class BlockReadFailure {
+  kZero,  // the block zeroed and the lines empty
+  kKeep,  // both as they were
+};
+
 // How a file's first 16 bytes compare with the magic of `kind` ("TIM", "PRJ").
 enum class MagicMatch { kMatch, kOtherKind, kOtherVersion };
 MagicMatch CompareFormatMagic(const char (&bytes)[kFormatMagicSize], const char* kind);

@@ -5,6 +5,7 @@
 #include "app/main_window_ids.h"
 #include "input/src_path_select_dialog.h"
 #include "main_window_fixture.h"
+#include "platform/text_file.h"
 
 namespace nemra::app::test {
 namespace {
@@ -74,6 +75,33 @@ TEST_F(EditCommandsTest, FileMenuItemsReachTheirDialogs) {
   Click(kMenuOpenProject);  // cancelled: nothing happens
   EXPECT_EQ(host.messages.size(), before);
   EXPECT_EQ(session.timeList().TL_VobuNum, 21);
+}
+
+TEST_F(EditCommandsTest, AFailedProjectOpenLeavesTheWindowAsItWas) {
+  LoadFixture();
+  Input().selection = 2;
+  Click(kIdSetStart);
+  Click(kIdAppendRange);
+  Client().Get(kIdOutputDir).text = "/typed/output/";
+  const std::string notAProject = home_.File("notes.prj");
+  ASSERT_TRUE(WriteWholeFile(notAProject, "NEMRAWARE0232PRJ but far too short"));
+
+  const std::vector<std::string> contentsBefore = Client().Get(kIdContents).items;
+  const std::string titleBefore = Label(kIdTitleLabel), sizeBefore = Label(kIdContentsSize);
+  const std::string startBefore = Label(kIdStartLabel), inputSizeBefore = Label(kIdInputSize);
+  host.fileDialogAnswers = {notAProject};
+  Click(kMenuOpenProject);
+  ASSERT_FALSE(host.messages.empty());
+  EXPECT_EQ(host.messages.back().text, "プロジェクトの読み込みでエラーが発生しました.");
+  EXPECT_EQ(Client().Get(kIdOutputDir).text, "/typed/output/");
+  EXPECT_EQ(Client().Get(kIdContents).items, contentsBefore);
+  EXPECT_EQ(Label(kIdTitleLabel), titleBefore);
+  EXPECT_EQ(Label(kIdContentsSize), sizeBefore);
+  EXPECT_EQ(Label(kIdStartLabel), startBefore);
+  EXPECT_EQ(Label(kIdInputSize), inputSizeBefore);
+  EXPECT_EQ(session.timeList().TL_VobuNum, 21);
+  EXPECT_EQ(session.lines.Count(), 21u);
+  EXPECT_EQ(session.contents().DC_TitleNum, 1);
 }
 
 }  // namespace

@@ -222,7 +222,7 @@ TEST(ProjectFile, TimeListsAndOtherVersionsAreRefusedWithNothingChanged) {
   }
 }
 
-TEST(ProjectFile, AFileCutShortLeavesTheWholeProjectZeroedOnceTheBlockWasReached) {
+TEST(ProjectFile, AFileCutShortIsRefusedWithTheWorkspaceAsItWas) {
   Worked f;
   TempDir dir{"persist"};
   ASSERT_EQ(WriteProjectFile(dir.File("a.prj"), f.session.project(), f.session.lines), WFR::kOk);
@@ -240,7 +240,9 @@ TEST(ProjectFile, AFileCutShortLeavesTheWholeProjectZeroedOnceTheBlockWasReached
   for (size_t cut : cuts) {
     SCOPED_TRACE(cut);
     Worked g;
+    g.session.labels.startMark = "shown before";
     const std::string before = ProjectBytes(g.session);
+    const std::vector<std::string> linesBefore = LinesOf(g.session.lines);
     dir.Write("cut.prj", image.substr(0, cut));
     FileDialogHost host;
     host.Choose(dir.File("cut.prj"));
@@ -248,18 +250,25 @@ TEST(ProjectFile, AFileCutShortLeavesTheWholeProjectZeroedOnceTheBlockWasReached
     EXPECT_EQ(OpenProject(g.session, host, [&] { ++refreshed; }), WFR::kReadError);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "プロジェクトの読み込みでエラーが発生しました.");
-    EXPECT_EQ(refreshed, 1);
-    if (cut < kProjectBlockOffset) {
-      SetFieldText(g.session.project().PrjFName, FieldText(f.session.project().PrjFName));
-      EXPECT_EQ(ProjectBytes(g.session), before);
-      EXPECT_EQ(g.session.lines.Count(), f.session.lines.Count());
-    } else {
-      EXPECT_TRUE(IsZero(g.session.project()));  // settings record and switch flags included
-      EXPECT_EQ(g.session.lines.Count(), 0u);
-      EXPECT_EQ(g.session.labels.startMark, "S:00001 ～");
-      EXPECT_EQ(g.session.labels.inputSize, "ｻｲｽﾞ: 0.000 GB");
-    }
+    // Only the chosen path is kept; nothing is redrawn.
+    EXPECT_EQ(refreshed, 0);
+    EXPECT_EQ(g.session.labels.startMark, "shown before");
+    EXPECT_EQ(FieldText(g.session.project().PrjFName), dir.File("cut.prj"));
+    SetFieldText(g.session.project().PrjFName, FieldText(f.session.project().PrjFName));
+    EXPECT_EQ(ProjectBytes(g.session), before);
+    EXPECT_EQ(LinesOf(g.session.lines), linesBefore);
   }
+}
+
+TEST(ProjectFile, ReadingAFileCutShortInsideTheBlockZeroesWhatItReadsInto) {
+  Worked f;
+  TempDir dir{"persist"};
+  ASSERT_EQ(WriteProjectFile(dir.File("a.prj"), f.session.project(), f.session.lines), WFR::kOk);
+  dir.Write("cut.prj", ReadAll(dir.File("a.prj")).substr(0, 16 + 100));
+  Worked g;
+  EXPECT_EQ(ReadProjectFile(dir.File("cut.prj"), g.session.project(), g.session.lines), WFR::kReadError);
+  EXPECT_TRUE(IsZero(g.session.project()));  // settings record and switch flags included
+  EXPECT_EQ(g.session.lines.Count(), 0u);
 }
 
 TEST(ProjectFile, ContentsOutsideTheTablesAreRefusedAsAbnormal) {
@@ -324,6 +333,7 @@ TEST(ProjectFile, ContentsOutsideTheTablesAreRefusedAsAbnormal) {
     ASSERT_EQ(WriteProjectFile(dir.File("changed.prj"), *prj, f.session.lines), WFR::kOk);
     Session s;
     FreshStart(s);
+    const std::string before = ProjectBytes(s);
     FileDialogHost host;
     host.Choose(dir.File("changed.prj"));
     EXPECT_EQ(OpenProject(s, host, {}), c.result);
@@ -331,7 +341,8 @@ TEST(ProjectFile, ContentsOutsideTheTablesAreRefusedAsAbnormal) {
       EXPECT_EQ(ProjectBytes(s), Bytes(prj.get(), sizeof(ProjectBlock)));
       EXPECT_TRUE(host.messages.empty());
     } else {
-      EXPECT_TRUE(IsZero(s.project()));
+      SetFieldText(s.project().PrjFName, "");
+      EXPECT_EQ(ProjectBytes(s), before);
       EXPECT_EQ(s.lines.Count(), 0u);
       ASSERT_EQ(host.messages.size(), 1u);
       EXPECT_EQ(host.messages[0].text, "プロジェクトの形式が異常です.");
