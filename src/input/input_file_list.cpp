@@ -1,6 +1,7 @@
 #include "input/input_file_list.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ui/folder_browser.h"
 
@@ -18,6 +19,11 @@ void Append(std::vector<std::string>& items, const std::string& folder, const ch
   }
 }
 
+std::string LowerName(std::string name) {
+  std::transform(name.begin(), name.end(), name.begin(), LowerAscii);
+  return name;
+}
+
 }  // namespace
 
 std::string InputFileKey(const std::string& name) {
@@ -31,8 +37,7 @@ std::string InputFileKey(const std::string& name) {
   } else {
     key = name;
   }
-  std::transform(key.begin(), key.end(), key.begin(), LowerAscii);
-  return key;
+  return LowerName(std::move(key));
 }
 
 std::vector<std::string> InputFileItems(const std::string& folder, bool vtsiMode) {
@@ -45,6 +50,18 @@ std::vector<std::string> InputFileItems(const std::string& folder, bool vtsiMode
   }
   std::stable_sort(items.begin(), items.end(),
                    [](const std::string& a, const std::string& b) { return InputFileKey(a) < InputFileKey(b); });
+  if (vtsiMode) return items;
+
+  // Every other VOB (a recording, a file renamed by hand) after the title sets, by name.
+  std::vector<std::string> others;
+  for (std::string& name : ui::FileItems(folder, "*.VOB"))
+    if (std::find(items.begin(), items.end(), name) == items.end()) others.push_back(std::move(name));
+  std::stable_sort(others.begin(), others.end(),
+                   [](const std::string& a, const std::string& b) { return LowerName(a) < LowerName(b); });
+  for (std::string& name : others) {
+    if (items.size() >= static_cast<size_t>(kMaxListedInputFiles)) break;
+    items.push_back(std::move(name));
+  }
   return items;
 }
 

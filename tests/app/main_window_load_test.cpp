@@ -75,6 +75,20 @@ TEST_F(LoadCommandTest, LoadsTheChosenFileIntoTheTimeList) {
   EXPECT_EQ(d.Get(kIdInputSize).text, session.labels.inputSize);
 }
 
+TEST_F(LoadCommandTest, AVobOfAnotherNameIsListedAndLoaded) {
+  const std::optional<std::string> bytes = ReadWholeFile(dvd + "VTS_01_1.VOB", size_t{1} << 30);
+  ASSERT_TRUE(bytes.has_value());
+  ASSERT_TRUE(WriteWholeFile(home_.File("Holiday.VOB"), *bytes));
+  Client();  // the window reads the history first
+  ASSERT_TRUE(SetFieldText(session.settings().ST_InputDir, home_.path() + "/"));
+  ChooseInDialog("Holiday.VOB");
+  Client().Dispatch(kIdLoad, ui::Notify::Clicked);
+  ASSERT_TRUE(host.messages.empty()) << host.messages[0].text;
+  EXPECT_EQ(session.timeList().TL_FileNum, 1);
+  EXPECT_EQ(FieldText(session.timeList().TL_FName[0]), home_.File("Holiday.VOB"));
+  EXPECT_EQ(session.timeList().TL_VobuNum, 21);
+}
+
 TEST_F(LoadCommandTest, ADroppedVobIsLoadedFromItsFolder) {
   ChooseInDialog("VTS_01_1.VOB");
   Client().onDrop({dvd + "VTS_01_1.VOB", dvd + "VTS_01_0.IFO"});

@@ -107,13 +107,14 @@ TEST_F(SrcDialogTest, FileListsAreSortedSoThatATitleSetsFilesComeTogether) {
        {"vts_01_2.vob", "VTS_01_1.VOB", "Vts_01_11.Vob", "vts_02_1.VOB"},
        false,
        {"VTS_01_1.VOB", "vts_01_2.vob", "Vts_01_11.Vob", "vts_02_1.VOB"}},
-      {"names of other forms are not listed",
+      {"VOBs of other names follow the title sets by name, other files are not listed",
        {"VTS_01_1.VOB", "VTS_01_100.VOB", "VTS_1_1.VOB", "VIDEO_TS.VOB", "VTS_01_0.IFO", "VTS_01_1.VOB.bak",
-        "VTS_01_é.VOB", "VTS_01_0.BUP"},
+        "VTS_01_é.VOB", "VTS_01_0.BUP", "recording.vob", "Holiday.VOB", "notes.txt"},
        false,
-       {"VTS_01_1.VOB"}},
+       {"VTS_01_1.VOB", "Holiday.VOB", "recording.vob", "VIDEO_TS.VOB", "VTS_01_100.VOB", "VTS_01_é.VOB",
+        "VTS_1_1.VOB"}},
       {"VTSI mode lists only the title set IFOs",
-       {"VTS_02_0.IFO", "vts_01_0.ifo", "VTS_01_1.VOB", "VIDEO_TS.IFO", "VTS_03_0.BUP", "VTS_01_1.IFO"},
+       {"VTS_02_0.IFO", "vts_01_0.ifo", "VTS_01_1.VOB", "VIDEO_TS.IFO", "VTS_03_0.BUP", "VTS_01_1.IFO", "other.VOB"},
        true,
        {"vts_01_0.ifo", "VTS_02_0.IFO"}},
   };
@@ -138,6 +139,7 @@ TEST_F(SrcDialogTest, AtMost128FilesAreListed) {
       Make(name);
     }
   }
+  Make("many/aaa.VOB");  // other names come after every title set name, so it is left out
   const Items items = InputFileItems(Folder("many"), false);
   ASSERT_EQ(items.size(), 128u);
   EXPECT_EQ(items[0], "VTS_01_1.VOB");
