@@ -24,6 +24,15 @@ std::string PreviewImagePath(const std::string& programDir, int line) {
 
 }  // namespace
 
+ui::ScreenPoint PreviewPlace(const ui::WindowMetrics& m, int outerWidth, int outerHeight,
+                             const std::optional<ui::ScreenPoint>& userPlace) {
+  if (userPlace) return *userPlace;
+  if (const std::optional<ui::ScreenPoint> beside =
+          ui::BesideWindow(m.mainFrame, outerWidth, outerHeight, ui::WorkArea(m)))
+    return *beside;
+  return {0, (m.screenHeight - outerHeight) / 3};
+}
+
 void MyDialog::MapPreviewCommands() {
   using ui::Notify;
   On(kMenuSavePreview43, Notify::Clicked, [this] { SavePreviewImage(0); });
@@ -34,8 +43,10 @@ void MyDialog::MapPreviewCommands() {
   preview_.window.className = kPreviewClassName;
   preview_.window.onPaint = [this] { PaintPreview(); };
   preview_.window.onDestroy = [this] {
-    preview_.open = false;
-    preview_.pictureValid = 0;
+    PreviewWindowState& p = preview_;
+    p.open = false;
+    p.pictureValid = 0;
+    if (p.window.x != p.placedX || p.window.y != p.placedY) p.userPlace = ui::ScreenPoint{p.window.x, p.window.y};
   };
 }
 
@@ -64,8 +75,9 @@ void MyDialog::UpdatePreview() {
   const ui::WindowMetrics m = host_.Metrics();
   p.outerWidth = kPreviewWidth + 2 * m.frameWidth;
   p.outerHeight = kPreviewHeight + 2 * m.frameHeight + m.captionHeight;
-  p.window.x = 0;
-  p.window.y = (m.screenHeight - p.outerHeight) / 3;
+  const ui::ScreenPoint place = PreviewPlace(m, p.outerWidth, p.outerHeight, p.userPlace);
+  p.window.x = p.placedX = place.x;
+  p.window.y = p.placedY = place.y;
   p.window.bitmap.Resize(kPreviewWidth, kPreviewHeight);
   p.open = host_.OpenPictureWindow(p.window);
   focusRequest = kIdTimeList;

@@ -75,6 +75,9 @@ void PictureWindowView::Detach() {
   if (!model_) return;
   ui::PictureWindow* model = model_;
   model_ = nullptr;
+  // Where the frame is now: the user may have moved it.
+  model->x = pos().x();
+  model->y = pos().y();
   model->invalidate = nullptr;
   model->requestClose = nullptr;
   if (model->onDestroy) {

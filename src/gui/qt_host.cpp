@@ -156,9 +156,17 @@ ui::WindowMetrics QtHost::Metrics() {
   const QStyle* style = QApplication::style();
   m.frameWidth = m.frameHeight = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
   m.captionHeight = style->pixelMetric(QStyle::PM_TitleBarHeight);
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+  const QScreen* screen = main_ ? main_->window()->screen() : nullptr;
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (screen) {
     m.screenWidth = screen->geometry().width();
     m.screenHeight = screen->geometry().height();
+    const QRect work = screen->availableGeometry();
+    m.workArea = {work.x(), work.y(), work.width(), work.height()};
+  }
+  if (main_ && main_->window()->isVisible()) {
+    const QRect frame = main_->window()->frameGeometry();
+    m.mainFrame = {frame.x(), frame.y(), frame.width(), frame.height()};
   }
   return m;
 }

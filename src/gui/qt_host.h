@@ -39,7 +39,8 @@ class QtHost : public ui::Host {
   bool StartProcess(const std::vector<std::string>& argv) override;
   bool OpenDocument(const std::string& path) override;
   void BringToFront() override;
-  // The style's frame and title bar sizes and the primary screen.
+  // The style's frame and title bar sizes, the main window's screen (else the primary one) and
+  // the main window's frame while it is shown.
   ui::WindowMetrics Metrics() override;
   // A PictureWindowView owned by the main window, shown without taking the focus.
   bool OpenPictureWindow(ui::PictureWindow& window) override;

@@ -13,7 +13,9 @@ namespace nemra::ui {
 struct PictureWindow {
   std::string caption;
   std::string className;
-  int x = 0, y = 0;  // top-left of the frame on the screen, pixels
+  // Top-left of the frame on the screen, pixels. The host writes back where the frame is when
+  // the window closes, before onDestroy, so a window the user moved can reopen there.
+  int x = 0, y = 0;
   // Drawn at (0, 0) of the client area; its size is the client size, fixed while the window is open.
   Bitmap bitmap;
   // Called at every paint before the bitmap is drawn; it may fill the bitmap.

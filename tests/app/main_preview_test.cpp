@@ -98,6 +98,61 @@ TEST_F(PreviewTest, OpensOnTheFirstRequestAndDecodesOnlyWhenItPaints) {
   EXPECT_TRUE(host.messages.empty());
 }
 
+TEST_F(PreviewTest, OpensBesideTheMainWindowWhereTheScreenHasRoomElseAsBefore) {
+  // The frame is 360 + 2 * 4 by 240 + 2 * 4 + 20; the main window is centred as it opens.
+  struct Case {
+    int screenWidth, screenHeight;
+    ui::ScreenRect main;
+    int x, y;
+  };
+  const Case cases[] = {
+      {1920, 1080, {586, 266, 748, 547}, 586 + 748, 266},         // to the right
+      {1920, 1080, {1200, 266, 748 - 30, 547}, 1200 - 368, 266},  // moved right: to the left
+      {1280, 1024, {266, 238, 748, 547}, 0, (1024 - 268) / 3},    // neither side: x 0, a third down
+      {800, 600, {26, 26, 748, 547}, 0, (600 - 268) / 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screenWidth);
+    host.metrics = {.frameWidth = 4,
+                    .frameHeight = 4,
+                    .captionHeight = 20,
+                    .screenWidth = c.screenWidth,
+                    .screenHeight = c.screenHeight,
+                    .mainFrame = c.main};
+    Select(3);
+    if (session.timeList().TL_FileNum == 0) Load();
+    ASSERT_NE(Window(), nullptr);
+    EXPECT_EQ(Window()->x, c.x);
+    EXPECT_EQ(Window()->y, c.y);
+    host.ClosePictureWindow(*Window());
+  }
+}
+
+TEST_F(PreviewTest, AWindowTheUserMovedReopensThereForTheRestOfTheRun) {
+  host.metrics = {.screenWidth = 1920, .screenHeight = 1080, .mainFrame = {586, 266, 748, 547}};
+  Load();
+  ASSERT_NE(Window(), nullptr);
+  EXPECT_EQ(Window()->x, 586 + 748);
+  host.ClosePictureWindow(*Window());  // closed where it opened: still placed beside
+  host.metrics.mainFrame = {100, 200, 748, 547};
+  Select(2);
+  ASSERT_NE(Window(), nullptr);
+  EXPECT_EQ(Window()->x, 100 + 748);
+  EXPECT_EQ(Window()->y, 200);
+
+  Window()->x = 40;  // the user drags it away, then closes it
+  Window()->y = 700;
+  host.ClosePictureWindow(*Window());
+  host.metrics.mainFrame = {586, 266, 748, 547};
+  for (int line : {4, 5}) {
+    Select(line);
+    ASSERT_NE(Window(), nullptr);
+    EXPECT_EQ(Window()->x, 40);
+    EXPECT_EQ(Window()->y, 700);
+    host.ClosePictureWindow(*Window());
+  }
+}
+
 TEST_F(PreviewTest, ManySelectionsBeforeARepaintMakeOneDecode) {
   Load();
   host.PaintPictureWindows();

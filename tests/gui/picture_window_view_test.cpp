@@ -113,7 +113,16 @@ TEST(PictureWindowView, TheCloseBoxAndTheOwnersEndBothCleanUpOnce) {
   EXPECT_EQ(b.destroyed, 1);
   EXPECT_FALSE(b.window.requestClose);
 
-  const ui::WindowMetrics metrics = host.Metrics();
+  ui::WindowMetrics metrics = host.Metrics();
+  EXPECT_EQ(metrics.mainFrame.width, 0);  // the owner has gone
+  QWidget shown;
+  shown.setGeometry(40, 50, 300, 200);
+  shown.show();
+  host.SetMainWindow(&shown);
+  metrics = host.Metrics();
+  EXPECT_EQ(metrics.mainFrame.x, shown.frameGeometry().x());
+  EXPECT_EQ(metrics.mainFrame.width, shown.frameGeometry().width());
+  EXPECT_GT(metrics.workArea.width, 0);
   EXPECT_GT(metrics.screenHeight, 0);
   EXPECT_GE(metrics.frameWidth, 0);
   EXPECT_GT(metrics.captionHeight, 0);
@@ -153,6 +162,17 @@ TEST(PictureWindowView, ASelectionInTheMainWindowShowsItsPicture) {
             DecodeResult::kFinished);
   const QImage picture = BitmapToImage(expected).convertToFormat(QImage::Format_RGB32);
   ASSERT_TRUE(WaitUntil([&] { return Render(*view) == picture; }));
+
+  // Moved by the user and closed, it reopens where it was left.
+  view->move(30, 200);
+  view->close();
+  ASSERT_TRUE(WaitUntil([&] { return main.findChild<PictureWindowView*>() == nullptr; }));
+  list.selection = 7;
+  list.selected = {7};
+  frame.client().Dispatch(app::kIdTimeList, ui::Notify::SelChange);
+  view = main.findChild<PictureWindowView*>();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->pos(), QPoint(30, 200));
 }
 
 }  // namespace
