@@ -7,8 +7,10 @@
 #include "contents/chapter_interval_dialog.h"
 #include "contents/pgc_inf_dialog.h"
 #include "contents/select_ac_dialog.h"
+#include "dvdvr/trim_dialog.h"
 #include "input/src_path_select_dialog.h"
 #include "input/vmgi_title_list.h"
+#include "workspace/path_field.h"
 #include "workspace/session.h"
 
 namespace nemra::gui {
@@ -35,6 +37,14 @@ DialogGallery::DialogGallery(Session& session, ui::Host& host, const std::string
   add("attributes", std::make_unique<AttSetDialog>(session, host, chooser_));
   add("pgc_info", std::make_unique<PgcInfDialog>(vtsi_, 1));
   add("select_streams", std::make_unique<SelectAcDialog>(session.contents(), 0, vtsi_));
+
+  // The conversion's dialogs on the 4:3 title VOB, cut at its VOBUs at sectors 108 and 419.
+  SettingsRecord& st = session.settings();
+  SetFieldText(st.ST_VroInput, videoTs + "VTS_01_1.VOB");
+  st.ST_CutOn = 1;
+  st.ST_CutStart = 100;
+  st.ST_CutEnd = 400;
+  add("sector_range", std::make_unique<TrimDialog>(session, host));
 }
 
 }  // namespace nemra::gui

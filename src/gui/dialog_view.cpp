@@ -87,6 +87,25 @@ std::vector<int> ValidRows(const std::vector<int>& rows, int count) {
   return valid;
 }
 
+ui::ScrollRequest ScrollRequestOf(int action) {
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepSub:
+      return ui::ScrollRequest::LineLeft;
+    case QAbstractSlider::SliderSingleStepAdd:
+      return ui::ScrollRequest::LineRight;
+    case QAbstractSlider::SliderPageStepSub:
+      return ui::ScrollRequest::PageLeft;
+    case QAbstractSlider::SliderPageStepAdd:
+      return ui::ScrollRequest::PageRight;
+    case QAbstractSlider::SliderToMinimum:
+      return ui::ScrollRequest::ToStart;
+    case QAbstractSlider::SliderToMaximum:
+      return ui::ScrollRequest::ToEnd;
+    default:
+      return ui::ScrollRequest::Track;
+  }
+}
+
 bool IsButtonLike(ControlKind kind) {
   return kind == ControlKind::PushButton || kind == ControlKind::DefPushButton || kind == ControlKind::CheckBox ||
          kind == ControlKind::RadioButton || kind == ControlKind::GroupBox;
@@ -265,8 +284,17 @@ QWidget* DialogView::CreateWidget(Binding& binding, const ui::Control& control) 
     }
     case ControlKind::ScrollBar: {
       auto* bar = new QScrollBar(Qt::Horizontal, this);
-      connect(bar, &QScrollBar::valueChanged, this, [this, id] {
-        if (!updating_) Notify(id, ui::Notify::Scroll);
+      // Every action notifies, also one that cannot move the thumb (a step at the end), and the
+      // model learns which it was. Qt has moved the slider position but not the value yet; the
+      // value follows first, so that the model reads where the user went.
+      connect(bar, &QScrollBar::actionTriggered, this, [this, slot, id, bar](int action) {
+        if (updating_ || action == QAbstractSlider::SliderNoAction) return;
+        if (ui::Control* control = ControlOf(bindings_[slot])) control->scrollRequest = ScrollRequestOf(action);
+        {
+          const QSignalBlocker blocker(bar);
+          bar->setValue(bar->sliderPosition());
+        }
+        Notify(id, ui::Notify::Scroll);
       });
       widget = bar;
       break;

@@ -30,6 +30,11 @@ enum class ControlKind {
 
 enum class Notify { Clicked, SelChange, DoubleClick, EditChange, Scroll, Timer };
 
+// What the user asked of a scroll bar when it sent Notify::Scroll: a line or page step, the
+// Home or End key, or a drag of the thumb. scrollPos then holds the position the renderer moved
+// to; a model that steps by rules of its own sets scrollPos in its handler.
+enum class ScrollRequest { LineLeft, LineRight, PageLeft, PageRight, ToStart, ToEnd, Track };
+
 // Menu items reach the command map of the window's client as Clicked with the item's id.
 
 // Standard command ids of dialogs.
@@ -69,6 +74,7 @@ struct Control {
   std::vector<int> selected;           // multi-selection lists
   int topIndex = 0;
   int scrollMin = 0, scrollMax = 0, scrollPos = 0;
+  ScrollRequest scrollRequest = ScrollRequest::Track;  // of the last Notify::Scroll
   int horizontalExtent = 0;  // list boxes: pixel width the items scroll across; 0 = no horizontal bar
   const Bitmap* bitmap = nullptr;
 

@@ -214,6 +214,56 @@ TEST(DialogView, AClickReachesItsHandlerAndTheHandlersChangesShow) {
   EXPECT_EQ(clicks, 1);
 }
 
+// Each action on a scroll bar reaches the model with what was asked and where Qt would go,
+// also one that cannot move the thumb; the bar then shows the position the model chose.
+TEST(DialogView, AScrollBarTellsItsModelWhatWasAskedAndShowsWhereTheModelWent) {
+  AllKinds m;
+  std::vector<std::pair<ui::ScrollRequest, int>> seen;
+  int reply = 0;
+  m.dialog.On(80, ui::Notify::Scroll, [&] {
+    ui::Control& bar = m.dialog.Get(80);
+    seen.emplace_back(bar.scrollRequest, bar.scrollPos);
+    bar.scrollPos = reply;
+  });
+  DialogView view(m.dialog);
+  view.show();
+  auto* bar = Widget<QScrollBar>(view, 80);
+  using R = ui::ScrollRequest;
+  struct Case {
+    QAbstractSlider::SliderAction action;
+    int reply;
+    R request;
+    int qtPosition;
+  };
+  const Case cases[] = {
+      {QAbstractSlider::SliderPageStepSub, 5, R::PageLeft, 90},  // from 100
+      {QAbstractSlider::SliderPageStepSub, 5, R::PageLeft, 0},   // from 5: the model keeps 5
+      {QAbstractSlider::SliderSingleStepSub, 0, R::LineLeft, 4},
+      {QAbstractSlider::SliderToMinimum, 0, R::ToStart, 0},  // nothing to move, still told
+      {QAbstractSlider::SliderSingleStepAdd, 30, R::LineRight, 1},
+      {QAbstractSlider::SliderPageStepAdd, 41, R::PageRight, 40},
+      {QAbstractSlider::SliderToMaximum, 719, R::ToEnd, 719},
+  };
+  for (const Case& c : cases) {
+    seen.clear();
+    reply = c.reply;
+    bar->triggerAction(c.action);
+    ASSERT_EQ(seen.size(), 1u) << c.action;
+    EXPECT_EQ(seen[0].first, c.request) << c.action;
+    EXPECT_EQ(seen[0].second, c.qtPosition) << c.action;
+    EXPECT_EQ(bar->value(), c.reply) << c.action;
+  }
+  // A drag tells every position it passes.
+  seen.clear();
+  reply = 300;
+  bar->setSliderDown(true);
+  bar->setSliderPosition(300);
+  bar->setSliderDown(false);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.front(), std::make_pair(R::Track, 300));
+  EXPECT_EQ(bar->value(), 300);
+}
+
 TEST(DialogView, TypedTextAndTicksAreInTheModelWhenTheHandlerRuns) {
   AllKinds m;
   std::vector<std::string> edits;
