@@ -29,7 +29,7 @@ const Command* FindCommand(const std::string& name) {
 const std::vector<const Command*>& Commands() {
   static const std::vector<const Command*> commands = {
       &kLoadCommand,     &kTitlesCommand, &kVtsiCommand,    &kDumpCommand, &kProjectCommand,
-      &kTimeListCommand, &kAuthorCommand, &kPreviewCommand, &kCutCommand,
+      &kTimeListCommand, &kAuthorCommand, &kPreviewCommand, &kCutCommand,  &kJumpTableCommand,
   };
   return commands;
 }

@@ -105,6 +105,10 @@ std::string UsageText(UsageProblem problem, const UsageDetail& d) {
       return "--chapters-every takes whole seconds, not " + quoted;
     case UsageProblem::kChaptersReplacedTwice:
       return "--chapters-every and --chapter-list both replace the chapters; give one";
+    case UsageProblem::kNoMenuFolder:
+      return "give the menu side's folder with --menu DIR";
+    case UsageProblem::kBadMenuVts:
+      return "--menu-vts takes a title set number from 1 to 99, not " + quoted;
     case UsageProblem::kNoTitleInput:
       return "name the title's input files or --vtsi";
   }

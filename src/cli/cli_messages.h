@@ -47,7 +47,10 @@ enum class UsageProblem {
   kBadRange,               // value
   kBadChapterInterval,     // value
   kChaptersReplacedTwice,  // --chapters-every with --chapter-list
-  kNoTitleInput,           // neither files nor --vtsi; stays last, the message test walks up to it
+  // The menu side of the menu commands.
+  kNoMenuFolder,  // no --menu DIR
+  kBadMenuVts,    // value
+  kNoTitleInput,  // neither files nor --vtsi; stays last, the message test walks up to it
 };
 
 // What UsageMessage names; each problem uses only its own fields.
