@@ -52,6 +52,10 @@ std::string UsageText(UsageProblem problem, const UsageDetail& d) {
       return "--vtsi takes the title set's files from the VTSI; name no files";
     case UsageProblem::kByCellWithoutVtsi:
       return "--by-cell needs --vtsi";
+    case UsageProblem::kVtsiTitleWithoutVtsi:
+      return "--vtsi-title needs --vtsi";
+    case UsageProblem::kBadVtsiTitle:
+      return "--vtsi-title takes the number of a title within the title set, from 1";
     case UsageProblem::kVtsiOptionsWithout:
       return "--by-cell and -E need --vtsi";
     case UsageProblem::kNoInputFiles:

@@ -21,6 +21,8 @@ enum class UsageProblem {
   // A load request (CheckLoadRequest) and the commands that load.
   kVtsiWithFiles,         // --vtsi and files named
   kByCellWithoutVtsi,     // --by-cell without --vtsi
+  kVtsiTitleWithoutVtsi,  // --vtsi-title without --vtsi
+  kBadVtsiTitle,          // --vtsi-title not a title number
   kVtsiOptionsWithout,    // load: --by-cell or -E without --vtsi
   kNoInputFiles,          // cut, preview: neither files nor --vtsi
   kNoVobus,               // cut

@@ -15,8 +15,8 @@ namespace {
 
 constexpr char kHelp[] =
     "usage: nemra-cli load [--seq] [--yes|--no] [--summary] [--save-timelist OUT.tim] FILE...\n"
-    "       nemra-cli load --vtsi PATH/VTS_xx_0.IFO [--by-cell] [-E] [--seq] [--yes|--no] [--summary]\n"
-    "                      [--save-timelist OUT.tim]\n"
+    "       nemra-cli load --vtsi PATH/VTS_xx_0.IFO [--vtsi-title N] [--by-cell] [-E] [--seq] [--yes|--no]\n"
+    "                      [--summary] [--save-timelist OUT.tim]\n"
     "\n"
     "Loads the VOB files (or other MPEG-2 program streams in 2048-byte packs) in the order\n"
     "given, as the program's load command does, and prints one time list line per VOBU\n"
@@ -27,8 +27,12 @@ constexpr char kHelp[] =
     "  --no       stop at the first damaged pack\n"
     "  --summary  print only the summary, not the lines\n"
     "  --vtsi IFO load guided by a title set's VTSI, as with \"VTSI情報でﾘｰﾄﾞ\": the\n"
-    "             chapter starts come from its program chains and the files are the\n"
+    "             chapter starts are the parts of its titles and the files are the\n"
     "             title set's VOB files VTS_xx_1.VOB, VTS_xx_2.VOB, ...\n"
+    "  --vtsi-title N\n"
+    "             with --vtsi: only title N of the title set (as 'nemra-cli vtsi' numbers\n"
+    "             them): only its chapter and cell starts are marked, S and E are its first\n"
+    "             and last VOBU in file order (default: every title)\n"
     "  --by-cell  with --vtsi: find chapters by counting cells (\"ｾﾙ数をｶｳﾝﾄ\") instead\n"
     "             of matching sectors (\"ｾｸﾀ情報一致\")\n"
     "  -E         with --vtsi: report interleaved cells of the VTSI (the \"-E\" switch)\n"
@@ -44,6 +48,13 @@ void PrintSummary(Session& s, std::FILE* out) {
   std::fprintf(out, "Marks: %s %s\n", s.labels.startMark.c_str(), s.labels.endMark.c_str());
   std::fprintf(out, "Bad packs: %d\n", s.BadPackNum);
   std::fprintf(out, "Interleave: %s\n", s.project().IlvFound ? "found" : "none");
+  if (tl.TL_VtsiRead != 1) return;
+  const VtsiTitleChoice& title = s.vtsiTitle;
+  std::fprintf(out, "Titles in the set: %d\n", title.titleCount);
+  if (title.title == 0) return;
+  std::fprintf(out, "Title: %d, plays its cells %s\n", title.title,
+               title.inFileOrder ? "in file order" : "out of file order (compose it with project new --vtsi-title)");
+  if (title.commands) std::fprintf(out, "Commands: the title's navigation commands are not carried over\n");
 }
 
 int RunLoad(const std::vector<std::string>& args, const Console& console) {

@@ -1,5 +1,7 @@
 #include "cli/load_request.h"
 
+#include <charconv>
+
 #include "cli/arg_reader.h"
 #include "input/loader.h"
 #include "input/vtsi_input.h"
@@ -12,11 +14,18 @@ void ReadLoadOptions(ArgReader& reader, LoadRequest& request) {
   request.sequential = reader.Flag("--seq");
   request.vtsi = reader.Value("--vtsi");
   request.byCell = reader.Flag("--by-cell");
+  if (const auto title = reader.Value("--vtsi-title")) {
+    int32_t n = 0;
+    const auto [end, ec] = std::from_chars(title->data(), title->data() + title->size(), n);
+    request.vtsiTitle = ec == std::errc() && end == title->data() + title->size() && n >= 1 && n <= 99 ? n : -1;
+  }
 }
 
 UsageProblem CheckLoadRequest(const LoadRequest& request) {
   if (request.vtsi && !request.files.empty()) return UsageProblem::kVtsiWithFiles;
   if (!request.vtsi && request.byCell) return UsageProblem::kByCellWithoutVtsi;
+  if (request.vtsiTitle < 0) return UsageProblem::kBadVtsiTitle;
+  if (!request.vtsi && request.vtsiTitle != 0) return UsageProblem::kVtsiTitleWithoutVtsi;
   return UsageProblem::kNone;
 }
 
@@ -48,7 +57,7 @@ LoadRequestResult LoadRequested(Session& session, ui::Host& host, const LoadRequ
   tl.TL_VtsiRead = request.vtsi ? 1 : 0;
   tl.TL_ChapterByCell = request.vtsi && request.byCell ? 1 : 0;
   if (request.vtsi) {
-    if (TakeVtsiInput(session, host, AbsolutePath(*request.vtsi)) != VtsiInputResult::kTaken)
+    if (TakeVtsiInput(session, host, AbsolutePath(*request.vtsi), request.vtsiTitle) != VtsiInputResult::kTaken)
       return LoadRequestResult::kVtsiNotTaken;
   } else if (SetInputFiles(session, request.files, err) != InputFilesResult::kSet) {
     return LoadRequestResult::kFilesNotSet;

@@ -2,6 +2,7 @@
 // name it on the command line.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -24,12 +25,14 @@ struct LoadRequest {
   std::vector<std::string> files;   // in load order; empty with a VTSI
   std::optional<std::string> vtsi;  // load guided by this VTS_xx_0.IFO
   bool byCell = false;              // with vtsi: chapters by counting cells
+  int32_t vtsiTitle = 0;            // with vtsi: the title within the title set, from 1; 0 = all; -1 = not a number
   bool sequential = false;          // read every sector
 };
 
-// Takes --seq, --vtsi IFO and --by-cell from the reader; the files are the caller's.
+// Takes --seq, --vtsi IFO, --vtsi-title N and --by-cell from the reader; the files are the caller's.
 void ReadLoadOptions(ArgReader& reader, LoadRequest& request);
-// Whether the request can be loaded as given: kNone, kVtsiWithFiles or kByCellWithoutVtsi.
+// Whether the request can be loaded as given: kNone, kVtsiWithFiles, kByCellWithoutVtsi,
+// kVtsiTitleWithoutVtsi or kBadVtsiTitle.
 UsageProblem CheckLoadRequest(const LoadRequest& request);
 
 // Fills the time list block's file list. A name that cannot be stored has its

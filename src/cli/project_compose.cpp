@@ -144,9 +144,13 @@ ComposeStep ComposeTitle(Session& s, ui::Host& host, const TitlePlan& title, con
   ContentsTables& dc = s.contents();
   dc.DC_CurTitle = t;  // the empty slot after the last title, as "→" reaches it
   const int32_t vobus = VobuCount(s);
+  ui::Control contentsList{.id = 115, .kind = ui::ControlKind::ListBox};
+  // A chosen title of a VTSI plays as its source did, as "選択ﾀｲﾄﾙを追加" appends it.
+  if (title.ranges.empty() && title.load.vtsiTitle > 0)
+    return AppendChosenTitle(s, host, contentsList) == EditResult::kDone ? ComposeStep::kDone
+                                                                         : ComposeStep::kAppendRefused;
   std::vector<VobuRange> ranges = title.ranges;
   if (ranges.empty()) ranges.push_back({1, vobus});  // as "⇒ A-B間  ⇒" with nothing selected
-  ui::Control contentsList{.id = 115, .kind = ui::ControlKind::ListBox};
   for (const VobuRange& range : ranges) {
     if (vobus > 0 && range.last > vobus)
       return Stopped(ComposeStep::kRangeBeyond,

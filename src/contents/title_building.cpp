@@ -13,6 +13,7 @@
 #include "contents/title_slots.h"
 #include "input/marks.h"
 #include "input/vobu_end.h"
+#include "input/vtsi_title_vobus.h"
 #include "ui/dialog.h"
 #include "ui/host.h"
 #include "workspace/path_field.h"
@@ -75,8 +76,36 @@ EditResult AppendFlagRun(Session& s, ui::Host& host, const ui::Control& inputLis
 
 }  // namespace
 
-EditResult AppendRange(Session& s, ui::Host& host, ui::Control& contentsList, int a, int b) {
-  if (s.Busy) return EditResult::kNothing;
+namespace {
+
+// One range of VOBUs to append, with its chapter starts: the VOBUs of `chapters`, else a and
+// every chapter start of the time list after it. `tail` is the range's overhang into the files
+// after b's.
+struct Segment {
+  int a = 0;
+  int b = 0;
+  std::optional<std::vector<int>> chapters;
+  std::vector<int64_t> tail;
+};
+
+bool StartsChapter(const TimeListBlock& tl, const Segment& g, int j) {
+  if (g.chapters) return std::find(g.chapters->begin(), g.chapters->end(), j) != g.chapters->end();
+  return j == g.a || (tl.TL_VobuFlg[j] & kVobuChapterStart);
+}
+
+int SegmentChapters(const TimeListBlock& tl, const Segment& g) {
+  int chapters = 0;
+  for (int j = g.a; j <= g.b; ++j)
+    if (StartsChapter(tl, g, j)) ++chapters;
+  return chapters;
+}
+
+int SegmentFiles(const TimeListBlock& tl, const Segment& g) {
+  return tl.TL_VobuFileNo[g.b] + static_cast<int>(g.tail.size()) - tl.TL_VobuFileNo[g.a] + 1;
+}
+
+// Checks every segment against the time list and the limits before anything changes.
+EditResult CheckSegments(Session& s, ui::Host& host, std::vector<Segment>& segments) {
   const int vobus = VobuCount(s);
   if (vobus == 0) {
     ui::ShowError(host, kMsgNoInput);
@@ -84,24 +113,22 @@ EditResult AppendRange(Session& s, ui::Host& host, ui::Control& contentsList, in
   }
   ContentsTables& dc = s.contents();
   const TimeListBlock& tl = s.timeList();
-  if (!ContentsCountsValid(dc) || a < 0 || b < a || b >= vobus) return EditResult::kNothing;
-  const int fa = tl.TL_VobuFileNo[a];
-  const int fb = tl.TL_VobuFileNo[b];
+  if (!ContentsCountsValid(dc)) return EditResult::kNothing;
   const int loaded = std::min(tl.TL_FileNum, kMaxInputFiles);
-  if (fb < fa || fb >= loaded) return EditResult::kNothing;
-  const std::vector<int64_t> tail = VobuOverhang(tl, b, vobus, loaded);
-  const int fe = fb + static_cast<int>(tail.size());
+  int chapters = 0, files = 0;
+  for (Segment& g : segments) {
+    if (g.a < 0 || g.b < g.a || g.b >= vobus) return EditResult::kNothing;
+    if (tl.TL_VobuFileNo[g.b] < tl.TL_VobuFileNo[g.a] || tl.TL_VobuFileNo[g.b] >= loaded) return EditResult::kNothing;
+    g.tail = VobuOverhang(tl, g.b, vobus, loaded);
+    chapters += SegmentChapters(tl, g);
+    files += SegmentFiles(tl, g);
+  }
   const int t = dc.DC_CurTitle;
-
-  int newChapters = 1;
-  for (int j = a + 1; j <= b; ++j)
-    if (tl.TL_VobuFlg[j] & kVobuChapterStart) ++newChapters;
-  const int files = fe - fa + 1;
-  if (dc.DC_ChapterNum[t] + newChapters > kMaxChaptersPerTitle) {
+  if (dc.DC_ChapterNum[t] + chapters > kMaxChaptersPerTitle) {
     ui::ShowError(host, kMsgTooManyChaptersPerTitle);
     return EditResult::kRefused;
   }
-  if (TotalChapters(dc) + newChapters > kMaxChaptersTotal) {
+  if (TotalChapters(dc) + chapters > kMaxChaptersTotal) {
     ui::ShowError(host, kMsgTooManyChaptersTotal);
     return EditResult::kRefused;
   }
@@ -109,18 +136,29 @@ EditResult AppendRange(Session& s, ui::Host& host, ui::Control& contentsList, in
     ui::ShowError(host, kMsgTooManyEntries);
     return EditResult::kRefused;
   }
+  return EditResult::kDone;
+}
 
-  for (int j = a; j <= b; ++j) {
-    if (j == a || (tl.TL_VobuFlg[j] & kVobuChapterStart))
-      dc.DC_ChapterIdxTbl[t][dc.DC_ChapterNum[t]++] = dc.DC_VobuNum[t] + (j - a);
-  }
+// Appends a checked segment to the current title: one entry per input file it touches.
+void AppendSegment(Session& s, const Segment& g) {
+  ContentsTables& dc = s.contents();
+  const TimeListBlock& tl = s.timeList();
+  const int a = g.a, b = g.b;
+  const int fa = tl.TL_VobuFileNo[a];
+  const int fb = tl.TL_VobuFileNo[b];
+  const int fe = fb + static_cast<int>(g.tail.size());
+  const int t = dc.DC_CurTitle;
+  for (int j = a; j <= b; ++j)
+    if (StartsChapter(tl, g, j)) dc.DC_ChapterIdxTbl[t][dc.DC_ChapterNum[t]++] = dc.DC_VobuNum[t] + (j - a);
 
+  const int files = fe - fa + 1;
   const int k0 = FirstEntryOfTitle(dc, t + 1);
   ShiftEntriesUp(dc, k0, files);
   for (int f = fa; f <= fe; ++f) {
     const int k = k0 + (f - fa);
     CopyPath(dc.DC_SrcFName[k], tl.TL_FName[f]);
-    dc.DC_TotalSize[k] = f > fb ? static_cast<double>(tail[static_cast<size_t>(f - fb - 1)]) * 2048.0 : tl.TL_FSize[f];
+    dc.DC_TotalSize[k] =
+        f > fb ? static_cast<double>(g.tail[static_cast<size_t>(f - fb - 1)]) * 2048.0 : tl.TL_FSize[f];
     if (f == fa) {
       dc.DC_StartMarkNo[k] = a;
       dc.DC_StartVobu[k] = tl.TL_VobuSector[a];
@@ -143,15 +181,70 @@ EditResult AppendRange(Session& s, ui::Host& host, ui::Control& contentsList, in
     dc.DC_ListNum[t] += 1;
   }
   dc.DC_VobuNum[t] += b - a + 1;
+}
+
+// Appends checked segments and counts a new title.
+void AppendSegments(Session& s, ui::Control& contentsList, const std::vector<Segment>& segments) {
+  ContentsTables& dc = s.contents();
+  const TimeListBlock& tl = s.timeList();
+  for (const Segment& g : segments) AppendSegment(s, g);
+  const int t = dc.DC_CurTitle;
   if (t >= dc.DC_TitleNum) {
     // A new title remembers the VTSI it was loaded by, so attributes never set come from it.
     if (dc.DC_AttCheck[t] == 0 && dc.DC_VtsiEnable[t] == 0) {
-      const std::string vtsi = TimeListVtsi(tl, fa);
+      const std::string vtsi = TimeListVtsi(tl, tl.TL_VobuFileNo[segments.front().a]);
       if (!vtsi.empty()) SetFieldText(dc.DC_VtsiFName[t], vtsi);
     }
     dc.DC_TitleNum += 1;
   }
   RefreshContentsView(s, contentsList);
+}
+
+}  // namespace
+
+EditResult AppendRange(Session& s, ui::Host& host, ui::Control& contentsList, int a, int b) {
+  if (s.Busy) return EditResult::kNothing;
+  std::vector<Segment> segments = {{a, b, std::nullopt, {}}};
+  if (const EditResult checked = CheckSegments(s, host, segments); checked != EditResult::kDone) return checked;
+  AppendSegments(s, contentsList, segments);
+  return EditResult::kDone;
+}
+
+EditResult AppendChosenTitle(Session& s, ui::Host& host, ui::Control& contentsList) {
+  if (s.Busy) return EditResult::kNothing;
+  if (VobuCount(s) == 0) {
+    ui::ShowError(host, kMsgNoInput);
+    return EditResult::kNoInput;
+  }
+  const VtsiTitleChoice& title = s.vtsiTitle;
+  if (s.timeList().TL_VtsiRead != 1 || title.title == 0) {
+    ui::ShowError(host, kMsgNoChosenTitle);
+    return EditResult::kRefused;
+  }
+  std::vector<PlayRange> ranges;
+  if (!TitlePlayRanges(s.timeList(), title, ranges)) {
+    ui::ShowError(host, kMsgChosenTitleNotLoaded);
+    return EditResult::kRefused;
+  }
+  // The cells as they play, each chapter at its cell's first VOBU; a cell that follows its
+  // predecessor in the same file joins its segment.
+  std::vector<Segment> segments;
+  for (const PlayRange& r : ranges) {
+    const bool joins = !segments.empty() && r.first == segments.back().b + 1 &&
+                       s.timeList().TL_VobuFileNo[r.first] == s.timeList().TL_VobuFileNo[segments.back().b];
+    if (!joins) segments.push_back({r.first, r.first, std::vector<int>{}, {}});
+    Segment& g = segments.back();
+    g.b = r.last;
+    if (r.chapter || segments.size() == 1 && g.a == r.first) g.chapters->push_back(r.first);
+  }
+  if (const EditResult checked = CheckSegments(s, host, segments); checked != EditResult::kDone) return checked;
+  AppendSegments(s, contentsList, segments);
+  if (!title.inFileOrder || title.commands) {
+    std::string text;
+    if (!title.inFileOrder) text = kMsgChosenTitleOrder;
+    if (title.commands) text += std::string(text.empty() ? "" : "\n") + kMsgChosenTitleCommands;
+    ui::ShowInfo(host, text);
+  }
   return EditResult::kDone;
 }
 

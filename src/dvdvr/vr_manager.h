@@ -12,16 +12,16 @@
 namespace nemra {
 
 struct VrEntryPoint {
-  uint8_t type = 0;  // the type byte as stored; top two bits 01 = type B (with a text)
+  uint8_t type = 0;   // the type byte as stored; top two bits 01 = type B (with a text)
   uint32_t time = 0;  // 90 kHz ticks
   bool IsTypeB() const;
 };
 
 struct VrCell {
-  uint8_t type = 0;        // top three bits of the type byte: 0 = movie, else a still cell
-  uint16_t vobNumber = 0;  // the VOB of the recording it plays, from 1
-  uint32_t start = 0;      // movie cells: C_V_S_PTM, 90 kHz ticks
-  uint32_t end = 0;        // C_V_E_PTM
+  uint8_t type = 0;                       // top three bits of the type byte: 0 = movie, else a still cell
+  uint16_t vobNumber = 0;                 // the VOB of the recording it plays, from 1
+  uint32_t start = 0;                     // movie cells: C_V_S_PTM, 90 kHz ticks
+  uint32_t end = 0;                       // C_V_E_PTM
   std::vector<VrEntryPoint> entryPoints;  // movie cells only
   bool IsMovie() const { return type == 0; }
 };
@@ -32,7 +32,7 @@ struct VrProgram {
 
 // Where the program table (ORG_PGCI) was found.
 enum class VrTableSource {
-  kOrgPgciAddress,  // at the address stored at 0x130
+  kOrgPgciAddress,    // at the address stored at 0x130
   kStillTableSearch,  // by the search from the still-picture table's address (0x104)
 };
 

@@ -91,8 +91,7 @@ VrManagerResult ReadVrManager(Session& session, ui::Host& host, ChapterMarkTable
   const VrManagerBytes bytes = LoadVrManager(input, st.ST_DiscImage != 0, session.ioBuffer(), kIoBufferSize);
   VrManagerResult result = bytes.result;
   if (result == VrManagerResult::kRead) {
-    const std::optional<VrManager> manager =
-        ParseVrManager(std::span<const uint8_t>(session.ioBuffer(), bytes.size));
+    const std::optional<VrManager> manager = ParseVrManager(std::span<const uint8_t>(session.ioBuffer(), bytes.size));
     if (manager)
       FillChapterMarks(*manager, table);
     else

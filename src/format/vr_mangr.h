@@ -25,12 +25,12 @@ constexpr size_t kPgiCellCount = 2;  // 2: cells of the program, in table order
 constexpr size_t kCellPointerLen = 4;
 
 // A cell (M_CI for a movie, S_CI for a still), at its pointer.
-constexpr size_t kCiType = 0;           // 1: top three bits, 0 = movie cell
-constexpr size_t kCiVobNumber = 2;      // 2: the VOB (M_VOBI / S_VOGI search pointer) from 1
-constexpr size_t kCiEntryCount = 4;     // 2: entry points (chapter marks) of a movie cell
-constexpr size_t kCiStartPtm = 6;       // 6: C_V_S_PTM; its first 4 bytes are 90 kHz ticks
-constexpr size_t kCiEndPtm = 12;        // 6: C_V_E_PTM
-constexpr size_t kCiEntryPoints = 18;   // the entry points follow
+constexpr size_t kCiType = 0;          // 1: top three bits, 0 = movie cell
+constexpr size_t kCiVobNumber = 2;     // 2: the VOB (M_VOBI / S_VOGI search pointer) from 1
+constexpr size_t kCiEntryCount = 4;    // 2: entry points (chapter marks) of a movie cell
+constexpr size_t kCiStartPtm = 6;      // 6: C_V_S_PTM; its first 4 bytes are 90 kHz ticks
+constexpr size_t kCiEndPtm = 12;       // 6: C_V_E_PTM
+constexpr size_t kCiEntryPoints = 18;  // the entry points follow
 constexpr size_t kMovieCellHeadLen = 18;
 constexpr uint8_t kCiTypeMask = 0xE0;
 

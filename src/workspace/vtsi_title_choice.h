@@ -16,9 +16,9 @@ struct VtsiPlayCell {
 };
 
 struct VtsiTitleChoice {
-  int32_t title = 0;       // within the title set, from 1; 0 = every title
-  int32_t titleCount = 0;  // titles of the title set
-  std::vector<int32_t> cellSectors;   // first sectors of the title's cells in file order, each once
+  int32_t title = 0;                 // within the title set, from 1; 0 = every title
+  int32_t titleCount = 0;            // titles of the title set
+  std::vector<int32_t> cellSectors;  // first sectors of the title's cells in file order, each once
   std::vector<VtsiPlayCell> playOrder;
   bool inFileOrder = true;  // no cell out of file order, twice, or after a gap
   bool commands = false;    // some chain of the title has commands

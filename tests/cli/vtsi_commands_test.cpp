@@ -88,6 +88,13 @@ TEST(CliVtsiLoad, FailuresPrintTheMessageAndExitWithTwo) {
       {{"load", "--vtsi", dir.File("VTS_01_0.IFO"), "a.vob"},
        "nemra-cli load: --vtsi takes the title set's files from the VTSI; name no files\n"},
       {{"load", "--by-cell", "a.vob"}, "nemra-cli load: --by-cell and -E need --vtsi\n"},
+      {{"load", "--vtsi-title", "1", "a.vob"}, "nemra-cli load: --vtsi-title needs --vtsi\n"},
+      {{"load", "--vtsi", dir.File("VTS_01_0.IFO"), "--vtsi-title", "0"},
+       "nemra-cli load: --vtsi-title takes the number of a title within the title set, from 1\n"},
+      {{"load", "--vtsi", dir.File("VTS_01_0.IFO"), "--vtsi-title", "2x"},
+       "nemra-cli load: --vtsi-title takes the number of a title within the title set, from 1\n"},
+      {{"load", "--vtsi", TestData("twovobs/VIDEO_TS/VTS_01_0.IFO"), "--vtsi-title", "3"},
+       "[エラー] 指定したタイトルはVTSIにありません.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.back());
@@ -156,6 +163,15 @@ TEST(CliVtsi, DumpsTheChainsAndTitlesWithVobuNumbers) {
   EXPECT_NE(load.out.find(" >*00006 "), std::string::npos) << load.out;
   EXPECT_NE(load.out.find(" >*00008 "), std::string::npos) << load.out;
   EXPECT_NE(load.out.find("VOBUs: 10\n"), std::string::npos) << load.out;
+  // Title 2's ranges are its S and E when it is chosen, and the summary says what it is.
+  const CliRun title =
+      RunWith({"load", "--summary", "--vtsi", TestData("twovobs/VIDEO_TS/VTS_01_0.IFO"), "--vtsi-title", "2"});
+  EXPECT_EQ(title.status, kExitOk) << title.err;
+  EXPECT_NE(title.out.find("Marks: S:00006 ～ E:00010\n"), std::string::npos) << title.out;
+  EXPECT_NE(title.out.find("Titles in the set: 2\nTitle: 2, plays its cells in file order\n"), std::string::npos)
+      << title.out;
+  EXPECT_NE(title.out.find("Commands: the title's navigation commands are not carried over\n"), std::string::npos)
+      << title.out;
   const CliRun bad = RunWith({"vtsi", TestData("dvd169/VIDEO_TS/VTS_01_1.VOB")});
   EXPECT_EQ(bad.status, kExitError);
   EXPECT_EQ(bad.err, "[エラー] VTSIファイルの形式が異常です.\n");

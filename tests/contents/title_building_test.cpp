@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "contents/contents_fixture.h"
+#include "contents/contents_messages.h"
 #include "contents/contents_view.h"
 #include "input/loader.h"
 #include "workspace/title_layout.h"
@@ -338,6 +339,71 @@ TEST(ContentsView, CaretClampedToTheNewLastLine) {
   RefreshContentsView(f.session, f.contents);
   EXPECT_EQ(f.contents.selection, 2);
   EXPECT_EQ(f.contents.items.size(), 3u);
+}
+
+}  // namespace
+}  // namespace nemra
+
+namespace nemra {
+namespace {
+
+// The chosen VTSI title of a synthetic time list of one file (VOBU j at sector 3 + 10 j).
+VtsiTitleChoice ChosenTitle(std::vector<std::pair<int, int>> cells, std::vector<bool> chapters, bool inOrder) {
+  VtsiTitleChoice title;
+  title.title = 1;
+  title.titleCount = 1;
+  title.inFileOrder = inOrder;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const int32_t first = test::kFirstSector + test::kSectorsPerVobu * cells[i].first;
+    const int32_t last = test::kFirstSector + test::kSectorsPerVobu * cells[i].second;
+    title.playOrder.push_back({first, last, last + test::kSectorsPerVobu - 1, chapters[i]});
+    title.cellSectors.push_back(first);
+  }
+  std::sort(title.cellSectors.begin(), title.cellSectors.end());
+  return title;
+}
+
+TEST(AppendChosenTitle, CellsInPlayOrderWithTheTitlesChaptersAndOneMessage) {
+  test::ContentsFixture f;
+  f.LoadFiles({20});
+  f.session.timeList().TL_VtsiRead = 1;
+  // VOBUs 10-14, then 0-4 (a chapter), 5-9 (no chapter, joins it), then 0-4 again.
+  f.session.vtsiTitle = ChosenTitle({{10, 14}, {0, 4}, {5, 9}, {0, 4}}, {true, true, false, false}, false);
+  ASSERT_EQ(AppendChosenTitle(f.session, f.host, f.contents), EditResult::kDone);
+  const ContentsTables& dc = f.session.contents();
+  EXPECT_EQ(dc.DC_TitleNum, 1);
+  ASSERT_EQ(dc.DC_ListNum[0], 3);
+  const std::vector<std::pair<int, int>> entries = {{dc.DC_StartMarkNo[0], dc.DC_EndMarkNo[0]},
+                                                    {dc.DC_StartMarkNo[1], dc.DC_EndMarkNo[1]},
+                                                    {dc.DC_StartMarkNo[2], dc.DC_EndMarkNo[2]}};
+  EXPECT_EQ(entries, (std::vector<std::pair<int, int>>{{10, 14}, {0, 9}, {0, 4}}));
+  EXPECT_EQ(dc.DC_VobuNum[0], 20);
+  ASSERT_EQ(dc.DC_ChapterNum[0], 2);
+  EXPECT_EQ(dc.DC_ChapterIdxTbl[0][0], 0);
+  EXPECT_EQ(dc.DC_ChapterIdxTbl[0][1], 5);
+  ASSERT_EQ(f.host.messages.size(), 1u);
+  EXPECT_EQ(f.host.messages[0].text, kMsgChosenTitleOrder);
+}
+
+TEST(AppendChosenTitle, RefusedWithoutAChosenTitleOrWhenItsCellsAreNotLoaded) {
+  test::ContentsFixture f;
+  f.LoadFiles({20});
+  f.session.timeList().TL_VtsiRead = 1;
+  EXPECT_EQ(AppendChosenTitle(f.session, f.host, f.contents), EditResult::kRefused);
+  f.session.vtsiTitle = ChosenTitle({{0, 4}}, {true}, true);
+  f.session.vtsiTitle.playOrder[0].firstSector += 1;  // no NAV pack there
+  EXPECT_EQ(AppendChosenTitle(f.session, f.host, f.contents), EditResult::kRefused);
+  ASSERT_EQ(f.host.messages.size(), 2u);
+  EXPECT_EQ(f.host.messages[0].text, kMsgNoChosenTitle);
+  EXPECT_EQ(f.host.messages[1].text, kMsgChosenTitleNotLoaded);
+  EXPECT_EQ(f.session.contents().DC_TitleNum, 0);
+  // In file order, without commands: one entry and no message.
+  f.host.messages.clear();
+  f.session.vtsiTitle = ChosenTitle({{0, 4}, {5, 19}}, {true, true}, true);
+  ASSERT_EQ(AppendChosenTitle(f.session, f.host, f.contents), EditResult::kDone);
+  EXPECT_EQ(f.session.contents().DC_ListNum[0], 1);
+  EXPECT_EQ(f.session.contents().DC_ChapterNum[0], 2);
+  EXPECT_TRUE(f.host.messages.empty());
 }
 
 }  // namespace

@@ -35,8 +35,8 @@ VrManagerSpec OneCell(VrCellSpec cell) { return VrManagerSpec{{std::move(cell)}}
 std::vector<MarkCase> MarkCases() {
   std::vector<MarkCase> cases;
   cases.push_back({"a cell without marks holds its start", OneCell({1000, 9000, {}}), {{1000}}});
-  cases.push_back({"a first mark on the start is not doubled", OneCell({1000, 9000, MarksAt({1000, 5000})}),
-                   {{1000, 5000}}});
+  cases.push_back(
+      {"a first mark on the start is not doubled", OneCell({1000, 9000, MarksAt({1000, 5000})}), {{1000, 5000}}});
   cases.push_back({"marks follow the start", OneCell({1000, 9000, MarksAt({3000, 5000})}), {{1000, 3000, 5000}}});
   {
     VrCellSpec full{7, 0, {}};

@@ -46,8 +46,7 @@ class TitleSets : public ::testing::Test {
     tl.TL_VtsiRead = 1;
     tl.TL_ChapterByCell = byCell ? 1 : 0;
     tl.TL_FastRead = 1;
-    if (TakeVtsiInput(session_, host_, disc + "/VIDEO_TS/VTS_01_0.IFO", title) != VtsiInputResult::kTaken)
-      return false;
+    if (TakeVtsiInput(session_, host_, disc + "/VIDEO_TS/VTS_01_0.IFO", title) != VtsiInputResult::kTaken) return false;
     return LoadInput(session_, host_) == LoadResult::kLoaded;
   }
 
@@ -160,7 +159,8 @@ TEST(VtsiPartTable, MalformedPartsAreRefusedAndAShortFileIsReadAsFarAsItGoes) {
       {"a part of program 5 of 4", [&](auto& d) { PutBE16(d.data() + parts + 2, 5); }, VtsiRead::kBadFormat},
       {"a title offset past the table", [&](auto& d) { PutBE32(d.data() + ptt + 8, 0x10000); }, VtsiRead::kBadFormat},
       {"titles out of order", [&](auto& d) { PutBE32(d.data() + ptt + 12, 4); }, VtsiRead::kBadFormat},
-      {"the table past the file", [&](auto& d) { PutBE32(d.data() + kVtsiVtsPttSrptSector, 400); }, VtsiRead::kBadFormat},
+      {"the table past the file", [&](auto& d) { PutBE32(d.data() + kVtsiVtsPttSrptSector, 400); },
+       VtsiRead::kBadFormat},
       {"no table: every program", [&](auto& d) { PutBE32(d.data() + kVtsiVtsPttSrptSector, 0); }, VtsiRead::kOk},
       {"VTSI_LAST_SECTOR past the file", [&](auto& d) { PutBE32(d.data() + kVtsiVtsiLastSector, 4000); },
        VtsiRead::kOk},

@@ -34,8 +34,7 @@ inline std::vector<NamedTitleSet> TitleSetPlans() {
   // A command-only chain before the title's chain, which has commands of its own.
   sets.push_back({"commands", {{{{}, {}, 2}, {{1, 2, 3, 4}, {1, 3}, 1}}, {{{2, 1}, {2, 2}}}}, {}});
   // Two titles over a VOB split in three files; the second title starts in the second file.
-  sets.push_back(
-      {"split", {{{{1, 2}, {1, 2}}, {{3, 4}, {1, 2}}}, {{{1, 1}, {1, 2}}, {{2, 1}, {2, 2}}}}, {200, 400}});
+  sets.push_back({"split", {{{{1, 2}, {1, 2}}, {{3, 4}, {1, 2}}}, {{{1, 1}, {1, 2}}, {{2, 1}, {2, 2}}}}, {200, 400}});
   return sets;
 }
 
