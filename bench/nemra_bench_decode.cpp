@@ -3,6 +3,7 @@
 // (one thread, key frames only) and libmpeg2 on the same pictures, side by side in one run.
 //
 //   nemra_bench_decode [--dir DIR] [--reps N] [--seconds N] [--samples]
+//   nemra_bench_decode --checksum [--damaged] [--dir DIR] FILE...
 extern "C" {
 #include <fcntl.h>
 #include <libavcodec/avcodec.h>
@@ -19,7 +20,9 @@ extern "C" {
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +57,9 @@ struct Options {
   int seconds = 60;  // length of the encoded source: a VOBU every 15 frames, about 120 pictures
   bool samples = false;
   bool help = false;
+  bool checksum = false;  // the checksum run over the files instead of the timing
+  bool damaged = false;   // with it, damaged and truncated copies of the files too
+  std::vector<std::string> files;
 };
 
 void Usage(std::FILE* out) {
@@ -62,7 +68,11 @@ void Usage(std::FILE* out) {
       "  --dir DIR      where the source is made with ffmpeg and kept (default: <temp>/nemra-bench-decode)\n"
       "  --reps N       rounds over all pictures; the median picture time is reported (default 5)\n"
       "  --seconds N    length of the source (default 60: about 120 VOBUs)\n"
-      "  --samples      also print the median of every round\n",
+      "  --samples      also print the median of every round\n"
+      "usage: nemra_bench_decode --checksum [--damaged] [--dir DIR] FILE...\n"
+      "  --checksum     hash every result of decodes at every VOBU start and every 97th sector of\n"
+      "                 each FILE (a FILE a,b decodes a with b as its continuation)\n"
+      "  --damaged      also a truncated and two bit-damaged copies of each FILE, made in DIR\n",
       out);
 }
 
@@ -76,6 +86,12 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       o.help = true;
     } else if (a == "--samples") {
       o.samples = true;
+    } else if (a == "--checksum") {
+      o.checksum = true;
+    } else if (a == "--damaged") {
+      o.damaged = true;
+    } else if (o.checksum && !a.empty() && a[0] != '-') {
+      o.files.push_back(a);
     } else if (a == "--dir" && (v = value())) {
       o.dir = v;
     } else if (a == "--reps" && (v = value())) {
@@ -433,6 +449,145 @@ struct Measure {
   std::vector<double> roundMedians;
 };
 
+// ---- The checksum run ----
+
+// A 64-bit hash of byte runs, four multiply lanes over 8-byte words so that hashing the frame
+// store after every picture stays cheap; any change of a byte changes it.
+class Hash {
+ public:
+  void Add(const void* data, size_t bytes) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    size_t i = 0;
+    for (; i + 32 <= bytes; i += 32) {
+      for (int k = 0; k < 4; ++k) {
+        uint64_t w;
+        std::memcpy(&w, p + i + 8 * k, 8);
+        lane_[k] = (lane_[k] ^ w) * 0x9E3779B97F4A7C15ull;
+        lane_[k] ^= lane_[k] >> 29;
+      }
+    }
+    for (; i < bytes; ++i) lane_[0] = (lane_[0] ^ p[i]) * 0x100000001B3ull;
+    lane_[1] += bytes;
+  }
+  template <class T>
+  void AddValue(const T& v) {
+    Add(&v, sizeof v);
+  }
+  uint64_t Value() const {
+    uint64_t h = 0xCBF29CE484222325ull;
+    for (uint64_t l : lane_) h = (h ^ l) * 0x100000001B3ull;
+    return h;
+  }
+
+ private:
+  uint64_t lane_[4] = {1, 2, 3, 4};
+};
+
+// Everything a decode step leaves that a caller or the next decode can see.
+void HashDecodeState(Hash& h, DecodeResult result, const DecoderContext& ctx, const uint8_t* bitmap) {
+  h.AddValue(static_cast<int>(result));
+  h.AddValue(ctx.errorCode);
+  h.Add(ctx.errorWhere, std::strlen(ctx.errorWhere));
+  h.AddValue(ctx.pictureCount);
+  h.AddValue(ctx.inputState);
+  h.AddValue(ctx.forwardIndex);
+  h.AddValue(ctx.targetIndex);
+  h.AddValue(ctx.macroblockAddress);
+  h.AddValue(ctx.sliceCount);
+  h.AddValue(ctx.pictureFilled);
+  h.AddValue(ctx.seq);
+  h.AddValue(ctx.pic);
+  h.AddValue(ctx.mb);
+  h.Add(ctx.frames.get(), sizeof(int16_t) * kFrameSamples * kFrameCount);
+  h.Add(bitmap, static_cast<size_t>(kPreviewWidth) * kPreviewHeight * 3);
+}
+
+// A copy of `from` in dir: cut at 61% of its length (at an odd byte), or with one bit in
+// `every` flipped at places a fixed seed picks.
+std::string DamagedCopy(const std::string& from, const std::string& dir, size_t number, const char* kind,
+                        uint64_t every) {
+  std::ifstream in(from, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (every == 0) {
+    bytes.resize(bytes.size() * 61 / 100 | 1);
+  } else {
+    uint64_t seed = 0x2545F4914F6CDD1Dull ^ every;
+    for (size_t at = 0; at < bytes.size();) {
+      seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+      at += 1 + (seed >> 33) % (2 * every);
+      if (at < bytes.size()) bytes[at] = static_cast<char>(bytes[at] ^ (1 << ((seed >> 20) & 7)));
+    }
+  }
+  const std::string to =
+      (fs::path(dir) / (std::to_string(number) + "_" + fs::path(from).filename().string() + "." + kind)).string();
+  std::ofstream(to, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return to;
+}
+
+struct ChecksumInput {
+  std::string path, continuation;
+};
+
+int RunChecksum(const Options& o) {
+  std::vector<ChecksumInput> inputs;
+  for (const std::string& f : o.files) {
+    const size_t comma = f.find(',');
+    inputs.push_back({f.substr(0, comma), comma == std::string::npos ? "" : f.substr(comma + 1)});
+  }
+  if (o.damaged) {
+    std::error_code ec;
+    fs::create_directories(o.dir, ec);
+    const size_t given = inputs.size();
+    for (size_t i = 0; i < given; ++i) {
+      const ChecksumInput in = inputs[i];
+      inputs.push_back({DamagedCopy(in.path, o.dir, i, "cut", 0), in.continuation});
+      inputs.push_back({DamagedCopy(in.path, o.dir, i, "bits4k", 4096), in.continuation});
+      inputs.push_back({DamagedCopy(in.path, o.dir, i, "bits64k", 65536), in.continuation});
+    }
+  }
+  struct Way {
+    int32_t refill;
+    bool rebuild;
+  };
+  constexpr Way kWays[] = {{kRefillNamedFile, false}, {kRefillFileSet, true}, {65536, false}};
+  auto ctx = std::make_unique<DecoderContext>();
+  std::vector<uint8_t> bitmap(static_cast<size_t>(kPreviewWidth) * kPreviewHeight * 3);
+  Hash total;
+  long decodes = 0;
+  for (const ChecksumInput& in : inputs) {
+    std::error_code ec;
+    const int64_t sectors = static_cast<int64_t>(fs::file_size(in.path, ec) / kPackSize);
+    if (ec) {
+      std::fprintf(stderr, "%s cannot be read\n", in.path.c_str());
+      return 2;
+    }
+    std::vector<int64_t> at = VobuStarts(in.path);
+    for (int64_t s = 0; s <= sectors; s += 97) at.push_back(s);
+    std::sort(at.begin(), at.end());
+    at.erase(std::unique(at.begin(), at.end()), at.end());
+    Hash h;
+    for (int64_t sector : at) {
+      for (const Way& way : kWays) {
+        DecodeInput di{in.path, in.continuation, sector, way.refill, way.rebuild, 0};
+        DecodeStream stream;
+        DecodeResult r = StartDecode(*ctx, di, stream);
+        for (int picture = 0; picture < 3 && r == DecodeResult::kFinished; ++picture) {
+          r = DecodeNextPicture(*ctx, stream, bitmap.data());
+          HashDecodeState(h, r, *ctx, bitmap.data());
+          ++decodes;
+          if (ctx->inputState != kInputPictureComplete) break;
+        }
+        if (r != DecodeResult::kFinished) HashDecodeState(h, r, *ctx, bitmap.data());
+      }
+    }
+    std::printf("%016llx  %zu positions  %s%s%s\n", static_cast<unsigned long long>(h.Value()), at.size(),
+                in.path.c_str(), in.continuation.empty() ? "" : ",", in.continuation.c_str());
+    total.AddValue(h.Value());
+  }
+  std::printf("%016llx  %ld decode steps  all\n", static_cast<unsigned long long>(total.Value()), decodes);
+  return 0;
+}
+
 int Run(const Options& o) {
   std::error_code ec;
   fs::create_directories(o.dir, ec);
@@ -549,5 +704,5 @@ int main(int argc, char** argv) {
     nemra::bench::Usage(stdout);
     return 0;
   }
-  return nemra::bench::Run(options);
+  return options.checksum ? nemra::bench::RunChecksum(options) : nemra::bench::Run(options);
 }
