@@ -427,6 +427,8 @@ int MeasureSpeed(const Options& o, ResultTable& table) {
              Ratio(nemra, copy, "copy") + ", " + Throughput(bytes, nemra), "<= 1.30x copy",
              Verdict(nemra <= kCopyGoal * copy)});
   table.Add({"", "", Ratio(nemra, dvdauthor, "dvdauthor"), "< dvdauthor", Verdict(nemra < dvdauthor)});
+  // cp copies inside the kernel, as the writer does with the packs it leaves unchanged.
+  table.Add({"", "", Ratio(nemra, cp, "cp"), "<= 1.30x cp", Verdict(nemra <= kCopyGoal * cp)});
   table.Add({"copy: read + write, 16 MiB buffer (the floor)", Milliseconds(copy),
              "reference, " + Throughput(bytes, copy), "", ""});
   table.Add({"dvdauthor -t FILES, then -T (children)", Milliseconds(dvdauthor),

@@ -13,6 +13,7 @@
 #include "format/nav_pack.h"
 #include "format/sequence_header.h"
 #include "format/time_code.h"
+#include "platform/file_view.h"
 #include "platform/fs.h"
 #include "ui/host.h"
 #include "workspace/session.h"
@@ -130,12 +131,17 @@ class TitleWriter {
 
  private:
   bool OpenSegment(int k);
+  bool ReadSource(size_t want, size_t& got);
+  bool Rewrites(const uint8_t* s) const;
   VobWriteResult ProcessBuffer(size_t sectors, bool moreToRead);
+  VobWriteResult ProcessView(size_t sectors);
+  uint8_t* SectorAt(size_t i);
   VobWriteResult ProcessSector(size_t i);
   VobWriteResult ProcessNavPack(uint8_t* s);
   void FindSequenceHeader(const uint8_t* s);
   void MarkBrokenLink(uint8_t* s);
   bool Flush(size_t end);
+  bool CopyFromSource(size_t begin, size_t end);
 
   VobWriteResult EndGroup(int k);
   bool PatchNavPack(const WrittenNav& nav, const uint8_t* fields);
@@ -153,7 +159,15 @@ class TitleWriter {
   InterleaveFilter ilv_;
   ThinningFilter thin_;
   size_t held_ = 0;      // held-back sectors at the buffer's start
-  size_t writePos_ = 0;  // first sector of the buffer not yet written
+  size_t writePos_ = 0;  // first sector of the buffer (or the view) not yet written
+
+  // Without filters the packs are looked at through a read-only view of the source and the
+  // runs left unchanged are copied by the kernel; only the packs rewritten pass through
+  // rewrite_, so every byte is copied once. The filters move and drop packs in buf_.
+  FileView view_;           // the source's sectors being processed, when not in buf_
+  int64_t viewOffset_ = 0;  // the source offset of the view's first byte
+  bool kernelCopy_ = true;  // false once the kernel has refused to copy between the files
+  alignas(16) uint8_t rewrite_[kSectorSize];
 
   bool forceCell_ = false;
   bool tmapDiscPending_ = false;
@@ -212,13 +226,15 @@ VobWriteResult TitleWriter::Run() {
       host_.Pump();
       const size_t room = kIoBufferSize - held_ * kSectorSize;
       const size_t want = static_cast<size_t>(std::min<double>(static_cast<double>(room), std::round(remaining)));
-      const size_t got = src_.Read(buf_ + held_ * kSectorSize, want);
+      size_t got = 0;
+      const bool viewed = ReadSource(want, got);
       remaining -= static_cast<double>(got);
       // A source shorter than its entry says ends the segment here; the next segment then
       // starts in a buffer of its own, so its forced cell lands on its own first NAV pack.
       if (got < want || want == 0) segmentDone = true;
-      const size_t sectors = held_ + got / kSectorSize;
-      const VobWriteResult r = ProcessBuffer(sectors, (remaining > 0 && !segmentDone) || continues);
+      const VobWriteResult r =
+          viewed ? ProcessView(got / kSectorSize)
+                 : ProcessBuffer(held_ + got / kSectorSize, (remaining > 0 && !segmentDone) || continues);
       if (r != VobWriteResult::kOk) {
         src_.Close();
         return r;
@@ -273,6 +289,58 @@ bool TitleWriter::PatchNavPack(const WrittenNav& nav, const uint8_t* fields) {
   return f.IsOpen() && f.Seek(at, 0) && f.Write(fields, kNavEndFieldsLen);
 }
 
+// The next `want` bytes of the source: through a view when no filter will move or drop packs
+// (true), else read into buf_ behind the held-back sectors, as also where no view can be had.
+bool TitleWriter::ReadSource(size_t want, size_t& got) {
+  view_ = FileView();
+  if (!thinning_ && s_.project().IlvFound != 1 && held_ == 0) {
+    const int64_t at = src_.Tell();
+    FileView view = at >= 0 ? FileView::Map(src_, at, want) : FileView();
+    if (view.IsValid() && src_.Seek(at + static_cast<int64_t>(view.size()), 0)) {
+      got = view.size();
+      viewOffset_ = at;
+      view_ = std::move(view);
+      return true;
+    }
+  }
+  got = src_.Read(buf_ + held_ * kSectorSize, want);
+  return false;
+}
+
+// The packs ProcessSector changes: NAV packs, and the video pack that follows a forced cell
+// start when open GOPs are to be marked broken.
+bool TitleWriter::Rewrites(const uint8_t* s) const {
+  if (!IsPack(s)) return false;
+  if (GetBE32(s + kSystemHeaderStart) == 0x000001BB) return true;
+  return brokenLinkPending_ && dc_.DC_BrokenLink == 1 && HasStreamId(s, 0xE0, 0xEF);
+}
+
+// Sector i of the buffer or the view; a pack of the view that is to be rewritten is copied
+// into rewrite_ first, every other one is only read.
+uint8_t* TitleWriter::SectorAt(size_t i) {
+  if (!view_.IsValid()) return buf_ + i * kSectorSize;
+  const uint8_t* s = view_.data() + i * kSectorSize;
+  if (!Rewrites(s)) return const_cast<uint8_t*>(s);  // read-only memory: ProcessSector writes none of these
+  std::memcpy(rewrite_, s, kSectorSize);
+  return rewrite_;
+}
+
+// The sectors of the view, as ProcessBuffer does them without filters.
+VobWriteResult TitleWriter::ProcessView(size_t sectors) {
+  for (size_t i = 0; i < sectors && au_.SeqHSize == 0; ++i) {
+    FindSequenceHeader(view_.data() + i * kSectorSize);
+  }
+  writePos_ = 0;
+  for (size_t i = 0; i < sectors; ++i) {
+    const VobWriteResult r = ProcessSector(i);
+    if (r != VobWriteResult::kOk) return r;
+  }
+  if (!Flush(sectors)) return VobWriteResult::kCannotWriteVob;
+  view_ = FileView();
+  prg_.TotalSize[t_] += static_cast<double>(sectors * kSectorSize);
+  return VobWriteResult::kOk;
+}
+
 VobWriteResult TitleWriter::ProcessBuffer(size_t sectors, bool moreToRead) {
   for (size_t i = held_; i < sectors && au_.SeqHSize == 0; ++i) {
     FindSequenceHeader(buf_ + i * kSectorSize);
@@ -301,9 +369,31 @@ VobWriteResult TitleWriter::ProcessBuffer(size_t sectors, bool moreToRead) {
 
 bool TitleWriter::Flush(size_t end) {
   if (end <= writePos_) return true;
-  const bool ok = au_.VobFile.Write(buf_ + writePos_ * kSectorSize, (end - writePos_) * kSectorSize);
+  const bool ok = view_.IsValid() ? CopyFromSource(writePos_, end)
+                                  : au_.VobFile.Write(buf_ + writePos_ * kSectorSize, (end - writePos_) * kSectorSize);
   writePos_ = end;
   return ok;
+}
+
+// Sectors [begin, end) of the view, unchanged: copied by the kernel, or written from the view
+// where the kernel refuses to copy between these files.
+bool TitleWriter::CopyFromSource(size_t begin, size_t end) {
+  const size_t bytes = (end - begin) * kSectorSize;
+  size_t copied = 0;
+  if (kernelCopy_) {
+    const int64_t at = viewOffset_ + static_cast<int64_t>(begin * kSectorSize);
+    switch (au_.VobFile.CopyRangeFrom(src_, at, bytes, copied)) {
+      case File::CopyResult::kDone:
+        return true;
+      case File::CopyResult::kRefused:
+        kernelCopy_ = false;
+        break;
+      case File::CopyResult::kFailed:
+      case File::CopyResult::kShort:  // the source shrank under the view
+        return false;
+    }
+  }
+  return au_.VobFile.Write(view_.data() + begin * kSectorSize + copied, bytes - copied);
 }
 
 void TitleWriter::FindSequenceHeader(const uint8_t* s) {
@@ -325,7 +415,7 @@ void TitleWriter::MarkBrokenLink(uint8_t* s) {
 }
 
 VobWriteResult TitleWriter::ProcessSector(size_t i) {
-  uint8_t* s = buf_ + i * kSectorSize;
+  uint8_t* s = SectorAt(i);
   if (!IsPack(s)) {
     if (s_.AskBadPack == 1) {
       if (host_.MessageBox(BadPackQuestion(au_.PackDone), ui::kCaptionConfirm, ui::MsgIcon::Question,
@@ -356,6 +446,11 @@ VobWriteResult TitleWriter::ProcessSector(size_t i) {
     tmapAcc_ += static_cast<int32_t>(elapsed - prevElapsed_);
     prevElapsed_ = elapsed;
     prevScr_ = scr;
+  }
+  if (s == rewrite_) {
+    // The unchanged sectors before it go out first, then the rewritten pack.
+    if (!Flush(i) || !au_.VobFile.Write(rewrite_, kSectorSize)) return VobWriteResult::kCannotWriteVob;
+    writePos_ = i + 1;
   }
 
   ++au_.OutSector;

@@ -143,6 +143,35 @@ bool File::Write(const void* buf, size_t n) {
   return true;
 }
 
+// The errors with which copy_file_range says it does not copy between two files, where a copy
+// through the program still works: another file system on kernels before 5.3 (EXDEV), files or
+// file systems it does not handle (EINVAL, EOPNOTSUPP), no such call (ENOSYS).
+bool IsKernelCopyRefusal(int error) {
+  return error == EXDEV || error == EINVAL || error == EOPNOTSUPP || error == ENOSYS;
+}
+
+File::CopyResult File::CopyRangeFrom(const File& from, int64_t offset, size_t n, size_t& copied) {
+  copied = 0;
+  if (!IsOpen() || !from.IsOpen() || offset < 0) {
+    failed_ = true;
+    return CopyResult::kFailed;
+  }
+  auto in = static_cast<off_t>(offset);
+  while (copied < n) {
+    const ssize_t put = ::copy_file_range(from.fd_, &in, fd_, nullptr, n - copied, 0);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      // Refused before any byte moved; once it has copied, an error is a real one.
+      if (copied == 0 && IsKernelCopyRefusal(errno)) return CopyResult::kRefused;
+      failed_ = true;
+      return CopyResult::kFailed;
+    }
+    if (put == 0) return CopyResult::kShort;
+    copied += static_cast<size_t>(put);
+  }
+  return CopyResult::kDone;
+}
+
 bool File::Seek(int64_t offset, int origin) {
   if (!IsOpen()) return false;
   int whence;

@@ -8,6 +8,12 @@
 
 namespace nemra {
 
+class FileView;
+
+// True for the errno values with which copy_file_range refuses a pair of files that a copy
+// through the program can still serve.
+bool IsKernelCopyRefusal(int error);
+
 enum class FileMode {
   Read,       // existing file, read only
   Write,      // create or truncate, write only
@@ -43,6 +49,12 @@ class File {
   size_t ReadAt(int64_t offset, void* buf, size_t n);
   // Writes all n bytes or returns false (and sets Failed()).
   bool Write(const void* buf, size_t n);
+  // Copies up to n bytes of `from` at byte `offset` to this file's position inside the kernel
+  // (copy_file_range), without passing them through the program. `copied` counts what was
+  // copied. kRefused: the kernel does not copy between these two files (nothing is wrong; write
+  // the rest another way); kFailed sets Failed(), as Write does; kShort: `from` ended first.
+  enum class CopyResult { kDone, kRefused, kFailed, kShort };
+  CopyResult CopyRangeFrom(const File& from, int64_t offset, size_t n, size_t& copied);
   // origin 0 = from the start, 1 = from the current position, 2 = from the end; any other
   // origin, or a resulting position before the start, fails.
   bool Seek(int64_t offset, int origin);
@@ -60,6 +72,7 @@ class File {
 
  private:
   explicit File(int fd) : fd_(fd) {}
+  friend class FileView;
 
   int fd_ = -1;
   bool failed_ = false;

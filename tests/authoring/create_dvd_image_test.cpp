@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "authoring/authoring_state.h"
+#include "platform/file.h"
 #include "platform/fs.h"
 #include "platform/text_file.h"
+#include "support/small_tmpfs.h"
 #include "support/stream_builder.h"
 #include "support/test_paths.h"
 #include "ui/headless_host.h"
@@ -385,6 +387,36 @@ TEST_F(CreateDvdImageCheckTest, DamagedPacksShowInTheFinalMessage) {
               c.result == CreateImageResult::kCompleted ? ui::MsgIcon::Information : ui::MsgIcon::Exclamation);
     EXPECT_EQ(FileExists(out + "/VIDEO_TS.IFO"), c.result == CreateImageResult::kCompleted);
   }
+}
+
+// The packs the writer leaves unchanged are copied by the kernel; into a file system it will not
+// copy to (a tmpfs from another one, since Linux 5.19) they are written by the program instead,
+// and the disc is the same to the byte.
+TEST_F(CreateDvdImageCheckTest, AFolderTheKernelWillNotCopyIntoGetsTheSameDisc) {
+  test::SmallTmpfs tmpfs(size_t{16} << 20);
+  if (!tmpfs.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
+  {
+    File probe = File::Open(tmpfs.File("probe"), FileMode::Write);
+    File source = File::Open(TestData(kSource), FileMode::Read);
+    size_t copied = 0;
+    ASSERT_TRUE(probe && source);
+    if (probe.CopyRangeFrom(source, 0, 2048, copied) != File::CopyResult::kRefused)
+      GTEST_SKIP() << "the kernel copies from the fixtures into a tmpfs here";
+  }
+  ASSERT_TRUE(RemoveFile(tmpfs.File("probe")));
+  ASSERT_EQ(Run(), CreateImageResult::kCompleted) << ::testing::PrintToString(Texts());
+  const std::string kernelCopied = out;
+  out = tmpfs.path() + "/VIDEO_TS";
+  ASSERT_EQ(Run(), CreateImageResult::kCompleted);
+  const std::vector<std::string> names = OutNames();
+  EXPECT_EQ(names.size(), 5u);
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const std::optional<std::string> written = ReadWholeFile(out + "/" + name, 1 << 21);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written, ReadWholeFile(kernelCopied + "/" + name, 1 << 21));
+  }
+  EXPECT_EQ(ReadWholeFile(out + "/VTS_01_1.VOB", 1 << 21)->size(), kSourceSectors * 2048u);
 }
 
 }  // namespace
