@@ -30,6 +30,7 @@ namespace {
 constexpr int64_t kMiB = int64_t{1} << 20;
 constexpr int64_t kFullTimeList = 262143;  // the most VOBUs a load accepts
 constexpr double kSpeedGoal = 1.5;         // at most this many times the reference
+constexpr double kFullListGoal = 1.3;      // the fast scan of the largest time list against the bare loop
 constexpr int64_t kMemoryGoalBytes = 120'000'000;
 
 struct Options {
@@ -143,6 +144,50 @@ class Samples {
 // (after another measure's 16 MiB reads the CPU caches are cold), so each sample is the mean of
 // kFastBatch back-to-back runs of one measure after one untimed run of it.
 constexpr int kFastBatch = 10;
+
+// The largest time list, one VOBU a sector: every per-VOBU cost of the scan shows here, where
+// the title set's 5,243 VOBUs leave it within the noise of the reads. Runs of 0.2 s or more need
+// no batching.
+bool MeasureFullListFastScan(const Options& o, Session& session, const VobSet& set, ResultTable& table) {
+  const std::vector<std::string> paths = set.Paths();
+  const auto buffer = std::make_unique<uint8_t[]>(kIoBufferSize);
+  const int64_t vobus = set.Vobus();
+  auto hops = [&](HopPattern pattern) { return HopRead(paths, buffer.get(), pattern) == vobus; };
+  const std::function<bool()> measures[] = {
+      [&] { return RunLoad(session, set, true).ok; },
+      [&] { return hops({}); },
+      [&] { return hops({.readTailWhole = true}); },
+  };
+  const char* labels[] = {"LoadInput, TL_FastRead=1", "bare loop: pread 1 sector, hop VOBU_EA+1",
+                          "bare loop, last 2048 sectors read whole"};
+  Samples samples(std::size(measures));
+  for (auto& m : measures) m();  // untimed
+  for (int rep = 0; rep < o.reps; ++rep) {
+    for (size_t m = 0; m < std::size(measures); ++m) {
+      const size_t k = (m + static_cast<size_t>(rep)) % std::size(measures);  // the order turns
+      bool ok = false;
+      samples.Add(k, Seconds([&] { ok = measures[k](); }));
+      if (!ok) {
+        std::fprintf(stderr, "%s did not see the %lld VOBUs\n", labels[k], static_cast<long long>(vobus));
+        return false;
+      }
+    }
+  }
+  if (o.samples) {
+    for (size_t m = 0; m < std::size(measures); ++m)
+      std::printf("samples %s (262,143): %s\n", labels[m], samples.List(m).c_str());
+  }
+  const double fast = samples.MedianOf(0), hop = samples.MedianOf(1);
+  table.Section("(a) fast scan of " + std::to_string(vobus) + " VOBUs of one sector each (NAV_262143.VOB)");
+  char perVobu[64];
+  std::snprintf(perVobu, sizeof perVobu, ", %.2f us a VOBU above the hop",
+                (fast - hop) * 1e6 / static_cast<double>(vobus));
+  table.Add({labels[0], Milliseconds(fast), Ratio(fast, hop, "bare loop") + perVobu, "<= 1.30x bare loop",
+             Verdict(fast <= kFullListGoal * hop)});
+  table.Add({labels[1], Milliseconds(hop), "reference", "", ""});
+  table.Add({labels[2], Milliseconds(samples.MedianOf(2)), Ratio(samples.MedianOf(2), hop, "bare loop"), "", ""});
+  return true;
+}
 
 bool MeasureFastScan(const Options& o, Session& session, const VobSet& set, ResultTable& table) {
   const std::vector<std::string> paths = set.Paths();
@@ -308,7 +353,7 @@ int Run(const Options& o) {
   const VobSet titleSet = PlanTitleSet(o.dir + "/VIDEO_TS", o.setMiB * kMiB);
   const VobSet navSet = PlanNavOnlySet(o.dir + "/NAV_262143.VOB", kFullTimeList);
   int wrote = 0, wroteNav = 0;
-  if (!MakeVobSet(titleSet, wrote) || (o.memory && !MakeVobSet(navSet, wroteNav))) return 2;
+  if (!MakeVobSet(titleSet, wrote) || !MakeVobSet(navSet, wroteNav)) return 2;
 
   std::printf("title set: %zu files, %lld sectors (%.2f GiB), %lld VOBUs, in %s (%s)\n", titleSet.files.size(),
               static_cast<long long>(titleSet.Sectors()),
@@ -321,7 +366,7 @@ int Run(const Options& o) {
   // Warm the page cache: everything measured reads from memory, not from the disk.
   const auto buffer = std::make_unique<uint8_t[]>(kIoBufferSize);
   ReadWhole(titleSet.Paths(), buffer.get(), kIoBufferSize, File::kReadPiece, false);
-  if (o.memory) ReadWhole(navSet.Paths(), buffer.get(), kIoBufferSize, File::kReadPiece, false);
+  ReadWhole(navSet.Paths(), buffer.get(), kIoBufferSize, File::kReadPiece, false);
 
   ResultTable table;
   if (o.speed) {
@@ -329,6 +374,7 @@ int Run(const Options& o) {
     auto session = std::make_unique<Session>();
     SetWorkspaceDefaults(*session);
     if (!MeasureFastScan(o, *session, titleSet, table)) return 2;
+    if (!MeasureFullListFastScan(o, *session, navSet, table)) return 2;
     if (!MeasureSequentialScan(o, *session, titleSet, table)) return 2;
   }
   if (o.memory && !MeasureMemory(o, navSet, table)) return 2;
