@@ -5,8 +5,8 @@
 namespace nemra {
 
 DecoderContext::DecoderContext()
-    : es(new uint8_t[kEsBufferSize + kBitReaderPadding]()),
-      packs(new uint8_t[kPackBufferSize]()),
+    : es(MakeAlignedBytes(kEsBufferSize + kBitReaderPadding)),
+      packs(MakeAlignedBytes(kPackBufferSize)),
       frames(new int16_t[kFrameCount * kFrameSamples]()) {}
 
 void SetDecodeError(DecoderContext& ctx, int32_t code) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/aligned_bytes.h"
 #include "preview/bit_reader.h"
 #include "preview/decode_errors.h"
 #include "preview/input_file_set.h"
@@ -85,8 +86,8 @@ struct DecoderContext {
   DecoderContext();
 
   // Buffers.
-  std::unique_ptr<uint8_t[]> es;                  // kEsBufferSize + kBitReaderPadding bytes
-  std::unique_ptr<uint8_t[]> packs;               // kPackBufferSize bytes
+  AlignedBytes es;                                // kEsBufferSize + kBitReaderPadding bytes
+  AlignedBytes packs;                             // kPackBufferSize bytes, read into
   std::unique_ptr<int16_t[]> frames;              // kFrameCount * kFrameSamples samples
   alignas(16) int16_t rasterBlocks[12][64] = {};  // dequantised, then transformed, in raster order
 

@@ -5,6 +5,6 @@ namespace nemra {
 Session::Session()
     : project_(std::make_unique<ProjectBlock>()),
       program_(std::make_unique<ProgramTable>()),
-      ioBuffer_(std::make_unique<uint8_t[]>(kIoBufferSize)) {}
+      ioBuffer_(MakeAlignedBytes(kIoBufferSize)) {}
 
 }  // namespace nemra

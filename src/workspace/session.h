@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/aligned_bytes.h"
 #include "workspace/program_table.h"
 #include "workspace/project_block.h"
 #include "workspace/time_list_lines.h"
@@ -67,7 +68,7 @@ class Session {
  private:
   std::unique_ptr<ProjectBlock> project_;
   std::unique_ptr<ProgramTable> program_;
-  std::unique_ptr<uint8_t[]> ioBuffer_;
+  AlignedBytes ioBuffer_;
 };
 
 }  // namespace nemra
