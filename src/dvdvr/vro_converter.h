@@ -35,11 +35,10 @@ std::string VroConvertMessage(VroConvertResult result, const std::string& input,
 // Output file n of a conversion: "VTS_01_%1u.VOB" in outDir (which ends with '/').
 std::string VroOutputPath(const std::string& outDir, int fileNumber);
 
-// Runs the whole conversion with the session's settings (ST_VroInput, ST_VroOutput with a
-// trailing '/', ST_CutOn/Start/End, ST_Following, ST_MakeTimeList, ST_DiscImage,
-// ST_InheritChapters) inside the caller's open progress window. `totalSectors` is the input's
-// size in sectors (the progress's 100 %), replaced by the widened range's length with a
-// cut-out. `marks` is read only when ST_InheritChapters is 1 (CellCount 0 = none).
+// Runs the whole conversion with the session's settings (ST_VroInput, ST_VroOutput, ST_CutOn/Start/End, ST_Following,
+// ST_MakeTimeList, ST_DiscImage, ST_InheritChapters) inside the caller's open progress window. `totalSectors` is the
+// input's size in sectors (the progress's 100 %), replaced by the widened range's length with a cut-out. `marks` is
+// read only when ST_InheritChapters is 1 (CellCount 0 = none).
 //
 // Each output file is written to a temporary beside it and renamed when it is complete, so a
 // failed or cancelled run leaves the files finished before it and nothing half-written; an empty

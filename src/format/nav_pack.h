@@ -31,5 +31,9 @@ bool IsPack(const uint8_t* sector);
 bool IsNavPack(const uint8_t* sector);
 // Low 32 bits of the 33-bit SCR base, in 90 kHz ticks.
 uint32_t PackScr(const uint8_t* sector);
+// The 9-bit SCR extension (27 MHz ticks within the 90 kHz tick).
+uint32_t PackScrExtension(const uint8_t* sector);
+// Writes the SCR in the MPEG-2 layout with every marker bit set; bit 32 of the base is 0.
+void PutPackScr(uint8_t* sector, uint32_t base, uint32_t extension);
 
 }  // namespace nemra
