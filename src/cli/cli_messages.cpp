@@ -86,6 +86,16 @@ std::string UsageText(UsageProblem problem, const UsageDetail& d) {
       return "give the output folder with --out FOLDER";
     case UsageProblem::kNotOneProjectToWrite:
       return "name one project file to write, before the first --title";
+    case UsageProblem::kNotOneRecording:
+      return "give exactly one INPUT";
+    case UsageProblem::kNoVroOutFolder:
+      return "--out FOLDER is required";
+    case UsageProblem::kBadCut:
+      return "--cut takes START-END, two sector numbers, not " + quoted;
+    case UsageProblem::kVroPathTooLong:
+      return d.value + " is longer than 259 bytes";
+    case UsageProblem::kTimeListIsRecording:
+      return d.value + " is one of the recording's files";
     case UsageProblem::kNoTitle:
       return "no --title given";
     case UsageProblem::kGivenTwice:

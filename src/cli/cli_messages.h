@@ -38,6 +38,11 @@ enum class UsageProblem {
   kNotOneProjectFile,     // author
   kNoOutFolder,           // author
   kNotOneProjectToWrite,  // project new
+  kNotOneRecording,       // vro2vob, vr: not one INPUT
+  kNoVroOutFolder,        // vro2vob
+  kBadCut,                // vro2vob: value
+  kVroPathTooLong,        // vro2vob: value, the path that does not fit its settings field
+  kTimeListIsRecording,   // vro2vob: value, a --timelist that is one of the recording's files
   // A composed project (ReadProjectPlan).
   kNoTitle,
   kGivenTwice,             // option

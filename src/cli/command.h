@@ -32,6 +32,8 @@ extern const Command kAuthorCommand;     // command_author.cpp
 extern const Command kPreviewCommand;    // command_preview.cpp
 extern const Command kCutCommand;        // command_cut.cpp
 extern const Command kJumpTableCommand;  // command_jumptable.cpp
+extern const Command kVrCommand;         // command_vr.cpp
+extern const Command kVro2VobCommand;    // command_vro2vob.cpp
 
 // "nemra-cli COMMAND: " and the problem's UsageMessage on stderr; kExitError.
 int UsageError(const char* command, const Usage& usage, const Console& console);
