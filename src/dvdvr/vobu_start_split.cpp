@@ -38,8 +38,8 @@ bool CanSplitVobuStart(const uint8_t* sector) {
   const size_t headerData = sector[p + kPesHeaderDataLength];
   const size_t systemHeader = p - kSystemHeaderStart;
   // The packet ends within the sector, and the header with the new stuffing stays a byte.
-  return length >= 1 && length <= kSectorSize && p + 6 + length <= kSectorSize && p + kPesFixed + headerData <= p + 6 + length &&
-         headerData + systemHeader <= 0xFF;
+  return length >= 1 && length <= kSectorSize && p + 6 + length <= kSectorSize &&
+         p + kPesFixed + headerData <= p + 6 + length && headerData + systemHeader <= 0xFF;
 }
 
 void SplitVobuStart(const uint8_t* in, uint8_t* navSlot, uint8_t* dataPack) {

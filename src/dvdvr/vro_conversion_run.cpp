@@ -45,7 +45,8 @@ VroRunOutcome RunVroConversion(Session& session, ui::Host& host) {
   const int64_t total = VroInputTotalSectors(input, st.ST_Following == 1);
 
   auto marks = std::make_unique<ChapterMarkTable>();
-  if (st.ST_InheritChapters == 1 && st.ST_CutOn == 0 && ReadVrManager(session, host, *marks) != VrManagerResult::kRead) {
+  if (st.ST_InheritChapters == 1 && st.ST_CutOn == 0 &&
+      ReadVrManager(session, host, *marks) != VrManagerResult::kRead) {
     if (!ui::AskYesNo(host, "チャプター継承機能なしで処理を継続しますか？")) return {VroRunResult::kChaptersDeclined};
     marks->Clear();
   }

@@ -23,12 +23,12 @@ namespace nemra {
 namespace {
 
 constexpr int64_t kSectorsPerOutputFile = 0x7FFFF;  // 524,287: output files stay below 1 GiB
-constexpr uint32_t kNewCellTicks = 150 * 90;         // a clock jump of more than 150 ms
-constexpr uint32_t kStartOffset = 22500;             // VOBU_S_PTM after the pack clock
-constexpr uint32_t kEndOffset = 67500;               // provisional VOBU_E_PTM after the clock
-constexpr uint32_t kMarkTolerance = 22500;           // a mark up to a quarter second ahead
-constexpr uint32_t kTicksPerFrame = 3000;            // 30 frames a second
-constexpr uint32_t kNoClock = 0x7FFFFFFF;            // the previous clock before the first pack
+constexpr uint32_t kNewCellMs = 150;                // a clock jump of more than 150 ms, either way
+constexpr uint32_t kStartOffset = 22500;            // VOBU_S_PTM after the pack clock
+constexpr uint32_t kEndOffset = 67500;              // provisional VOBU_E_PTM after the clock
+constexpr uint32_t kMarkTolerance = 22500;          // a mark up to a quarter second ahead
+constexpr uint32_t kTicksPerFrame = 3000;           // 30 frames a second
+constexpr uint32_t kNoClock = 0x7FFFFFFF;           // the previous clock before the first pack
 
 // The system header and the packet heads of the NAV packs written here.
 constexpr size_t kNavClearFrom = 0x12;
@@ -145,8 +145,7 @@ VroConvertResult Converter::Start() {
 
   int64_t first = 0;
   if (st_.ST_CutOn == 1) {
-    const std::optional<SectorRange> range =
-        WidenCutOut(set_, st_.ST_CutStart, st_.ST_CutEnd, buf_, kIoBufferSize);
+    const std::optional<SectorRange> range = WidenCutOut(set_, st_.ST_CutStart, st_.ST_CutEnd, buf_, kIoBufferSize);
     if (!range) return VroConvertResult::kCannotOpenInput;
     first = range->first;
     total_ = range->Length();
@@ -242,7 +241,7 @@ void Converter::CompleteNavPack(size_t at, size_t end, bool endTimes, uint32_t n
 
 void Converter::BuildNavPack(size_t x, uint32_t clock, bool& chapter, bool& newCell) {
   uint8_t* nav = buf_ + x;
-  newCell = (clock - prevClock_) / 90 > 150;
+  newCell = (clock - prevClock_) / 90 > kNewCellMs;
   chapter = false;
   std::memset(nav + kNavClearFrom, 0, kSectorSize - kNavClearFrom);
   PutBE16(nav + kNavWriterMarker, kMarkerWrittenHere);
@@ -303,7 +302,8 @@ VroConvertResult Converter::AddTimeListEntry(uint32_t clock, bool newCell, bool 
   tl_.TL_VobuNum = n + 1;
   const ClockTime t = ScrToClock(clock);
   char line[32];
-  const size_t len = FormatTimeListLine(line, chapterMark, cellMark, n + 1, t.hours, t.minutes, t.seconds, t.milliseconds);
+  const size_t len =
+      FormatTimeListLine(line, chapterMark, cellMark, n + 1, t.hours, t.minutes, t.seconds, t.milliseconds);
   s_.lines.Append(std::string_view(line, len));
   // The last slot stays for the sentinel.
   if (tl_.TL_VobuNum >= kVobuSlots - 1) return VroConvertResult::kTimeListFull;

@@ -41,7 +41,12 @@ constexpr char kRdiMarks[] = "C.M..C.MM.";
 std::vector<RecordingCase> Cases() {
   const FixtureFile vro{"rdi/VR_MOVIE.VRO", "VR_MOVIE.VRO"};
   return {
-      {"private stream 2 at VOBU starts", {vro, {"rdi/VR_MANGR.IFO", "VR_MANGR.IFO"}}, "VR_MOVIE.VRO", false, true, kRdiMarks},
+      {"private stream 2 at VOBU starts",
+       {vro, {"rdi/VR_MANGR.IFO", "VR_MANGR.IFO"}},
+       "VR_MOVIE.VRO",
+       false,
+       true,
+       kRdiMarks},
       {"program table after a full still table",
        {vro, {"rdi/after_stills.IFO", "VR_MANGR.IFO"}},
        "VR_MOVIE.VRO",
@@ -149,8 +154,9 @@ TEST_F(RecordingConversion, CellsAndMarksLoadBackAndEveryPackIsKept) {
     EXPECT_EQ(NavMarks(vob), c.marks);
     EXPECT_EQ(session.BadPackNum, c.badPacks);
     ASSERT_FALSE(host.messages.empty());
-    EXPECT_EQ(host.messages.back().text, c.badPacks == 0 ? std::string("正常終了しました.")
-                                                         : "正常終了しました（NG PACK数=" + std::to_string(c.badPacks) + "）.");
+    EXPECT_EQ(host.messages.back().text, c.badPacks == 0
+                                             ? std::string("正常終了しました.")
+                                             : "正常終了しました（NG PACK数=" + std::to_string(c.badPacks) + "）.");
 
     // Every payload byte of the recording is in the VOBs, in order.
     EXPECT_TRUE(PesPayloads(vob) == PesPayloads(RecordingBytes(c, in))) << "the elementary streams differ";
