@@ -62,8 +62,11 @@ PathSelectDialog::PathSelectDialog(bool withFiles, std::string startFolder, std:
   caption = kResourceTitle;
   Layout();
   onInit = [this] { Fill(startFolder_); };
-  On(kChooserFoldersId, Notify::SelChange, [this] { OnFolderSelected(); });
-  On(kChooserDrivesId, Notify::SelChange, [this] { OnDriveSelected(); });
+  // A list fill selects its first entry (".."), so choosing that entry again must navigate too.
+  for (Notify notify : {Notify::SelChange, Notify::Activate}) {
+    On(kChooserFoldersId, notify, [this] { OnFolderSelected(); });
+    On(kChooserDrivesId, notify, [this] { OnDriveSelected(); });
+  }
   On(rootButtonId(), Notify::Clicked, [this] { Fill("/"); });
   On(ui::kIdOk, Notify::Clicked, [this] { OnOk(); });
   On(ui::kIdCancel, Notify::Clicked, [this] { EndDialog(ui::kIdCancel); });

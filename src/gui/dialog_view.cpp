@@ -8,10 +8,12 @@
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -105,6 +107,72 @@ ui::ScrollRequest ScrollRequestOf(int action) {
       return ui::ScrollRequest::Track;
   }
 }
+
+bool IsEnterKey(const QKeyEvent* event) { return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter; }
+
+// A list that reports a click on its already selected entry, and Enter, as an activation: the
+// selection does not change then, so no selection change would tell. The second click of a
+// double click is not one.
+class ActivatingListView : public QListView {
+ public:
+  ActivatingListView(QWidget* parent, std::function<bool()> onActivate)
+      : QListView(parent), onActivate_(std::move(onActivate)) {}
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    pressedSelected_ = !inDoubleClick_ && event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier &&
+                       index.isValid() && selectionModel()->isSelected(index);
+    pressedRow_ = index.row();
+    QListView::mousePressEvent(event);
+  }
+  void mouseDoubleClickEvent(QMouseEvent* event) override {
+    pressedSelected_ = false;
+    inDoubleClick_ = true;
+    QListView::mouseDoubleClickEvent(event);
+    inDoubleClick_ = false;
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    const bool activate = pressedSelected_ && event->button() == Qt::LeftButton &&
+                          indexAt(event->position().toPoint()).row() == pressedRow_;
+    pressedSelected_ = false;
+    QListView::mouseReleaseEvent(event);
+    if (activate) onActivate_();
+  }
+  void keyPressEvent(QKeyEvent* event) override {
+    if (IsEnterKey(event) && event->modifiers() == Qt::NoModifier && currentIndex().isValid() && onActivate_()) {
+      event->accept();
+      return;
+    }
+    QListView::keyPressEvent(event);
+  }
+
+ private:
+  std::function<bool()> onActivate_;  // false: nothing handles it
+  bool pressedSelected_ = false;
+  bool inDoubleClick_ = false;
+  int pressedRow_ = -1;
+};
+
+// An edit that reports Enter as an activation where the model handles one, instead of letting
+// it press the default button.
+class ActivatingLineEdit : public QLineEdit {
+ public:
+  ActivatingLineEdit(QWidget* parent, std::function<bool()> onActivate)
+      : QLineEdit(parent), onActivate_(std::move(onActivate)) {}
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (IsEnterKey(event) && onActivate_()) {
+      event->accept();
+      return;
+    }
+    QLineEdit::keyPressEvent(event);
+  }
+
+ private:
+  std::function<bool()> onActivate_;
+};
 
 bool IsButtonLike(ControlKind kind) {
   return kind == ControlKind::PushButton || kind == ControlKind::DefPushButton || kind == ControlKind::CheckBox ||
@@ -204,6 +272,19 @@ QWidget* DialogView::CreateWidget(Binding& binding, const ui::Control& control) 
   const int id = control.id;
   QRect rect = ControlRectPx(control.rect, dialog_.pixelUnits);
   QWidget* widget = nullptr;
+  // Runs the model's Activate handler of this control; false when it has none.
+  auto activate = [this, id] {
+    if (!dialog_.HasHandler(id, ui::Notify::Activate)) return false;
+    const QPointer<DialogView> self(this);
+    // Queued: the handler may refill the list whose event is being handled, or end the dialog.
+    QMetaObject::invokeMethod(
+        this,
+        [self, id] {
+          if (self) self->Notify(id, ui::Notify::Activate);
+        },
+        Qt::QueuedConnection);
+    return true;
+  };
   switch (control.kind) {
     case ControlKind::PushButton:
     case ControlKind::DefPushButton: {
@@ -242,14 +323,14 @@ QWidget* DialogView::CreateWidget(Binding& binding, const ui::Control& control) 
       break;
     }
     case ControlKind::Edit: {
-      auto* edit = new QLineEdit(this);
+      auto* edit = new ActivatingLineEdit(this, activate);
       edit->setAcceptDrops(false);  // file drops go to the dialog
       connect(edit, &QLineEdit::textEdited, this, [this, id] { Notify(id, ui::Notify::EditChange); });
       widget = edit;
       break;
     }
     case ControlKind::ListBox: {
-      auto* view = new QListView(this);
+      auto* view = new ActivatingListView(this, activate);
       auto* model = new ControlListModel(view);
       view->setModel(model);
       view->setUniformItemSizes(true);

@@ -71,8 +71,13 @@ SrcPathSelectDialog::SrcPathSelectDialog(Session& session, ui::Host& host, const
   });
   On(kSrcFastReadId, Notify::Clicked,
      [this] { session_.timeList().TL_FastRead = Get(kSrcFastReadId).checked != 0 ? 1 : 0; });
-  On(kSrcFoldersId, Notify::SelChange, [this] { OnFolderSelected(); });
-  On(kSrcDrivesId, Notify::SelChange, [this] { OnDriveSelected(); });
+  // A list fill selects its first entry (".."), so choosing that entry again must navigate too.
+  for (Notify notify : {Notify::SelChange, Notify::Activate}) {
+    On(kSrcFoldersId, notify, [this] { OnFolderSelected(); });
+    On(kSrcDrivesId, notify, [this] { OnDriveSelected(); });
+  }
+  // Enter in the path line goes to the typed folder rather than choosing the files.
+  On(kSrcPathId, Notify::Activate, [this] { OnRefresh(); });
   On(kSrcRootId, Notify::Clicked, [this] { Fill("/"); });
   On(kSrcRefreshId, Notify::Clicked, [this] { OnRefresh(); });
   On(kSrcTitleInfoId, Notify::Clicked, [this] { ShowTitleInfo(session_, host_, currentPath_); });

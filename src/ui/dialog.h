@@ -28,7 +28,9 @@ enum class ControlKind {
   BitmapPane,  // draws `bitmap`
 };
 
-enum class Notify { Clicked, SelChange, DoubleClick, EditChange, Scroll, Timer };
+// Activate: a list's selected entry chosen again (a click on it, Enter on it), or Enter in an
+// edit. Renderers let Enter press the default button only where no Activate handler is.
+enum class Notify { Clicked, SelChange, DoubleClick, EditChange, Scroll, Timer, Activate };
 
 // What the user asked of a scroll bar when it sent Notify::Scroll: a line or page step, the
 // Home or End key, or a drag of the thumb. scrollPos then holds the position the renderer moved

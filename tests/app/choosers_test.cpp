@@ -99,6 +99,25 @@ TEST_F(ChooserTest, FolderChooserEntersFoldersOnEachSelectionChange) {
   EXPECT_EQ(d.result(), video_ + "DVD/");
 }
 
+TEST_F(ChooserTest, ChoosingTheSelectedEntryAgainNavigatesInEveryChooser) {
+  DstPathSelectDialog folders(video_ + "DVD", {.drives = {"/", video_}});
+  ViewerSelectDialog files(video_ + "DVD/x.EXE", "*.EXE", {.drives = {"/", video_}});
+  for (PathSelectDialog* d : std::initializer_list<PathSelectDialog*>{&folders, &files}) {
+    Run(*d, [&](ui::Dialog& dialog) {
+      ASSERT_EQ(dialog.Get(kChooserFoldersId).selection, 0);  // ".." as the fill left it
+      ASSERT_TRUE(dialog.Dispatch(kChooserFoldersId, Notify::Activate));
+      EXPECT_EQ(PathLine(dialog), video_);
+      // The drive that holds the folder, chosen again, goes to its root.
+      ASSERT_EQ(dialog.Get(kChooserDrivesId).selection, 1);
+      ASSERT_TRUE(dialog.Dispatch(kChooserDrivesId, Notify::Activate));
+      EXPECT_EQ(PathLine(dialog), video_);
+      dialog.Get(kChooserDrivesId).selection = 0;
+      ASSERT_TRUE(dialog.Dispatch(kChooserDrivesId, Notify::Activate));
+      EXPECT_EQ(PathLine(dialog), "/");
+    });
+  }
+}
+
 TEST_F(ChooserTest, RootButtonAndDrivesIncludingOneThatCannotBeListed) {
   const std::string gone = dir_.File("gone/");
   for (bool withFiles : {false, true}) {

@@ -166,6 +166,15 @@ TEST_F(SrcDialogTest, NavigationBySelectionRefillsTheLists) {
     EXPECT_EQ(dialog.Get(kSrcFilesId).selected, (std::vector<int>{0}));
     EXPECT_EQ(dialog.Get(kSrcFoldersId).items, Items{".."});
 
+    // ".." is selected by the fill: choosing it again goes up.
+    ASSERT_EQ(dialog.Get(kSrcFoldersId).selection, 0);
+    ASSERT_TRUE(dialog.Dispatch(kSrcFoldersId, ui::Notify::Activate));
+    EXPECT_EQ(dialog.Get(kSrcPathId).text, Folder("DVD"));
+    // Enter in the path line goes to the typed folder.
+    dialog.Get(kSrcPathId).text = "  " + Folder("DVD/VIDEO_TS") + " ";
+    ASSERT_TRUE(dialog.Dispatch(kSrcPathId, ui::Notify::Activate));
+    EXPECT_EQ(dialog.Get(kSrcPathId).text, Folder("DVD/VIDEO_TS"));
+    EXPECT_FALSE(dialog.Ended());
     SelectItem(dialog, kSrcFoldersId, "..");
     EXPECT_EQ(dialog.Get(kSrcPathId).text, Folder("DVD"));
     SelectItem(dialog, kSrcFoldersId, "Empty");
