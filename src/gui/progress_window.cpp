@@ -1,12 +1,40 @@
 #include "gui/progress_window.h"
 
+#include <QEvent>
+#include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 
 #include "gui/look.h"
 #include "gui/placement.h"
 
 namespace nemra::gui {
+namespace {
+
+constexpr char kCancelText[] = "中止";
+constexpr int kMargin = 20;
+constexpr int kButtonWidth = 80, kButtonHeight = 24;
+
+// Draws the window's state into the bar's area.
+class ProgressBarArea : public QWidget {
+ public:
+  explicit ProgressBarArea(const ProgressWindow* window)
+      : QWidget(const_cast<ProgressWindow*>(window)), window_(window) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    PaintProgress(painter, size(), window_->Done(), window_->Total(), window_->Color());
+  }
+
+ private:
+  const ProgressWindow* window_;
+};
+
+}  // namespace
 
 void PaintProgress(QPainter& painter, const QSize& client, int64_t done, int64_t total, ui::ProgressColor color) {
   painter.fillRect(QRect(QPoint(0, 0), client), kDialogGrey);
@@ -26,17 +54,30 @@ ProgressWindow::ProgressWindow(const QString& caption, int32_t* abortFlag, QWidg
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                  Qt::MSWindowsFixedSizeDialogHint);
   setWindowModality(Qt::NonModal);
-  setWindowTitle(caption);
   setFont(DialogFont());
   ApplyGreyBackground(this);
   setFixedSize(kClientWidth, kClientHeight);
+
+  activity_ = new QLabel(this);
+  activity_->setTextFormat(Qt::PlainText);
+  activity_->setGeometry(kMargin, 6, kClientWidth - 2 * kMargin, kBarTop - 8);
+  bar_ = new ProgressBarArea(this);
+  bar_->setGeometry(0, kBarTop, kClientWidth, kBarAreaHeight);
+  cancel_ = new QPushButton(QString::fromUtf8(kCancelText), this);
+  ApplyGreyButton(cancel_);
+  // Only a deliberate press cancels: Enter typed for another window must not.
+  cancel_->setAutoDefault(false);
+  cancel_->setGeometry((kClientWidth - kButtonWidth) / 2, kBarTop + kBarAreaHeight, kButtonWidth, kButtonHeight);
+  connect(cancel_, &QPushButton::clicked, this, &ProgressWindow::reject);
+  setWindowTitle(caption);
+  activity_->setText(caption);
 }
 
 void ProgressWindow::SetProgress(int64_t done, int64_t total, ui::ProgressColor color) {
   done_ = done;
   total_ = total;
   color_ = color;
-  if (isVisible()) repaint();
+  if (isVisible()) bar_->repaint();
 }
 
 void ProgressWindow::CentreOver(const QWidget* main) {
@@ -49,9 +90,9 @@ void ProgressWindow::CentreOver(const QWidget* main) {
 
 void ProgressWindow::CloseByOperation() { hide(); }
 
-void ProgressWindow::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  PaintProgress(painter, size(), done_, total_, color_);
+void ProgressWindow::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::WindowTitleChange && activity_) activity_->setText(windowTitle());
 }
 
 void ProgressWindow::reject() {

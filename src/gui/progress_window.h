@@ -1,4 +1,5 @@
-// The modeless progress window: a framed bar on grey, cancelled by Esc or the close box.
+// The modeless progress window: a line saying what runs, a framed bar on grey and a "中止"
+// button; the button, Esc and the close box all cancel.
 #pragma once
 
 #include <QDialog>
@@ -6,11 +7,13 @@
 
 #include "ui/progress_bar.h"
 
+class QLabel;
 class QPainter;
+class QPushButton;
 
 namespace nemra::gui {
 
-// Paints the client area: grey, the bar's black frame, the done part in blue (cyan for the
+// Paints the bar's area: grey, the bar's black frame, the done part in blue (cyan for the
 // VOBU pointer pass) and the rest in white.
 void PaintProgress(QPainter& painter, const QSize& client, int64_t done, int64_t total, ui::ProgressColor color);
 
@@ -18,7 +21,10 @@ class ProgressWindow : public QDialog {
   Q_OBJECT
  public:
   static constexpr int kClientWidth = 320;
-  static constexpr int kClientHeight = 90;
+  static constexpr int kClientHeight = 132;
+  // The bar's area inside the client; the bar takes its middle as ui::ProgressBarRect says.
+  static constexpr int kBarTop = 26;
+  static constexpr int kBarAreaHeight = 72;
 
   ProgressWindow(const QString& caption, int32_t* abortFlag, QWidget* parent = nullptr);
 
@@ -32,16 +38,23 @@ class ProgressWindow : public QDialog {
 
   int64_t Done() const { return done_; }
   int64_t Total() const { return total_; }
+  ui::ProgressColor Color() const { return color_; }
+  QWidget* BarArea() const { return bar_; }
+  QLabel* ActivityLine() const { return activity_; }
+  QPushButton* CancelButton() const { return cancel_; }
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
-  void reject() override;  // Esc and the close box
+  void changeEvent(QEvent* event) override;  // the line follows the caption
+  void reject() override;                    // Esc, the close box and the button
 
  private:
   int32_t* abortFlag_ = nullptr;
   int64_t done_ = 0;
   int64_t total_ = 1;
   ui::ProgressColor color_ = ui::ProgressColor::Blue;
+  QLabel* activity_ = nullptr;
+  QWidget* bar_ = nullptr;
+  QPushButton* cancel_ = nullptr;
 };
 
 }  // namespace nemra::gui

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QTest>
 
 #include "gui/gui_test_helpers.h"
@@ -47,11 +49,40 @@ TEST(ProgressWindow, PaintsTheFramedBarWithTheDonePartAndTheRest) {
   }
   ExpectBar(image, kCyan);
 
-  // The window itself paints the same picture.
+  // The window paints the same picture into its bar's area, between the line and the button.
   ProgressWindow window(QStringLiteral("VOBファイル読み込み中"), nullptr);
   window.SetProgress(1, 3, ui::ProgressColor::Blue);
-  EXPECT_EQ(window.size(), QSize(320, 90));
-  ExpectBar(testing::Render(window), kBlue);
+  EXPECT_EQ(window.size(), QSize(320, 132));
+  QWidget* area = window.BarArea();
+  EXPECT_EQ(area->geometry(), QRect(0, 26, 320, 72));
+  QImage expected(area->size(), QImage::Format_RGB32);
+  {
+    QPainter painter(&expected);
+    PaintProgress(painter, expected.size(), 1, 3, ui::ProgressColor::Blue);
+  }
+  EXPECT_EQ(testing::Render(*area), expected);
+  EXPECT_LE(window.ActivityLine()->geometry().bottom(), area->geometry().top());
+  EXPECT_GE(window.CancelButton()->geometry().top(), area->geometry().bottom());
+  EXPECT_LE(window.CancelButton()->geometry().bottom(), window.height());
+}
+
+TEST(ProgressWindow, TheCancelButtonCancelsAsEscDoesAndTheLineSaysWhatRuns) {
+  int32_t abortReq = 0;
+  ProgressWindow window(QStringLiteral("DVD-Video Volume作成中"), &abortReq);
+  window.show();
+  EXPECT_EQ(window.ActivityLine()->text(), QStringLiteral("DVD-Video Volume作成中"));
+  EXPECT_EQ(window.CancelButton()->text(), QStringLiteral("中止"));
+  EXPECT_TRUE(window.CancelButton()->isVisible());
+  QTest::mouseClick(window.CancelButton(), Qt::LeftButton);
+  EXPECT_EQ(abortReq, 1);
+  EXPECT_TRUE(window.isVisible());  // the operation closes it once it has stopped
+  // Enter does not cancel; the line follows a new caption.
+  abortReq = 0;
+  window.activateWindow();
+  QTest::keyClick(&window, Qt::Key_Return);
+  EXPECT_EQ(abortReq, 0);
+  window.setWindowTitle(QStringLiteral("VOBUﾎﾟｲﾝﾀ更新中"));
+  EXPECT_EQ(window.ActivityLine()->text(), QStringLiteral("VOBUﾎﾟｲﾝﾀ更新中"));
 }
 
 TEST(ProgressWindow, EscAndTheCloseBoxRaiseTheAbortFlagButLeaveItOpen) {
@@ -88,9 +119,9 @@ TEST(QtHostProgress, OpensCentredOverTheMainWindowDrawsAndCloses) {
   host.DrawProgress(40, 80, ui::ProgressColor::Cyan);
   EXPECT_EQ(progress->Done(), 40);
   EXPECT_EQ(progress->Total(), 80);
-  const QImage image = testing::Render(*progress);
-  EXPECT_EQ(image.pixel(21 + 139 - 1, 45), kCyan);  // half of the 278 inner pixels
-  EXPECT_EQ(image.pixel(21 + 139, 45), kWhite);
+  const QImage image = testing::Render(*progress->BarArea());
+  EXPECT_EQ(image.pixel(21 + 139 - 1, 36), kCyan);  // half of the 278 inner pixels
+  EXPECT_EQ(image.pixel(21 + 139, 36), kWhite);
 
   QTest::keyClick(progress, Qt::Key_Escape);
   EXPECT_EQ(abortReq, 1);

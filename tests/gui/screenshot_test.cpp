@@ -56,9 +56,10 @@ TEST(Screenshot, WritesPngsOfDialogsFramesAndTheProgressWindow) {
   const QString progressPng = dir.filePath(QStringLiteral("progress.png"));
   ASSERT_TRUE(SaveProgressScreenshot(QStringLiteral("VOBファイル読み込み中"), 1, 2, progressPng));
   image.load(progressPng);
-  EXPECT_EQ(image.size(), QSize(320 + kFrameX, 90 + kFrameY));
-  EXPECT_EQ(image.pixel(kFrameX / 2 + 30, kFrameY - 3 + 45), qRgb(0, 0, 255));
-  EXPECT_EQ(image.pixel(kFrameX / 2 + 290, kFrameY - 3 + 45), qRgb(255, 255, 255));
+  EXPECT_EQ(image.size(), QSize(320 + kFrameX, 132 + kFrameY));
+  // The bar lies 26 + 24 ... 26 + 48 down the client.
+  EXPECT_EQ(image.pixel(kFrameX / 2 + 30, kFrameY - 3 + 62), qRgb(0, 0, 255));
+  EXPECT_EQ(image.pixel(kFrameX / 2 + 290, kFrameY - 3 + 62), qRgb(255, 255, 255));
 
   EXPECT_FALSE(SaveProgressScreenshot(QStringLiteral("x"), 0, 1, dir.filePath(QStringLiteral("frame.png/x.png"))));
 }
