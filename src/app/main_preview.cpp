@@ -17,9 +17,7 @@ namespace nemra::app {
 namespace {
 
 std::string PreviewImagePath(const std::string& programDir, int line) {
-  char name[32];
-  std::snprintf(name, sizeof name, "/IMG%05u.bmp", static_cast<unsigned>(line));
-  return programDir + kPreviewImageFolder + name;
+  return programDir + kPreviewImageFolder + "/" + PreviewImageFileName(line);
 }
 
 }  // namespace

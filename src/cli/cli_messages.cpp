@@ -77,7 +77,11 @@ std::string UsageText(UsageProblem problem, const UsageDetail& d) {
     case UsageProblem::kBadMode:
       return "--mode is 4:3, 16:9 or raw";
     case UsageProblem::kLoadWithoutVobu:
-      return "--vtsi and --seq load the files; they need --vobu";
+      return "--vtsi and --seq load the files; they need --vobu or --vobus";
+    case UsageProblem::kVobusWithPosition:
+      return "--vobus excludes --vobu and --sector";
+    case UsageProblem::kNoPreviewFolder:
+      return "-o FOLDER is required";
     case UsageProblem::kProjectFileAndTitles:
       return "give either a project file or --title, not both";
     case UsageProblem::kNotOneProjectFile:

@@ -33,7 +33,9 @@ enum class UsageProblem {
   kBadSector,             // preview
   kBadVobu,               // preview
   kBadMode,               // preview
-  kLoadWithoutVobu,       // preview: --vtsi or --seq without --vobu
+  kLoadWithoutVobu,       // preview: --vtsi or --seq without --vobu or --vobus
+  kVobusWithPosition,     // preview: --vobus with --vobu or --sector
+  kNoPreviewFolder,       // preview --vobus: no -o FOLDER
   kProjectFileAndTitles,  // author
   kNotOneProjectFile,     // author
   kNoOutFolder,           // author

@@ -117,15 +117,6 @@ void ReadAttributes(ArgReader& reader, TitleAttributes& attributes, Usage& usage
   attributes.oneSubp = reader.Flag("--one-subpicture");
 }
 
-std::optional<VobuRange> ParseRange(const std::string& text) {
-  const size_t dash = text.find('-');
-  if (dash == std::string::npos) return std::nullopt;
-  const auto first = ParseCount(std::string_view(text).substr(0, dash));
-  const auto last = ParseCount(std::string_view(text).substr(dash + 1));
-  if (!first || !last || *first < 1 || *last < *first) return std::nullopt;
-  return VobuRange{*first, *last};
-}
-
 // The first problem of the title's own options, then of its reader, then of the title as a whole.
 Usage ReadTitle(const std::vector<std::string>& args, TitlePlan& title) {
   ArgReader reader(args);
@@ -155,6 +146,15 @@ Usage ReadTitle(const std::vector<std::string>& args, TitlePlan& title) {
 }
 
 }  // namespace
+
+std::optional<VobuRange> ParseRange(const std::string& text) {
+  const size_t dash = text.find('-');
+  if (dash == std::string::npos) return std::nullopt;
+  const auto first = ParseCount(std::string_view(text).substr(0, dash));
+  const auto last = ParseCount(std::string_view(text).substr(dash + 1));
+  if (!first || !last || *first < 1 || *last < *first) return std::nullopt;
+  return VobuRange{*first, *last};
+}
 
 TitleGroups SplitTitleGroups(const std::vector<std::string>& args) {
   TitleGroups groups;

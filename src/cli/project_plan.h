@@ -40,6 +40,9 @@ struct VobuRange {
   int32_t last = 0;
 };
 
+// "A-B" with 1 <= A <= B; nullopt for anything else.
+std::optional<VobuRange> ParseRange(const std::string& text);
+
 struct TitlePlan {
   LoadRequest load;
   std::vector<VobuRange> ranges;              // appended in order; none = the whole time list

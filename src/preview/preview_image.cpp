@@ -1,5 +1,7 @@
 #include "preview/preview_image.h"
 
+#include <cstdio>
+
 #include "platform/file.h"
 
 namespace nemra {
@@ -21,6 +23,12 @@ bool IsPreviewBitmap(const ui::Bitmap& bitmap) {
 }
 
 }  // namespace
+
+std::string PreviewImageFileName(int line) {
+  char name[32];
+  std::snprintf(name, sizeof name, "IMG%05u.bmp", static_cast<unsigned>(line));
+  return name;
+}
 
 int PreviewImageWidth(PreviewImageMode mode) {
   switch (mode) {

@@ -29,6 +29,9 @@ enum class PreviewImageResult {
   kWriteFailed,   // a short write; what was written stays on disk
 };
 
+// The name the save commands give the picture of time-list line `line` (from 1): IMGnnnnn.bmp.
+std::string PreviewImageFileName(int line);
+
 // Output width of a mode: 320, 427 or 360.
 int PreviewImageWidth(PreviewImageMode mode);
 

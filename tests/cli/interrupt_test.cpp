@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <string>
@@ -16,6 +17,7 @@
 #include "format/nav_pack.h"
 #include "platform/fs.h"
 #include "platform/text_file.h"
+#include "preview/preview_image.h"
 #include "support/test_paths.h"
 
 namespace nemra::cli {
@@ -186,6 +188,51 @@ TEST(Interrupt, SignalDuringAuthorCancelsAndCleansTheFolder) {
     }
     EXPECT_TRUE(interrupted) << "every run finished before its signal";
   }
+}
+
+// A range of pictures stops at the signal and keeps the pictures it wrote, from the first on.
+TEST(Interrupt, SignalDuringARangeOfPicturesStopsAndKeepsThoseWritten) {
+  TempDir dir("interrupt");
+  const std::string home = dir.File("home");
+  ASSERT_TRUE(MakeAllDirectories(home));
+  bool interrupted = false;
+  for (int copies = 50; copies <= 400 && !interrupted; copies *= 2) {
+    const std::string source = dir.File("long.vob");
+    ASSERT_TRUE(WriteLongTitle(source, copies));
+    const std::string out = dir.File("pictures" + std::to_string(copies));
+    const std::string errPath = dir.File("stderr.txt");
+    const int vobus = 21 * copies;
+    Child child = Start({"preview", source, "--vobus", "1-" + std::to_string(vobus), "-o", out}, errPath, home);
+    ASSERT_GT(child.pid, 0);
+    bool sent = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (::waitpid(child.pid, &child.status, WNOHANG) == child.pid) break;
+      if (!sent && Stat(out + "/IMG00002.bmp")) {
+        ::kill(child.pid, SIGINT);
+        sent = true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (::waitpid(child.pid, &child.status, WNOHANG) == 0) {
+      ::kill(child.pid, SIGKILL);
+      ::waitpid(child.pid, &child.status, 0);
+      FAIL() << "nemra-cli did not end";
+    }
+    const std::string err = ReadWholeFile(errPath, 1 << 16).value_or("");
+    ASSERT_TRUE(WIFEXITED(child.status)) << "ended by a signal: " << err;
+    if (WEXITSTATUS(child.status) == 0) continue;  // finished before the signal landed
+    interrupted = true;
+    EXPECT_EQ(WEXITSTATUS(child.status), 2) << err;
+    std::vector<std::string> names = DiscFiles(out);
+    std::sort(names.begin(), names.end());
+    ASSERT_GE(names.size(), 2u);
+    EXPECT_LT(names.size(), static_cast<size_t>(vobus));
+    EXPECT_NE(err.find("cancelled; " + std::to_string(names.size()) + " pictures of VOBUs 1-"), std::string::npos)
+        << err;
+    for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(names[i], PreviewImageFileName(static_cast<int>(i) + 1));
+  }
+  EXPECT_TRUE(interrupted) << "every run finished before its signal";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // nemra-cli preview: the picture of a VOBU or a sector as a BMP file, and its refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -85,6 +86,39 @@ TEST_F(CliPreview, TheLastVobuHasItsPictureOneCutShortHasNone) {
   EXPECT_FALSE(std::filesystem::exists(dir.File("cut.bmp")));
 }
 
+// Every picture of the range is the one --vobu saves for its VOBU, named after its line.
+TEST_F(CliPreview, ARangeSavesEachVobusPictureUnderItsLineNumber) {
+  const std::string second = dir.File("VTS_01_2.VOB");
+  std::filesystem::copy_file(vob, second);
+  const std::string folder = dir.File("sheet/of/pictures");  // made
+  const CliRun run = RunWith({"preview", vob, second, "--vobus", "20-23", "-o", folder, "--mode", "16:9"});
+  ASSERT_EQ(run.status, kExitOk) << run.err;
+  EXPECT_EQ(run.out, folder + ": 4 pictures of 427 x 240, VOBUs 20-23\n");
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"IMG00020.bmp", "IMG00021.bmp", "IMG00022.bmp", "IMG00023.bmp"}));
+  for (int v = 20; v <= 23; ++v) {
+    SCOPED_TRACE(v);
+    const CliRun one =
+        RunWith({"preview", vob, second, "--vobu", std::to_string(v), "-o", dir.File("one.bmp"), "--mode", "16:9"});
+    ASSERT_EQ(one.status, kExitOk) << one.err;
+    EXPECT_EQ(Bytes(folder + "/" + PreviewImageFileName(v)), Bytes(dir.File("one.bmp")));
+  }
+}
+
+// The split fixture's first file alone: its last VOBU lacks the rest of its picture.
+TEST_F(CliPreview, ARangePassesOverAVobuWithoutAPictureWithStatusOne) {
+  const std::string folder = dir.File("cut");
+  const CliRun run = RunWith({"preview", TestData("split/VIDEO_TS/VTS_01_1.VOB"), "--vobus", "1-4", "-o", folder});
+  EXPECT_EQ(run.status, kExitWarnings);
+  EXPECT_NE(run.err.find("VOBU 4 has no picture; " + folder + "/IMG00004.bmp is not written"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.out, folder + ": 3 pictures of 320 x 240, VOBUs 1-4\n");
+  for (int v = 1; v <= 3; ++v) EXPECT_TRUE(std::filesystem::exists(folder + "/" + PreviewImageFileName(v))) << v;
+  EXPECT_FALSE(std::filesystem::exists(folder + "/IMG00004.bmp"));
+}
+
 TEST_F(CliPreview, RefusesWithAMessageAndStatusTwo) {
   const std::string out = dir.File("o.bmp");
   const std::string missing = dir.File("none.vob");
@@ -100,7 +134,12 @@ TEST_F(CliPreview, RefusesWithAMessageAndStatusTwo) {
       {{"preview", vob, "--mode", "5:4", "-o", out}, "--mode is 4:3, 16:9 or raw"},
       {{"preview", vob}, "-o OUT.bmp is required"},
       {{"preview", "-o", out}, "no input files"},
-      {{"preview", vob, "--seq", "-o", out}, "they need --vobu"},
+      {{"preview", vob, "--seq", "-o", out}, "they need --vobu or --vobus"},
+      {{"preview", vob, "--vobus", "3-2", "-o", out}, "--vobus needs A-B with 1 <= A <= B"},
+      {{"preview", vob, "--vobus", "0-2", "-o", out}, "--vobus needs A-B with 1 <= A <= B"},
+      {{"preview", vob, "--vobus", "1-2", "--vobu", "1", "-o", out}, "--vobus excludes --vobu and --sector"},
+      {{"preview", vob, "--vobus", "1-2"}, "-o FOLDER is required"},
+      {{"preview", vob, "--vobus", "20-22", "-o", out}, "VOBUs 20-22 reach past the end of the time list (21 VOBUs)"},
       {{"preview", missing, "-o", out}, missing + "が開けません（プレビュー）."},
       {{"preview", missing, "--vobu", "1", "-o", out}, missing + " が開けません."},
       // The last sector holds no whole picture.
