@@ -37,6 +37,8 @@ class AtomicFile {
 
   // The file that is replaced: the path given, or where its symbolic links lead.
   const std::string& target() const { return target_; }
+  // The temporary beside it, for a program that writes the new file itself; empty when not open.
+  const std::string& temporary() const { return temp_; }
 
  private:
   int fd_ = -1;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -143,6 +144,29 @@ bool MakeAllDirectories(const std::string& path) {
 
 bool RemoveFile(const std::string& path) {
   return !path.empty() && path.find('\0') == std::string::npos && ::unlink(path.c_str()) == 0;
+}
+
+namespace {
+
+bool PassablePath(const std::string& path) { return !path.empty() && path.find('\0') == std::string::npos; }
+
+}  // namespace
+
+std::string MakeTemporaryFolder() {
+  const char* env = std::getenv("TMPDIR");
+  std::string base = env != nullptr && env[0] == '/' ? env : "/tmp";
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  std::string name = (base == "/" ? std::string() : base) + "/nemra-XXXXXX";
+  if (::mkdtemp(name.data()) == nullptr) return {};
+  return name;
+}
+
+bool MakeFolder(const std::string& path) { return PassablePath(path) && ::mkdir(path.c_str(), 0777) == 0; }
+
+bool RemoveFolder(const std::string& path) { return PassablePath(path) && ::rmdir(path.c_str()) == 0; }
+
+bool MakeSymbolicLink(const std::string& target, const std::string& linkPath) {
+  return PassablePath(target) && PassablePath(linkPath) && ::symlink(target.c_str(), linkPath.c_str()) == 0;
 }
 
 bool SetReadOnly(const std::string& path, bool readOnly) {

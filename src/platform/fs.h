@@ -49,6 +49,16 @@ std::optional<std::string> ResolveNoCase(const std::string& dir, const std::stri
 bool MakeAllDirectories(const std::string& path);
 
 bool RemoveFile(const std::string& path);
+
+// A new, empty folder only this user may enter, under $TMPDIR when that is absolute, else
+// /tmp; its path without a trailing '/', "" on failure.
+std::string MakeTemporaryFolder();
+// One folder, its parent existing; false when it cannot be made or exists.
+bool MakeFolder(const std::string& path);
+// An empty folder; false when it cannot be removed.
+bool RemoveFolder(const std::string& path);
+// A symbolic link at linkPath that leads to target.
+bool MakeSymbolicLink(const std::string& target, const std::string& linkPath);
 // true clears every write permission; false gives the owner write permission back.
 bool SetReadOnly(const std::string& path, bool readOnly);
 

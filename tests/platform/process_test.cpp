@@ -68,5 +68,36 @@ TEST(Process, LeavesNoZombie) {
   EXPECT_TRUE(Eventually([] { return UnreapedChildren() == 0; }));
 }
 
+// A program run to its end: its exit status and its output, stdout and stderr together; a
+// stop asked for ends it long before it would end by itself.
+TEST(Process, RunWaitsReportsTheStatusAndStopsOnRequest) {
+  EXPECT_EQ(RunProcess({}, nullptr).end, ProcessEnd::kNotStarted);
+  EXPECT_EQ(RunProcess({"nemra-no-such-program-4711"}, nullptr).end, ProcessEnd::kNotStarted);
+
+  const ProcessOutcome failed =
+      RunProcess({"/bin/sh", "-c", "echo to-out; echo to-err >&2; read x || echo no-input; exit 3"}, nullptr);
+  EXPECT_EQ(failed.end, ProcessEnd::kExited);
+  EXPECT_EQ(failed.exitCode, 3);
+  EXPECT_EQ(failed.output, "to-out\nto-err\nno-input\n");
+
+  // Only the tail of a long output is kept.
+  const ProcessOutcome chatty = RunProcess({"/bin/sh", "-c", "seq 1 100000"}, nullptr);
+  EXPECT_EQ(chatty.exitCode, 0);
+  EXPECT_EQ(chatty.output.size(), kProcessOutputTail);
+  EXPECT_TRUE(chatty.output.ends_with("\n99999\n100000\n"));
+
+  int polls = 0;
+  const auto start = std::chrono::steady_clock::now();
+  const ProcessOutcome stopped =
+      RunProcess({"/bin/sh", "-c", "echo started; exec sleep 30"}, [&](const std::string& output) {
+        ++polls;
+        return output.find("started") == std::string::npos;
+      });
+  EXPECT_EQ(stopped.end, ProcessEnd::kStopped);
+  EXPECT_GE(polls, 1);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_TRUE(Eventually([] { return UnreapedChildren() <= 0; }));
+}
+
 }  // namespace
 }  // namespace nemra
