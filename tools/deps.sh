@@ -19,6 +19,8 @@ nemra_ensure_packages() {
 
 NEMRA_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config)
 NEMRA_GUI_PACKAGES=(qt6-base-dev libgl1-mesa-dev fonts-noto-cjk)
+# What the programs start at run time: the ISO image of "DVDｲﾒｰｼﾞ作成" and 'author --iso'.
+NEMRA_RUN_PACKAGES=(genisoimage)
 NEMRA_TEST_PACKAGES=(libgtest-dev libgmock-dev libdvdread-dev libdvdnav-dev zlib1g-dev libbenchmark-dev ffmpeg imagemagick dvdauthor)
 # Only bench/nemra_bench_decode needs these (the decoders it is measured against and ffmpeg to make
 # its source); the build leaves that benchmark out without them.

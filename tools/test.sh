@@ -3,7 +3,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/tools/deps.sh"
-nemra_ensure_packages "${NEMRA_BUILD_PACKAGES[@]}" "${NEMRA_GUI_PACKAGES[@]}" "${NEMRA_TEST_PACKAGES[@]}"
+nemra_ensure_packages "${NEMRA_BUILD_PACKAGES[@]}" "${NEMRA_GUI_PACKAGES[@]}" "${NEMRA_RUN_PACKAGES[@]}" "${NEMRA_TEST_PACKAGES[@]}"
 cd "$root"
 cmake --preset default >/dev/null
 cmake --build --preset default

@@ -79,8 +79,13 @@ void MyDialog::MapEditCommands() {
   });
   on(kMenuSaveProject, [&s, &h] { SaveProject(s, h); });
 
-  // The disc image, written to the folder the output folder box names as it stands.
-  on(kIdCreateImage, [this, &s, &h] { CreateDvdImage(s, h, Get(kIdOutputDir).text); });
+  // The disc image, written to the folder the output folder box names as it stands; with the
+  // option set, also as an ISO image beside that folder.
+  on(kIdCreateImage, [this, &s, &h] {
+    const std::optional<std::string> iso =
+        s.settings().ST_IsoImage == 1 ? std::optional<std::string>("") : std::nullopt;
+    CreateDvdImage(s, h, Get(kIdOutputDir).text, iso);
+  });
 }
 
 }  // namespace nemra::app

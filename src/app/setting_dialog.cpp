@@ -37,7 +37,7 @@ SettingDialog::SettingDialog(SettingsRecord& settings, ui::Host& host)
 
 void SettingDialog::Layout() {
   width = 230;
-  height = 117;
+  height = 131;
   Add({.id = kLabelId, .kind = ControlKind::Static, .text = "《VOB再生ﾌﾟﾛｸﾞﾗﾑ》", .rect = {7, 7, 100, 8}});
   Add({.id = kSettingPlayerId, .kind = ControlKind::Edit, .rect = {7, 18, 160, 14}});
   Add({.id = kSettingBrowseId, .kind = ControlKind::PushButton, .text = "参照(&R)...", .rect = {173, 18, 50, 14}});
@@ -53,8 +53,12 @@ void SettingDialog::Layout() {
        .kind = ControlKind::CheckBox,
        .text = "ﾌﾟﾚﾋﾞｭｰｳｨﾝﾄﾞｳを有効にする",
        .rect = {7, 76, 216, 10}});
-  Add({.id = ui::kIdOk, .kind = ControlKind::DefPushButton, .text = "設定(&S)", .rect = {117, 96, 50, 14}});
-  Add({.id = ui::kIdCancel, .kind = ControlKind::PushButton, .text = "ｷｬﾝｾﾙ(&C)", .rect = {173, 96, 50, 14}});
+  Add({.id = kSettingIsoImageId,
+       .kind = ControlKind::CheckBox,
+       .text = "ISOｲﾒｰｼﾞ(出力先ﾌｫﾙﾀﾞ名.iso)も作成する",
+       .rect = {7, 90, 216, 10}});
+  Add({.id = ui::kIdOk, .kind = ControlKind::DefPushButton, .text = "設定(&S)", .rect = {117, 110, 50, 14}});
+  Add({.id = ui::kIdCancel, .kind = ControlKind::PushButton, .text = "ｷｬﾝｾﾙ(&C)", .rect = {173, 110, 50, 14}});
 }
 
 void SettingDialog::SetUp() {
@@ -64,6 +68,7 @@ void SettingDialog::SetUp() {
   Get(kSettingPlayTimeId).selection = index >= 0 && index < kPlayTimeEntryCount ? index : kDefaultPlayTime;
   Get(kSettingMpgWorkId).checked = settings_.ST_MpgWork == 1 ? 1 : 0;
   Get(kSettingPreviewId).checked = settings_.ST_Preview == 1 ? 1 : 0;
+  Get(kSettingIsoImageId).checked = settings_.ST_IsoImage == 1 ? 1 : 0;
 }
 
 // Starts at the stored or last browsed player, not at text typed since: the edit only feeds
@@ -95,6 +100,7 @@ void SettingDialog::Set() {
   if (index >= 0 && index < kPlayTimeEntryCount) settings_.ST_PlayTime = index;
   settings_.ST_MpgWork = Get(kSettingMpgWorkId).checked != 0 ? 1 : 0;
   settings_.ST_Preview = Get(kSettingPreviewId).checked != 0 ? 1 : 0;
+  settings_.ST_IsoImage = Get(kSettingIsoImageId).checked != 0 ? 1 : 0;
   EndDialog(ui::kIdOk);
 }
 

@@ -1,5 +1,5 @@
 // The options dialog: the player program, the play time of range playback, the work-file
-// extension and the preview switch.
+// extension, the preview switch and whether disc image creation also writes an ISO image.
 #pragma once
 
 #include <functional>
@@ -20,10 +20,11 @@ inline constexpr int kSettingBrowseId = 102;    // button
 inline constexpr int kSettingPlayTimeId = 103;  // drop-down list, index = ST_PlayTime
 inline constexpr int kSettingMpgWorkId = 104;   // check box
 inline constexpr int kSettingPreviewId = 105;   // check box
+inline constexpr int kSettingIsoImageId = 106;  // check box, ST_IsoImage
 
 inline constexpr int kPlayTimeEntryCount = 22;
 
-// On OK the play time, the work-file switch and the preview switch are stored in settings;
+// On OK the play time, the work-file, preview and ISO image switches are stored in settings;
 // the player path is left to the opener (playerPath()). Cancel stores nothing.
 class SettingDialog : public ui::Dialog {
  public:

@@ -9,6 +9,7 @@
 #include "authoring/authoring_state.h"
 #include "authoring/debug_dump.h"
 #include "authoring/entry_source_check.h"
+#include "authoring/iso_image.h"
 #include "authoring/output_folder_check.h"
 #include "authoring/run_output.h"
 #include "authoring/title_standard.h"
@@ -45,6 +46,8 @@ constexpr char kCompleted[] = "正常終了しました.";
 
 constexpr char kWritingCaption[] = "DVD-Video Volume作成中";
 constexpr char kPointerCaption[] = "VOBUﾎﾟｲﾝﾀ更新中";
+constexpr char kIsoCaption[] = "ISOｲﾒｰｼﾞ作成中";
+constexpr char kFolderStays[] = "\n出力先フォルダのDVD-Videoは正常に作成されています.";
 
 constexpr int64_t kMaxTitleSectors = 8388592;      // 16 GiB less 16 sectors
 constexpr int64_t kMaxOutputSectors = 1073741824;  // 2 TiB
@@ -83,6 +86,7 @@ enum class ImageStop {
   kCannotCreateVtsi,
   kPointerPassFailed,
   kCannotCreateVmgi,
+  kIsoTarget,  // isoResult_ for isoPath_
 };
 
 // Runs the checks and the writers; the public function adds nothing but the result.
@@ -91,7 +95,8 @@ class ImageRun {
   ImageRun(Session& s, ui::Host& host)
       : s_(s), dc_(s.contents()), au_(AuthoringStateOf(s)), host_(host), work_(host, s.Busy, s.AbortReq) {}
 
-  CreateImageResult Run(const std::string& folderText) {
+  CreateImageResult Run(const std::string& folderText, const std::optional<std::string>& isoPath) {
+    iso_ = isoPath;
     if (s_.Busy == 1) return CreateImageResult::kNotStarted;
     if (const ImageStop stop = CheckBeforeWriting(folderText); stop != ImageStop::kNone) {
       if (stop != ImageStop::kDeclined) ui::ShowError(host_, Message(stop));
@@ -112,14 +117,24 @@ class ImageRun {
     for (int t = 0; t < dc_.DC_TitleNum; ++t)
       if (const ImageStop stop = WriteTitle(t); stop != ImageStop::kNone) return Fail(stop);
     if (WriteVmgi(s_, au_.OutDir) != VmgiResult::kOk) return Fail(ImageStop::kCannotCreateVmgi);
+    writing_ = false;  // the folder is a whole disc now: nothing below takes it away
 
-    work_.Finish();
     std::string done = kCompleted;
     if (s_.BadPackNum != 0) {
       char buf[96];
       std::snprintf(buf, sizeof buf, "正常終了しました（NG PACK数=%d）.", s_.BadPackNum);
       done = buf;
     }
+    if (iso_) {
+      if (const IsoImageResult iso = WriteIso(); iso != IsoImageResult::kWritten) {
+        work_.Finish();
+        host_.MessageBox(IsoImageMessage(iso, isoPath_, toolOutput_) + kFolderStays, ui::kCaptionInfo,
+                         ui::MsgIcon::Exclamation, ui::MsgButtons::Ok);
+        return CreateImageResult::kFailed;
+      }
+      done += "\n" + IsoImageMessage(IsoImageResult::kWritten, isoPath_);
+    }
+    work_.Finish();
     ui::ShowInfo(host_, done);
     WriteDebugDump(s_);
     return CreateImageResult::kCompleted;
@@ -163,6 +178,8 @@ class ImageRun {
         return kPointerPassFailed;
       case ImageStop::kCannotCreateVmgi:
         return kCannotCreateVmgi;
+      case ImageStop::kIsoTarget:
+        return IsoImageMessage(isoResult_, isoPath_);
     }
     return {};
   }
@@ -192,7 +209,35 @@ class ImageRun {
     if (SourceInOutputFolder(dc_, au_.OutDir)) return ImageStop::kSameFolder;
     stale_ = CheckEntrySources(dc_);
     if (stale_.result != EntrySourceResult::kOk) return ImageStop::kStaleEntry;
+    if (const ImageStop stop = CheckIso(); stop != ImageStop::kNone) return stop;
     return ClearOldOutput();
+  }
+
+  // The image's path is settled and checked, and an old image's replacement agreed, before
+  // anything is deleted or written.
+  ImageStop CheckIso() {
+    if (!iso_) return ImageStop::kNone;
+    isoPath_ = iso_->empty() ? IsoPathBeside(au_.OutDir) : *iso_;
+    isoResult_ = CheckIsoTarget(dc_, au_.OutDir, isoPath_);
+    if (isoResult_ != IsoImageResult::kWritten) return ImageStop::kIsoTarget;
+    if (Stat(isoPath_) && !ui::AskYesNo(host_, isoPath_ + " は既に存在します.\n上書きしてよいですか？"))
+      return ImageStop::kDeclined;
+    return ImageStop::kNone;
+  }
+
+  // The ISO image of the finished folder; the bar follows the tool's own count, and a cancel
+  // stops the tool and leaves any older image as it was.
+  IsoImageResult WriteIso() {
+    work_.OpenProgress(kIsoCaption);
+    work_.DrawProgress(0, 1000);
+    return WriteIsoImage(
+        au_.OutDir, dc_.DC_TitleNum, isoPath_,
+        [this](int perMille) {
+          if (perMille >= 0) work_.DrawProgress(perMille, 1000);
+          host_.Pump();
+          return s_.AbortReq == 0;
+        },
+        toolOutput_);
   }
 
   // A run that wrote files and then failed or was cancelled takes them away again, so that no
@@ -312,13 +357,18 @@ class ImageRun {
   std::string stopPath_;
   VobWriteResult vobResult_ = VobWriteResult::kOk;
   EntrySourceCheck stale_;
+  std::optional<std::string> iso_;  // the image asked for: "" beside the output folder
+  std::string isoPath_;
+  IsoImageResult isoResult_ = IsoImageResult::kWritten;
+  std::string toolOutput_;
 };
 
 }  // namespace
 
-CreateImageResult CreateDvdImage(Session& session, ui::Host& host, const std::string& outputFolderText) {
+CreateImageResult CreateDvdImage(Session& session, ui::Host& host, const std::string& outputFolderText,
+                                 const std::optional<std::string>& isoPath) {
   ImageRun run(session, host);
-  return run.Run(outputFolderText);
+  return run.Run(outputFolderText, isoPath);
 }
 
 }  // namespace nemra

@@ -1,5 +1,5 @@
 // nemra-cli author: writes the DVD-Video folder of a project file, as the main window's
-// "DVDｲﾒｰｼﾞ作成(&G)" does with the output folder box's text.
+// "DVDｲﾒｰｼﾞ作成(&G)" does with the output folder box's text, and with --iso its ISO image.
 #include "authoring/authoring_state.h"
 #include "authoring/create_dvd_image.h"
 #include "cli/arg_reader.h"
@@ -16,8 +16,9 @@ namespace nemra::cli {
 namespace {
 
 constexpr char kHelp[] =
-    "usage: nemra-cli author PROJECT.prj --out FOLDER [--yes|--no]\n"
-    "       nemra-cli author --out FOLDER [--yes|--no] [DISC] [ATTRIBUTES] --title TITLE [--title TITLE]...\n"
+    "usage: nemra-cli author PROJECT.prj --out FOLDER [--iso FILE.iso] [--yes|--no]\n"
+    "       nemra-cli author --out FOLDER [--iso FILE.iso] [--yes|--no] [DISC] [ATTRIBUTES] --title TITLE\n"
+    "                        [--title TITLE]...\n"
     "\n"
     "Writes the DVD Contents of a project file as a DVD-Video folder, as \"DVDｲﾒｰｼﾞ作成(&G)\"\n"
     "does with FOLDER in the output folder box: per title VTS_nn_m.VOB, VTS_nn_0.IFO and .BUP,\n"
@@ -31,6 +32,10 @@ constexpr char kHelp[] =
     "writes them without a project file.\n"
     "\n"
     "  --out FOLDER  the output folder\n"
+    "  --iso FILE    after the folder, also write it as a DVD-Video ISO image (ISO 9660 and\n"
+    "                UDF 1.02, made by genisoimage or mkisofs) to FILE, which must lie\n"
+    "                outside FOLDER; an existing FILE is replaced only when the image is\n"
+    "                complete, after the question\n"
     "  --yes, --no   answer every question (titles without attributes, deleting old output,\n"
     "                a disc over 4.3 GB, a damaged pack); without them a terminal is asked\n"
     "                and anything else answers no\n"
@@ -45,6 +50,7 @@ int RunAuthor(const std::vector<std::string>& args, const Console& console) {
   ArgReader reader(groups.head);
   const std::optional<bool> answer = reader.Answer();
   const std::optional<std::string> out = reader.Value("--out");
+  const std::optional<std::string> iso = reader.Value("--iso");
   ProjectPlan plan;
   Usage usage;
   if (composed) usage = ReadProjectPlan(reader, groups.titles, plan);
@@ -74,7 +80,9 @@ int RunAuthor(const std::vector<std::string>& args, const Console& console) {
   // A relative folder is meant from the current folder; the box itself wants a full path.
   std::string folder = *out;
   if (!folder.empty()) folder = AbsolutePath(folder);
-  switch (CreateDvdImage(session, host, folder)) {
+  // Absolute, so a name beginning with '-' never reaches the image tool as an option.
+  const std::optional<std::string> isoPath = iso ? std::optional<std::string>(AbsolutePath(*iso)) : std::nullopt;
+  switch (CreateDvdImage(session, host, folder, isoPath)) {
     case CreateImageResult::kCompleted:
       return session.BadPackNum != 0 || AuthoringStateOf(session).CutShortVobus != 0 ? kExitWarnings : kExitOk;
     case CreateImageResult::kNotStarted:

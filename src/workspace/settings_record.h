@@ -12,7 +12,7 @@ namespace nemra {
 #pragma pack(push, 1)
 struct SettingsRecord {
   int32_t reserved0;
-  int32_t reserved1;
+  int32_t ST_IsoImage;  // 1 = disc image creation also writes an ISO image beside the folder
   PathField ST_InputDir;
   PathField ST_OutputDir;
   PathField ST_Player;
@@ -33,6 +33,7 @@ struct SettingsRecord {
 #pragma pack(pop)
 
 static_assert(sizeof(SettingsRecord) == 1352);
+static_assert(offsetof(SettingsRecord, ST_IsoImage) == 4);  // zero in every older file: off
 static_assert(offsetof(SettingsRecord, ST_InputDir) == 8);
 static_assert(offsetof(SettingsRecord, ST_OutputDir) == 268);
 static_assert(offsetof(SettingsRecord, ST_Player) == 528);

@@ -82,11 +82,13 @@ TEST_F(SettingDialogTest, DefaultsAreShownAndCancelStoresNothing) {
     EXPECT_EQ(playTime.items[10], "10");
     EXPECT_EQ(d.Get(kSettingMpgWorkId).checked, 0);
     EXPECT_EQ(d.Get(kSettingPreviewId).checked, 1);
+    EXPECT_EQ(d.Get(kSettingIsoImageId).checked, 0);
     // Change everything, browse to another player, then cancel.
     d.Get(kSettingPlayerId).text = alt_;
     d.Get(kSettingPlayTimeId).selection = 21;
     d.Get(kSettingMpgWorkId).checked = 1;
     d.Get(kSettingPreviewId).checked = 0;
+    d.Get(kSettingIsoImageId).checked = 1;
     chooserScript_ = [&](ui::Dialog& chooser) {
       for (const char* folder : {"..", "other"}) {
         const std::vector<std::string>& items = chooser.Get(kChooserFoldersId).items;
@@ -108,9 +110,9 @@ TEST_F(SettingDialogTest, SetStoresThePlayTimeIndexAndTheSwitches) {
   struct Case {
     int index;
     const char* text;
-    int mpg, preview;
+    int mpg, preview, iso;
   };
-  for (const Case& c : {Case{0, "0.5", 1, 1}, Case{21, "300", 0, 0}, Case{16, "30", 1, 0}}) {
+  for (const Case& c : {Case{0, "0.5", 1, 1, 1}, Case{21, "300", 0, 0, 0}, Case{16, "30", 1, 0, 1}}) {
     SCOPED_TRACE(c.text);
     Open([&](ui::Dialog& d) {
       EXPECT_EQ(d.Get(kSettingPlayTimeId).items[static_cast<size_t>(c.index)], c.text);
@@ -118,9 +120,11 @@ TEST_F(SettingDialogTest, SetStoresThePlayTimeIndexAndTheSwitches) {
       d.Get(kSettingPlayTimeId).selection = c.index;
       d.Get(kSettingMpgWorkId).checked = c.mpg;
       d.Get(kSettingPreviewId).checked = c.preview;
+      d.Get(kSettingIsoImageId).checked = c.iso;
       Click(d, ui::kIdOk);
       EXPECT_TRUE(d.Ended());
     });
+    EXPECT_EQ(session_.settings().ST_IsoImage, c.iso);
     EXPECT_EQ(session_.settings().ST_PlayTime, c.index);
     EXPECT_EQ(session_.settings().ST_MpgWork, c.mpg);
     EXPECT_EQ(session_.settings().ST_Preview, c.preview);
@@ -226,6 +230,7 @@ TEST_F(SettingDialogTest, LayoutAndTexts) {
   EXPECT_EQ(d.Get(kSettingPlayTimeId).kind, ui::ControlKind::ComboBox);
   EXPECT_EQ(d.Get(kSettingMpgWorkId).text, "作業用ﾌｧｲﾙの拡張子を*.MPGにする(WMP9対応)");
   EXPECT_EQ(d.Get(kSettingPreviewId).text, "ﾌﾟﾚﾋﾞｭｰｳｨﾝﾄﾞｳを有効にする");
+  EXPECT_EQ(d.Get(kSettingIsoImageId).kind, ui::ControlKind::CheckBox);
   const std::vector<std::string> expected = {"0.5", "1",  "2",  "3",  "4",  "5",  "6",  "7",   "8",   "9",   "10",
                                              "11",  "12", "13", "14", "15", "30", "60", "120", "180", "240", "300"};
   EXPECT_EQ(d.Get(kSettingPlayTimeId).items, expected);

@@ -30,7 +30,7 @@ SettingsRecord UserRecord() {
   SettingsRecord rec;
   std::memset(&rec, 0, sizeof rec);
   rec.reserved0 = 0x01020304;
-  rec.reserved1 = 0x05060708;
+  rec.ST_IsoImage = 1;
   rec.reserved2 = -1;
   SetFieldText(rec.ST_InputDir, "/media/cdrom/VIDEO_TS/");
   SetFieldText(rec.ST_OutputDir, "/srv/\xE6\x98\xA0\xE7\x94\xBB/VIDEO_TS/");

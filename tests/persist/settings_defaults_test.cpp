@@ -32,7 +32,7 @@ TEST(SettingsDefaults, EveryFieldGetsItsStartUpValue) {
   SetSettingsDefaults(rec, {"/home/ann", "/usr/bin/mpv"});
 
   EXPECT_EQ(rec.reserved0, 0x11223344);  // as held
-  EXPECT_EQ(rec.reserved1, 0);
+  EXPECT_EQ(rec.ST_IsoImage, 0);
   EXPECT_EQ(rec.reserved2, 0x55667788);  // as held
   EXPECT_EQ(FieldText(rec.ST_InputDir), "/home/ann/");
   EXPECT_EQ(FieldText(rec.ST_OutputDir), "/home/ann/VIDEO_TS/");
