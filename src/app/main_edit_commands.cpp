@@ -51,6 +51,7 @@ void MyDialog::MapEditCommands() {
   on(kIdAppendCell, [&s, &h, input, contents] { AppendCell(s, h, input(), contents()); });
   on(kIdAppendChapter, [&s, &h, input, contents] { AppendChapter(s, h, input(), contents()); });
   on(kIdAppendSelection, [&s, &h, input, contents] { AppendSelection(s, h, input(), contents()); });
+  on(kMenuAppendChosenTitle, [&s, &h, contents] { AppendChosenTitle(s, h, contents()); });
   on(kIdPrevTitle, [&s, contents] { PrevTitle(s, contents()); });
   on(kIdNextTitle, [&s, contents] { NextTitle(s, contents()); });
   on(kIdCut, [&s, &h, contents] { CutGroup(s, h, contents()); });

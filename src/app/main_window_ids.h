@@ -69,6 +69,7 @@ inline constexpr int kMenuVroConvert = 1220;
 inline constexpr int kMenuSavePreview43 = 1230;
 inline constexpr int kMenuSavePreview169 = 1240;
 inline constexpr int kMenuSavePreviewRaw = 1250;
+inline constexpr int kMenuAppendChosenTitle = 1260;
 inline constexpr int kMenuChaptersByInterval = 1310;
 inline constexpr int kMenuChaptersFromListNew = 1320;
 inline constexpr int kMenuChaptersFromListAdd = 1330;

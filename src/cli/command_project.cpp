@@ -37,7 +37,7 @@ constexpr char kHelp[] =
     "  FILE...      the title's input files in order (not with --vtsi)\n"
     "  --vtsi, --vtsi-title, --by-cell, --seq\n"
     "               as for the load command. With --vtsi-title and no --range the chosen\n"
-    "               title is appended as it plays on the source (\"選択ﾀｲﾄﾙを追加\"): its cells\n"
+    "               title is appended as it plays on the source (\"選択ﾀｲﾄﾙを再生順に追加\"): its cells\n"
     "               in play order, also out of file order, repeated or with VOBUs skipped\n"
     "               between them, with its own chapter starts (CHAPTERS do not apply then);\n"
     "               one message tells when that order is not the time list's\n"

@@ -145,7 +145,7 @@ ComposeStep ComposeTitle(Session& s, ui::Host& host, const TitlePlan& title, con
   dc.DC_CurTitle = t;  // the empty slot after the last title, as "→" reaches it
   const int32_t vobus = VobuCount(s);
   ui::Control contentsList{.id = 115, .kind = ui::ControlKind::ListBox};
-  // A chosen title of a VTSI plays as its source did, as "選択ﾀｲﾄﾙを追加" appends it.
+  // A chosen title of a VTSI plays as its source did, as "選択ﾀｲﾄﾙを再生順に追加" appends it.
   if (title.ranges.empty() && title.load.vtsiTitle > 0)
     return AppendChosenTitle(s, host, contentsList) == EditResult::kDone ? ComposeStep::kDone
                                                                          : ComposeStep::kAppendRefused;

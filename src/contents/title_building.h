@@ -18,7 +18,7 @@ struct Control;
 // a title, 999 in all, 511 entries) are checked before anything changes.
 EditResult AppendRange(Session& session, ui::Host& host, ui::Control& contentsList, int a, int b);
 
-// Menu item "選択ﾀｲﾄﾙを追加": the title chosen for the VTSI-guided load, its cells in play order
+// Menu item 1260 "選択ﾀｲﾄﾙを再生順に追加(&T)": the title chosen for the VTSI-guided load, its cells in play order
 // as entries with its chapter starts, so it plays what the source title played. One message
 // tells when that order is not the time list's (or the title had commands, not carried over).
 EditResult AppendChosenTitle(Session& session, ui::Host& host, ui::Control& contentsList);

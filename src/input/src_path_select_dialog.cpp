@@ -1,10 +1,12 @@
 #include "input/src_path_select_dialog.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 #include "input/input_file_list.h"
 #include "input/vmgi_title_list.h"
+#include "input/vtsi_chapters.h"
 #include "input/vtsi_input.h"
 #include "platform/fs.h"
 #include "platform/strings.h"
@@ -78,6 +80,7 @@ SrcPathSelectDialog::SrcPathSelectDialog(Session& session, ui::Host& host, const
   }
   // Enter in the path line goes to the typed folder rather than choosing the files.
   On(kSrcPathId, Notify::Activate, [this] { OnRefresh(); });
+  On(kSrcFilesId, Notify::SelChange, [this] { FillVtsiTitles(); });
   On(kSrcRootId, Notify::Clicked, [this] { Fill("/"); });
   On(kSrcRefreshId, Notify::Clicked, [this] { OnRefresh(); });
   On(kSrcTitleInfoId, Notify::Clicked, [this] { ShowTitleInfo(session_, host_, currentPath_); });
@@ -112,25 +115,27 @@ void SrcPathSelectDialog::Layout() {
   Add({.id = kSrcVtsiReadId,
        .kind = ControlKind::CheckBox,
        .text = "VTSI情報でﾘｰﾄﾞ",
-       .rect = {kRightX, 116, kRightW, 10}});
-  Add({.id = kLabelId, .kind = ControlKind::Static, .text = "ﾁｬﾌﾟﾀｰ検出方法：", .rect = {kRightX, 130, kRightW, 8}});
+       .rect = {kRightX, 114, kRightW, 10}});
+  Add({.id = kLabelId, .kind = ControlKind::Static, .text = "ﾁｬﾌﾟﾀｰ検出方法：", .rect = {kRightX, 126, kRightW, 8}});
   Add({.id = kSrcBySectorId,
        .kind = ControlKind::RadioButton,
        .text = "ｾｸﾀ情報一致",
-       .rect = {kRightX + kRadioIndent, 140, kRightW - kRadioIndent, 10},
+       .rect = {kRightX + kRadioIndent, 135, kRightW - kRadioIndent, 10},
        .groupStart = true});
   Add({.id = kSrcByCellId,
        .kind = ControlKind::RadioButton,
        .text = "ｾﾙ数をｶｳﾝﾄ",
-       .rect = {kRightX + kRadioIndent, 152, kRightW - kRadioIndent, 10}});
+       .rect = {kRightX + kRadioIndent, 146, kRightW - kRadioIndent, 10}});
+  Add({.id = kLabelId, .kind = ControlKind::Static, .text = "ﾀｲﾄﾙ:", .rect = {kRightX, 161, 24, 8}});
+  Add({.id = kSrcVtsiTitleId, .kind = ControlKind::ComboBox, .rect = {kRightX + 24, 159, kRightW - 24, 12}});
   Add({.id = kSrcFastReadId,
        .kind = ControlKind::CheckBox,
        .text = "高速読み込み",
-       .rect = {kRightX, 168, kRightW, 10}});
+       .rect = {kRightX, 176, kRightW, 10}});
   Add({.id = kSrcTitleInfoId,
        .kind = ControlKind::PushButton,
        .text = "ﾀｲﾄﾙ情報表示",
-       .rect = {kRightX, 184, kRightW, kButtonH}});
+       .rect = {kRightX, 190, kRightW, kButtonH}});
   Add({.id = ui::kIdOk, .kind = ControlKind::DefPushButton, .text = "選択(&S)", .rect = {kRightX, 210, 40, kButtonH}});
   Add({.id = ui::kIdCancel,
        .kind = ControlKind::PushButton,
@@ -145,6 +150,7 @@ void SrcPathSelectDialog::ShowOptions() {
   CheckRadio(tl.TL_ChapterByCell == 1 ? kSrcByCellId : kSrcBySectorId);
   Get(kSrcBySectorId).enabled = vtsi;
   Get(kSrcByCellId).enabled = vtsi;
+  Get(kSrcVtsiTitleId).enabled = vtsi;
   Get(kSrcFastReadId).checked = tl.TL_FastRead == 1 ? 1 : 0;
 }
 
@@ -157,6 +163,29 @@ void SrcPathSelectDialog::Fill(const std::string& path) {
   drives.items = ui::DriveItems();
   drives.topIndex = 0;
   drives.selection = ui::DriveIndexFor(drives.items, currentPath_);
+  FillVtsiTitles();
+}
+
+// Every title, then each title of the first selected VTSI; every title when it cannot be read
+// (confirming then says why).
+void SrcPathSelectDialog::FillVtsiTitles() {
+  ui::Control& titles = Get(kSrcVtsiTitleId);
+  const int kept = titles.selection;
+  titles.items = {"全ﾀｲﾄﾙ"};
+  const ui::Control& files = Get(kSrcFilesId);
+  const std::vector<int> rows = SelectedRows(files);
+  if (session_.timeList().TL_VtsiRead == 1 && !rows.empty()) {
+    VtsiChapters chapters;
+    if (ReadVtsiChapters(session_, currentPath_ + files.items[static_cast<size_t>(rows.front())], chapters) ==
+        VtsiRead::kOk) {
+      char item[32];
+      for (int32_t t = 1; t <= chapters.choice.titleCount; ++t) {
+        std::snprintf(item, sizeof item, "ﾀｲﾄﾙ%02d", t);
+        titles.items.push_back(item);
+      }
+    }
+  }
+  titles.selection = kept > 0 && static_cast<size_t>(kept) < titles.items.size() ? kept : 0;
 }
 
 // A root that cannot be listed (a medium gone without being unmounted) shows in the path line
@@ -214,8 +243,8 @@ void SrcPathSelectDialog::OnOk() {
     return;
   }
   if (session_.timeList().TL_VtsiRead == 1) {
-    if (TakeVtsiInput(session_, host_, currentPath_ + files.items[static_cast<size_t>(rows.front())]) !=
-        VtsiInputResult::kTaken)
+    if (TakeVtsiInput(session_, host_, currentPath_ + files.items[static_cast<size_t>(rows.front())],
+                      std::max(Get(kSrcVtsiTitleId).selection, 0)) != VtsiInputResult::kTaken)
       return;
   } else if (!TakePlainFiles(rows)) {
     return;

@@ -1,7 +1,7 @@
 // The input chooser: picks the input folder and its VOB files, or a title set's VTS_xx_0.IFO
 // whose chapter and cell starts guide the load. On OK the time list block holds the chosen
-// files and, in VTSI mode, the chapter starts; the options are stored as they change, even
-// when the dialog is then cancelled.
+// files and, in VTSI mode, the chapter starts of every title or of the one chosen; the options are stored as they
+// change, even when the dialog is then cancelled.
 #pragma once
 
 #include <string>
@@ -26,6 +26,7 @@ inline constexpr int kSrcTitleInfoId = 109;  // "ﾀｲﾄﾙ情報表示"
 inline constexpr int kSrcFastReadId = 110;   // check box: TL_FastRead
 inline constexpr int kSrcPathId = 111;       // edit: the current folder
 inline constexpr int kSrcRefreshId = 112;    // "最新の状態に更新(&N)": take the typed path
+inline constexpr int kSrcVtsiTitleId = 113;  // combo box: every title, or one title of the selected VTSI
 
 inline constexpr char kNoFileSelectedMessage[] = "ファイルが選択されていません.";
 inline constexpr char kMalformedPathMessage[] =
@@ -48,6 +49,7 @@ class SrcPathSelectDialog : public ui::Dialog {
   void Fill(const std::string& path);
   void ShowUnlistedRoot(const std::string& root);
   void OnVtsiRead();
+  void FillVtsiTitles();
   void OnFolderSelected();
   void OnDriveSelected();
   void OnRefresh();

@@ -93,6 +93,7 @@ WorkspaceFileResult OpenProject(Session& s, ui::Host& host, const ContentsViewRe
     ui::ShowError(host, ProjectFileMessage(result, path));
     return result;
   }
+  s.vtsiTitle = {};  // the project's time list is not the last load's
   RefreshViews(s, refreshContents);
   return result;
 }

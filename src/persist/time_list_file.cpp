@@ -242,6 +242,8 @@ WorkspaceFileResult OpenTimeList(Session& s, ui::Host& host) {
     return chosen;
   const WorkspaceFileResult result = ReadTimeListFile(path, s.timeList(), s.lines);
   if (result != WorkspaceFileResult::kOk) ui::ShowError(host, TimeListFileMessage(result, path));
+  // A VTSI title chosen for the last load does not name the cells of a stored list.
+  s.vtsiTitle = {};
   // The labels follow the block, whether it was replaced, emptied or left as it was.
   RefreshInputLabels(s);
   return result;

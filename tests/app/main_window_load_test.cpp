@@ -136,3 +136,36 @@ TEST_F(LoadCommandTest, ACancelledDialogLoadsNothing) {
 
 }  // namespace
 }  // namespace nemra::app::test
+
+namespace nemra::app::test {
+namespace {
+
+// The input dialog with "VTSI情報でﾘｰﾄﾞ" and title 2 chosen, then "選択ﾀｲﾄﾙを再生順に追加(&T)".
+TEST_F(LoadCommandTest, AChosenVtsiTitleIsLoadedAndAppendedFromTheMenu) {
+  MyDialog& d = Client();
+  const std::string twovobs = TestData("twovobs/VIDEO_TS/");
+  ASSERT_TRUE(SetFieldText(session.settings().ST_InputDir, twovobs));
+  session.timeList().TL_VtsiRead = 1;
+  host.modalScript = [](ui::Dialog& dialog) {
+    dialog.Get(kSrcVtsiTitleId).selection = 2;
+    dialog.Dispatch(ui::kIdOk, ui::Notify::Clicked);
+    return ui::kIdCancel;
+  };
+  d.Dispatch(kIdLoad, ui::Notify::Clicked);
+  ASSERT_TRUE(host.messages.empty()) << host.messages[0].text;
+  EXPECT_EQ(session.labels.startMark, "S:00006 ～");
+  EXPECT_EQ(session.labels.endMark, "E:00010");
+
+  d.Dispatch(kMenuAppendChosenTitle, ui::Notify::Clicked);
+  const ContentsTables& dc = session.contents();
+  ASSERT_EQ(dc.DC_TitleNum, 1);
+  EXPECT_EQ(dc.DC_StartMarkNo[0], 5);
+  EXPECT_EQ(dc.DC_EndMarkNo[0], 9);
+  EXPECT_EQ(dc.DC_ChapterNum[0], 2);
+  // The title has the navigation commands dvdauthor writes; that is said once.
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text, "タイトルのナビゲーションコマンドは引き継がれません.");
+}
+
+}  // namespace
+}  // namespace nemra::app::test

@@ -365,6 +365,36 @@ TEST_F(SrcDialogTest, VtsiModeOnTheFixtureTakesWhatLibdvdreadReads) {
   EXPECT_EQ(tl.TL_FirstCellSector, expected.firstCellSector);
 }
 
+TEST_F(SrcDialogTest, VtsiModeOffersTheSelectedVtsisTitlesAndTakesTheOneChosen) {
+  TimeListBlock& tl = session_.timeList();
+  tl.TL_VtsiRead = 1;
+  SrcPathSelectDialog d(session_, host_, TestData("twovobs/VIDEO_TS"));
+  const int result = Run(d, [&](ui::Dialog& dialog) {
+    EXPECT_TRUE(dialog.Get(kSrcVtsiTitleId).enabled);
+    EXPECT_EQ(dialog.Get(kSrcVtsiTitleId).items, (Items{"全ﾀｲﾄﾙ", "ﾀｲﾄﾙ01", "ﾀｲﾄﾙ02"}));
+    EXPECT_EQ(dialog.Get(kSrcVtsiTitleId).selection, 0);
+    dialog.Get(kSrcVtsiTitleId).selection = 2;  // read when confirming
+    Click(dialog, ui::kIdOk);
+  });
+  EXPECT_EQ(result, ui::kIdOk);
+  EXPECT_EQ(session_.vtsiTitle.title, 2);
+  EXPECT_EQ(session_.vtsiTitle.titleCount, 2);
+  EXPECT_EQ(std::vector<int32_t>(tl.TL_ChapterSector, tl.TL_ChapterSector + tl.TL_ChapterSectorNum),
+            (std::vector<int32_t>{68, 95}));
+  EXPECT_EQ(tl.TL_FirstCellSector, 68);
+
+  // Plain mode offers no title; switching to VTSI mode lists them.
+  tl.TL_VtsiRead = 0;
+  SrcPathSelectDialog plain(session_, host_, TestData("twovobs/VIDEO_TS"));
+  Run(plain, [&](ui::Dialog& dialog) {
+    EXPECT_FALSE(dialog.Get(kSrcVtsiTitleId).enabled);
+    EXPECT_EQ(dialog.Get(kSrcVtsiTitleId).items, Items{"全ﾀｲﾄﾙ"});
+    SetCheck(dialog, kSrcVtsiReadId, true);
+    EXPECT_TRUE(dialog.Get(kSrcVtsiTitleId).enabled);
+    EXPECT_EQ(dialog.Get(kSrcVtsiTitleId).items.size(), 3u);
+  });
+}
+
 TEST_F(SrcDialogTest, WithTwoIfosSelectedOnlyTheFirstIsRead) {
   const auto fixture = ReadWholeFile(TestData("dvd43/VIDEO_TS/VTS_01_0.IFO"), 1 << 20);
   ASSERT_TRUE(fixture.has_value());
