@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/help.h"
 #include "app/logo_dialog.h"
 #include "app/path_select_dialogs.h"
 #include "app/setting_dialog.h"
@@ -127,14 +128,7 @@ bool MyDialog::ConfirmClose() {
 
 void MyDialog::Quit() { requestClose_(); }
 
-void MyDialog::Help() {
-  const std::string path = FindResourceFile(session_.programDir, kHelpFileName);
-  if (path.empty()) {
-    ui::ShowError(host_, std::string("ﾍﾙﾌﾟﾌｧｲﾙ ") + kHelpFileName + " が見つかりません.");
-    return;
-  }
-  if (!host_.OpenDocument(path)) ui::ShowError(host_, path + " が開けません.");
-}
+void MyDialog::Help() { ShowHelp(session_, host_); }
 
 void MyDialog::ShowVersion() {
   VersionDialog dialog;

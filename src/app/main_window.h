@@ -27,7 +27,6 @@ inline constexpr int kMainClientWidth = 740;  // pixels
 inline constexpr int kMainClientHeight = 500;
 inline constexpr char kLoadDialogCaption[] = "入力ﾌｧｲﾙ選択";
 inline constexpr char kQuitQuestion[] = "終了しますか？";
-inline constexpr char kHelpFileName[] = "README.HTM";
 
 // The menu bar of the main window.
 ui::Menu MainMenu();

@@ -141,6 +141,18 @@ bool QtHost::OpenDocument(const std::string& path) {
   return QDesktopServices::openUrl(QUrl::fromLocalFile(ToQt(path)));
 }
 
+bool QtHost::ShowHelpPage(const std::string& html, const std::string& baseFolder) {
+  if (!help_) {
+    help_ = new HelpWindow(main_.data());
+    if (main_) help_->move(main_->window()->frameGeometry().topLeft() + QPoint(40, 40));
+  }
+  help_->ShowPage(ToQt(html), ToQt(baseFolder));
+  help_->show();
+  help_->raise();
+  help_->activateWindow();
+  return true;
+}
+
 void QtHost::BringToFront() {
   if (!main_) return;
   QWidget* window = main_->window();

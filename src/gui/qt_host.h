@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPointer>
 
+#include "gui/help_window.h"
 #include "gui/progress_window.h"
 #include "ui/host.h"
 
@@ -38,6 +39,10 @@ class QtHost : public ui::Host {
   std::optional<std::string> FileSaveDialog(const ui::FileDialogRequest& request) override;
   bool StartProcess(const std::vector<std::string>& argv) override;
   bool OpenDocument(const std::string& path) override;
+  // A HelpWindow owned by the main window; a second call shows the page in the same window.
+  bool ShowHelpPage(const std::string& html, const std::string& baseFolder) override;
+  // The help window while it is open, or nullptr.
+  HelpWindow* Help() const { return help_; }
   void BringToFront() override;
   // The style's frame and title bar sizes, the main window's screen (else the primary one) and
   // the main window's frame while it is shown.
@@ -52,6 +57,7 @@ class QtHost : public ui::Host {
 
   QPointer<QWidget> main_;
   QPointer<ProgressWindow> progress_;
+  QPointer<HelpWindow> help_;
   bool waitCursor_ = false;
 };
 

@@ -34,6 +34,12 @@ class HeadlessHost : public Host {
   std::vector<RecordedMessage> messages;
   std::vector<std::vector<std::string>> startedProcesses;
   std::vector<std::string> openedDocuments;
+  // Help pages shown (their HTML and base folder) while showsHelpPages is true.
+  bool showsHelpPages = true;
+  struct HelpPage {
+    std::string html, baseFolder;
+  };
+  std::vector<HelpPage> helpPages;
   std::string progressCaption;
   int progressOpened = 0, progressClosed = 0, progressDraws = 0, pumps = 0;
   int64_t lastDone = 0, lastTotal = 0;
@@ -70,6 +76,11 @@ class HeadlessHost : public Host {
   std::optional<std::string> FileSaveDialog(const FileDialogRequest& request) override;
   bool StartProcess(const std::vector<std::string>& argv) override;
   bool OpenDocument(const std::string& path) override;
+  bool ShowHelpPage(const std::string& html, const std::string& baseFolder) override {
+    if (!showsHelpPages) return false;
+    helpPages.push_back({html, baseFolder});
+    return true;
+  }
   WindowMetrics Metrics() override { return metrics; }
   bool OpenPictureWindow(PictureWindow& window) override;
 

@@ -46,6 +46,13 @@ class Host {
 
   virtual bool StartProcess(const std::vector<std::string>& argv) = 0;
   virtual bool OpenDocument(const std::string& path) = 0;
+  // Shows an HTML page in the program's own help window (opened once, brought up again after);
+  // relative links resolve against baseFolder. False (nothing shown) for a host without windows.
+  virtual bool ShowHelpPage(const std::string& html, const std::string& baseFolder) {
+    (void)html;
+    (void)baseFolder;
+    return false;
+  }
   // Brings the main window to the top (after a drop, for example).
   virtual void BringToFront() {}
 

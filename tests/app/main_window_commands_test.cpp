@@ -161,34 +161,7 @@ TEST_F(DropTest, TheLoadCommandDoesNothingWhileBusy) {
   EXPECT_EQ(host.progressOpened, 0);  // cancelled: nothing is loaded
 }
 
-// ---- help, version, choosers, options ----
-
-TEST_F(MainWindowTest, HelpOpensTheHelpPage) {
-  ASSERT_TRUE(WriteWholeFile(InProgramDir("README.HTM"), "<html></html>"));
-  MyDialog& d = Client();
-  d.Dispatch(kIdHelp, ui::Notify::Clicked);
-  d.Dispatch(kMenuHelp, ui::Notify::Clicked);
-  EXPECT_EQ(host.openedDocuments, (std::vector<std::string>{InProgramDir("README.HTM"), InProgramDir("README.HTM")}));
-  EXPECT_TRUE(host.messages.empty());
-
-  host.startProcessResult = false;  // no handler for the page
-  d.Dispatch(kIdHelp, ui::Notify::Clicked);
-  ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_EQ(host.messages[0].caption, "エラー");
-  EXPECT_EQ(host.messages[0].text, InProgramDir("README.HTM") + " が開けません.");
-}
-
-TEST_F(MainWindowTest, HelpFallsBackToTheShippedPage) {
-  Client().Dispatch(kIdHelp, ui::Notify::Clicked);
-  ASSERT_EQ(host.openedDocuments.size(), 1u);
-  const std::string& page = host.openedDocuments[0];
-  EXPECT_NE(page, InProgramDir("README.HTM"));
-  const std::optional<std::string> text = ReadWholeFile(page, 1 << 20);
-  ASSERT_TRUE(text.has_value()) << page;
-  EXPECT_NE(text->find("<meta charset=\"utf-8\">"), std::string::npos);
-  EXPECT_NE(text->find("Nemra Ver 2.31"), std::string::npos);
-  EXPECT_TRUE(host.messages.empty());
-}
+// ---- version, choosers, options (help: help_test.cpp) ----
 
 TEST_F(MainWindowTest, VersionInformationIsAModalBox) {
   std::string seen;
