@@ -18,7 +18,7 @@ nemra_ensure_packages() {
 }
 
 NEMRA_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config)
-NEMRA_GUI_PACKAGES=(qt6-base-dev libgl1-mesa-dev fonts-noto-cjk)
+NEMRA_GUI_PACKAGES=(qt6-base-dev qt6-translations-l10n libgl1-mesa-dev fonts-noto-cjk)
 # What the programs start at run time: the ISO image of "DVDｲﾒｰｼﾞ作成" and 'author --iso'.
 NEMRA_RUN_PACKAGES=(genisoimage)
 NEMRA_TEST_PACKAGES=(libgtest-dev libgmock-dev libdvdread-dev libdvdnav-dev zlib1g-dev libbenchmark-dev ffmpeg imagemagick dvdauthor)

@@ -5,11 +5,13 @@
 #include "gui/frame_window_view.h"
 #include "gui/look.h"
 #include "gui/qt_host.h"
+#include "gui/toolkit_texts.h"
 #include "workspace/session.h"
 
 int main(int argc, char** argv) {
   QApplication qtApp(argc, argv);
   nemra::gui::ApplyApplicationLook();
+  nemra::gui::InstallToolkitTranslations();
 
   nemra::Session session;
   nemra::gui::QtHost host;

@@ -15,6 +15,7 @@
 #include "gui/picture_window_view.h"
 #include "gui/progress_window.h"
 #include "gui/qt_text.h"
+#include "gui/toolkit_texts.h"
 #include "platform/process.h"
 
 namespace nemra::gui {
@@ -49,6 +50,7 @@ ui::MsgAnswer QtHost::MessageBox(const std::string& text, const std::string& cap
                   yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, Owner());
   box.setTextFormat(Qt::PlainText);
   box.setFont(DialogFont());
+  SetMessageBoxTexts(box);
   box.setDefaultButton(yesNo ? QMessageBox::Yes : QMessageBox::Ok);
   // The wait cursor of a running operation must not hide the pointer over the question.
   const bool wait = waitCursor_;
@@ -113,6 +115,10 @@ std::optional<std::string> QtHost::RunFileDialog(const ui::FileDialogRequest& re
   if (dir.isEmpty() || !QDir(dir).exists()) dir = QDir::homePath();
   QFileDialog dialog(Owner(), ToQt(request.title), dir, QtFileFilter(request.filter));
   dialog.setOption(QFileDialog::HideNameFilterDetails);
+  // Qt's own dialog, whose texts follow the program's language; a desktop's dialog would follow
+  // the machine's locale instead.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  SetFileDialogTexts(dialog, save);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   QString suffix = ToQt(request.defaultExt);

@@ -12,6 +12,7 @@
 #include "gui/dialog_gallery.h"
 #include "gui/look.h"
 #include "gui/screenshot.h"
+#include "gui/toolkit_texts.h"
 #include "input/loader.h"
 #include "platform/program_dir.h"
 #include "preview/decode_picture_at.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
 
   QApplication qtApp(argc, argv);
   nemra::gui::ApplyApplicationLook();
+  nemra::gui::InstallToolkitTranslations();
 
   nemra::Session session;
   nemra::ui::HeadlessHost host;  // the loads below run without windows

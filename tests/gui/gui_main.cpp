@@ -5,11 +5,13 @@
 #include <QApplication>
 
 #include "gui/look.h"
+#include "gui/toolkit_texts.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   nemra::gui::ApplyApplicationLook();
+  nemra::gui::InstallToolkitTranslations();
   return RUN_ALL_TESTS();
 }

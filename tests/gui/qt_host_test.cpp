@@ -15,6 +15,7 @@
 #include "gui/dialog_window.h"
 #include "gui/file_filter.h"
 #include "gui/qt_text.h"
+#include "gui/toolkit_texts.h"
 #include "ui/dialog.h"
 
 namespace nemra::gui {
@@ -130,6 +131,43 @@ TEST(QtHost, FileDialogsStartWhereTheyAreToldAndReturnThePath) {
 
   QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
   EXPECT_EQ(host.FileOpenDialog(request), std::nullopt);
+}
+
+// In the program's language whatever the machine's locale (this one has only C and POSIX):
+// the message box buttons, the file dialog's labels and Qt's own texts in it.
+TEST(QtHost, MessageBoxesAndFileDialogsSpeakJapanese) {
+  EXPECT_TRUE(InstallToolkitTranslations());
+  EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Detail View"), QStringLiteral("詳細表示"));
+  EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Create New Folder"), QStringLiteral("新しいフォルダの作成"));
+
+  QtHost host;
+  QStringList buttons;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    for (QAbstractButton* button : box->buttons()) buttons << button->text();
+    box->button(QMessageBox::No)->click();
+  });
+  EXPECT_EQ(host.MessageBox("終了しますか？", "確認", ui::MsgIcon::Question, ui::MsgButtons::YesNo), ui::MsgAnswer::No);
+  buttons.sort();
+  EXPECT_EQ(buttons, (QStringList{QStringLiteral("いいえ(&N)"), QStringLiteral("はい(&Y)")}));
+
+  QStringList labels;
+  bool native = true;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    native = !dialog->testOption(QFileDialog::DontUseNativeDialog);
+    for (auto label :
+         {QFileDialog::LookIn, QFileDialog::FileName, QFileDialog::FileType, QFileDialog::Accept, QFileDialog::Reject})
+      labels << dialog->labelText(label);
+    dialog->reject();
+  });
+  EXPECT_EQ(host.FileSaveDialog({.title = "ﾌﾟﾛｼﾞｪｸﾄを保存", .filter = "ﾌﾟﾛｼﾞｪｸﾄ(*.prj)|*.prj"}), std::nullopt);
+  EXPECT_FALSE(native);
+  EXPECT_EQ(labels,
+            (QStringList{QStringLiteral("場所:"), QStringLiteral("ファイル名:"), QStringLiteral("ファイルの種類:"),
+                         QStringLiteral("保存(&S)"), QStringLiteral("キャンセル")}));
 }
 
 TEST(QtHost, WaitCursorIsAStateAndAlwaysRestored) {
