@@ -39,9 +39,17 @@ void ApplyGreyButton(QWidget* widget) {
   widget->setPalette(palette);
 }
 
+QIcon ProgramIcon() {
+  QIcon icon;
+  for (int size : kProgramIconSizes)
+    icon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/nemra.png").arg(size), QSize(size, size));
+  return icon;
+}
+
 void ApplyApplicationLook() {
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
   QApplication::setFont(DialogFont());
+  QApplication::setWindowIcon(ProgramIcon());
 }
 
 }  // namespace nemra::gui

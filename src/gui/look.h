@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 
 class QWidget;
 
@@ -22,8 +23,13 @@ void ApplyGreyBackground(QWidget* widget);
 // Grey face and black text for buttons, check boxes, radio buttons and group boxes.
 void ApplyGreyButton(QWidget* widget);
 
-// Fusion style and the dialog font for the whole application, so that every platform and
-// the offscreen screenshots look the same.
+// The sizes the program's icon is drawn at (tools/make_icons.py), built into the program.
+inline constexpr int kProgramIconSizes[] = {16, 32, 48, 64, 128, 256};
+// The program's icon at every one of those sizes.
+QIcon ProgramIcon();
+
+// Fusion style, the dialog font and the program's icon for the whole application, so that
+// every platform and the offscreen screenshots look the same and every window has the icon.
 void ApplyApplicationLook();
 
 }  // namespace nemra::gui

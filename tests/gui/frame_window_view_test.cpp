@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
@@ -13,8 +14,11 @@
 #include <QUrl>
 
 #include "gui/dialog_view.h"
+#include "gui/dialog_window.h"
 #include "gui/gui_test_helpers.h"
+#include "gui/look.h"
 #include "gui/placement.h"
+#include "gui/progress_window.h"
 #include "ui/frame_window.h"
 
 namespace nemra::gui {
@@ -160,6 +164,41 @@ TEST(FrameWindowView, DropsOnTheFrameReachTheClient) {
   ASSERT_TRUE(WaitUntil([&] { return !dropped.empty(); }));
   EXPECT_EQ(dropped, (std::vector<std::string>{"/media/dvd/VIDEO_TS"}));
   EXPECT_EQ(qobject_cast<QLabel*>(window.Client()->ControlWidget(204))->text(), QStringLiteral("ﾀｲﾄﾙ: 01 / 01"));
+}
+
+}  // namespace
+}  // namespace nemra::gui
+
+namespace nemra::gui {
+namespace {
+
+// The icon is built into the program at every size it ships in, and every window takes it:
+// the main window, the dialogs, the progress and preview windows.
+TEST(ProgramIcon, EveryWindowHasTheProgramsIconAtTheUsualSizes) {
+  const QIcon icon = ProgramIcon();
+  QList<QSize> sizes = icon.availableSizes();
+  ASSERT_EQ(sizes.size(), 6);
+  for (int size : kProgramIconSizes) {
+    SCOPED_TRACE(size);
+    EXPECT_TRUE(sizes.contains(QSize(size, size)));
+    const QImage image = icon.pixmap(QSize(size, size)).toImage();
+    ASSERT_EQ(image.size(), QSize(size, size));
+    EXPECT_LT(qAlpha(image.pixel(0, 0)), 32);                 // a rounded corner
+    EXPECT_EQ(qAlpha(image.pixel(size / 2, size / 4)), 255);  // the disc
+  }
+  EXPECT_EQ(QApplication::windowIcon().availableSizes().size(), 6);  // set by the application's look
+
+  ui::FrameWindow frame{.caption = "Nemra Ver 2.31", .clientWidth = 100, .clientHeight = 50};
+  FrameWindowView main(frame);
+  ui::Dialog dialog;
+  dialog.width = 40;
+  dialog.height = 20;
+  DialogWindow modal(dialog, &main);
+  ProgressWindow progress(QStringLiteral("VOBファイル読み込み中"), nullptr, &main);
+  for (QWidget* window : std::initializer_list<QWidget*>{&main, &modal, &progress}) {
+    EXPECT_EQ(window->windowIcon().availableSizes().size(), 6);
+    EXPECT_EQ(window->windowIcon().pixmap(32).toImage(), icon.pixmap(32).toImage());
+  }
 }
 
 }  // namespace
