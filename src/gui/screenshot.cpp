@@ -102,4 +102,9 @@ bool SaveProgressScreenshot(const QString& caption, int64_t done, int64_t total,
   return Write(Framed(caption, client), png);
 }
 
+bool SaveWindowScreenshot(QWidget& window, const QString& png) {
+  const QImage client = Grab(window);
+  return Write(Framed(window.windowTitle(), client), png);
+}
+
 }  // namespace nemra::gui

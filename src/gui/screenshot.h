@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QWidget>
 #include <cstdint>
 
 #include "ui/dialog.h"
@@ -19,5 +20,7 @@ bool SaveFrameScreenshot(ui::FrameWindow& frame, const QString& png);
 // A picture window with its bitmap as it stands (onPaint is not called, the model is not touched).
 bool SavePictureWindowScreenshot(const ui::PictureWindow& window, const QString& png);
 bool SaveProgressScreenshot(const QString& caption, int64_t done, int64_t total, const QString& png);
+// Any top-level widget (a message box, a file dialog, the help window) with its caption.
+bool SaveWindowScreenshot(QWidget& window, const QString& png);
 
 }  // namespace nemra::gui

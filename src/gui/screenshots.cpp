@@ -2,19 +2,26 @@
 // given as the only argument. Run by the `screenshots` target under the offscreen platform.
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPainter>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/my_app.h"
 #include "app/preview_window_state.h"
 #include "gui/dialog_gallery.h"
+#include "gui/help_window.h"
 #include "gui/look.h"
 #include "gui/screenshot.h"
 #include "gui/toolkit_texts.h"
 #include "input/loader.h"
+#include "input/src_path_select_dialog.h"
 #include "platform/program_dir.h"
+#include "platform/text_file.h"
 #include "preview/decode_picture_at.h"
 #include "ui/headless_host.h"
 #include "workspace/session.h"
@@ -68,6 +75,64 @@ int main(int argc, char** argv) {
   save(nemra::gui::SaveProgressScreenshot(QString::fromUtf8(nemra::kLoadProgressCaption), 2, 5,
                                           out + QStringLiteral("/progress.png")),
        "progress.png");
+
+  // Where the preview window opens beside the main window on a 1920 x 1080 screen.
+  {
+    QImage main(out + QStringLiteral("/main_window.png")), picture(out + QStringLiteral("/preview.png"));
+    QImage screen(1920, 1080, QImage::Format_RGB32);
+    screen.fill(QColor(58, 110, 165));
+    nemra::ui::WindowMetrics m;
+    m.screenWidth = screen.width();
+    m.screenHeight = screen.height();
+    m.mainFrame = {(screen.width() - main.width()) / 2, (screen.height() - main.height()) / 2, main.width(),
+                   main.height()};
+    const nemra::ui::ScreenPoint place = nemra::app::PreviewPlace(m, picture.width(), picture.height(), std::nullopt);
+    QPainter painter(&screen);
+    painter.drawImage(m.mainFrame.x, m.mainFrame.y, main);
+    painter.drawImage(place.x, place.y, picture);
+    painter.end();
+    save(!main.isNull() && !picture.isNull() && screen.save(out + QStringLiteral("/preview_beside_main_1920x1080.png")),
+         "preview_beside_main_1920x1080.png");
+  }
+
+  // The Japanese texts of Qt's own windows: a question's buttons and the project save dialog.
+  {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("確認"), QStringLiteral("終了しますか？"),
+                    QMessageBox::Yes | QMessageBox::No);
+    nemra::gui::SetMessageBoxTexts(box);
+    save(nemra::gui::SaveWindowScreenshot(box, out + QStringLiteral("/message_box_yes_no.png")),
+         "message_box_yes_no.png");
+    QFileDialog dialog(nullptr, QStringLiteral("ﾌﾟﾛｼﾞｪｸﾄを保存"), QString::fromStdString(kData),
+                       QStringLiteral("ﾌﾟﾛｼﾞｪｸﾄ(*.prj) (*.prj)"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    nemra::gui::SetFileDialogTexts(dialog, true);
+    save(nemra::gui::SaveWindowScreenshot(dialog, out + QStringLiteral("/file_dialog_save.png")),
+         "file_dialog_save.png");
+  }
+
+  // The help window with the shipped README.HTM.
+  {
+    const std::string page = nemra::FindResourceFile(session.programDir, "README.HTM");
+    const std::optional<std::string> html = nemra::ReadWholeFile(page, size_t{4} << 20);
+    nemra::gui::HelpWindow help(nullptr);
+    help.ShowPage(QString::fromStdString(html.value_or("")),
+                  QString::fromStdString(page.substr(0, page.rfind('/') + 1)));
+    save(html.has_value() && nemra::gui::SaveWindowScreenshot(help, out + QStringLiteral("/help_window.png")),
+         "help_window.png");
+  }
+
+  // The input dialog in a folder that also holds VOB files of other names.
+  {
+    const std::string folder = home + "/other-vobs/";
+    QDir().mkpath(QString::fromStdString(folder));
+    for (const char* name : {"VTS_01_1.VOB", "VTS_01_2.VOB", "Holiday 2026.VOB", "recording.vob"})
+      nemra::WriteWholeFile(folder + name, "");
+    nemra::SrcPathSelectDialog chooser(session, host, folder);
+    if (chooser.onInit) chooser.onInit();
+    save(nemra::gui::SaveDialogScreenshot(chooser, out + QStringLiteral("/input_files_other_vobs.png")),
+         "input_files_other_vobs.png");
+  }
 
   nemra::gui::DialogGallery gallery(session, host, kData);
   for (auto& [name, dialog] : gallery.entries()) {
