@@ -60,11 +60,9 @@ VtsiAttrRead ReadVtsiImage(Session& session, const std::string& pathText, VtsiIm
   std::string path = pathText;
   Trim(path);
   if (path.empty()) return VtsiAttrRead::kNoPath;
-  File f = File::Open(path, FileMode::Read);
-  if (!f) return VtsiAttrRead::kCannotOpen;
-  uint8_t* d = session.ioBuffer();
-  const size_t size = f.Read(d, kVtsiReadLimit);
-  if (f.Failed()) return VtsiAttrRead::kCannotOpen;
+  size_t size = 0;
+  if (ReadVtsiFile(session, path, size) != VtsiRead::kOk) return VtsiAttrRead::kCannotOpen;
+  const uint8_t* d = session.ioBuffer();
   if (size < kTitleAttributesEnd || std::memcmp(d + kVtsiIdentifier, kVtsiIdentifierText, kVtsiIdentifierSize) != 0)
     return VtsiAttrRead::kBadFormat;
   const uint64_t pgcit = uint64_t{GetBE32(d + kVtsiVtsPgcitSector)} * kSectorSize;

@@ -27,12 +27,12 @@ inline constexpr char kVtsiNoPathMessage[] = "VTSIファイルが指定されて
 // What was read of a VTSI. The bytes are a copy of the read data, so the file's view stays
 // valid while a dialog shows it, whatever else later uses the shared I/O buffer.
 struct VtsiImage {
-  std::vector<uint8_t> bytes;  // at most kVtsiReadLimit
+  std::vector<uint8_t> bytes;  // as ReadVtsiFile reads them
   uint64_t pgcit = 0;          // start of VTS_PGCIT within bytes
   int chainCount = 0;          // at least 1
 };
 
-// Reads up to kVtsiReadLimit bytes of the file named by pathText (leading and trailing spaces
+// Reads, as ReadVtsiFile does, the file named by pathText (leading and trailing spaces
 // removed) through the session's I/O buffer. kOk needs the identifier, the title attribute
 // tables, the chain table header with its first search pointer and at least one chain; the
 // chains themselves are checked by ChainReadable.

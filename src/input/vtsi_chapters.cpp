@@ -25,9 +25,9 @@ struct ReadVtsi {
   std::vector<std::vector<PttEntry>> titles;  // empty without VTS_PTT_SRPT
 };
 
-// Reads the first sector, then up to VTSI_LAST_SECTOR (at least kVtsiReadLimit bytes, at most
-// the buffer), as far as the file goes.
-VtsiRead ReadIntoBuffer(Session& s, const std::string& path, size_t& size) {
+}  // namespace
+
+VtsiRead ReadVtsiFile(Session& s, const std::string& path, size_t& size) {
   File f = File::Open(path, FileMode::Read);
   if (!f) return VtsiRead::kCannotOpen;
   uint8_t* buffer = s.ioBuffer();
@@ -40,8 +40,10 @@ VtsiRead ReadIntoBuffer(Session& s, const std::string& path, size_t& size) {
   return f.Failed() ? VtsiRead::kCannotOpen : VtsiRead::kOk;
 }
 
+namespace {
+
 VtsiRead Read(Session& s, const std::string& path, ReadVtsi& v) {
-  if (VtsiRead r = ReadIntoBuffer(s, path, v.size); r != VtsiRead::kOk) return r;
+  if (VtsiRead r = ReadVtsiFile(s, path, v.size); r != VtsiRead::kOk) return r;
   v.d = s.ioBuffer();
   if (!LocateVtsiChains(v.d, v.size, v.pgcit, v.chains) || !LocateVtsiTitles(v.d, v.size, v.chains, v.titles))
     return VtsiRead::kBadFormat;

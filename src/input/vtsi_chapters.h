@@ -30,6 +30,10 @@ inline constexpr char kVtsiBadFormatMessage[] = "VTSIファイルの形式が異
 inline constexpr char kNoTitleSetVobsMessage[] = "VTSIファイルに対応するVOBファイルが見つかりません.";
 inline constexpr char kVtsiNoSuchTitleMessage[] = "指定したタイトルはVTSIにありません.";
 
+// Reads the VTSI at `path` into the session's I/O buffer, up to its VTSI_LAST_SECTOR: at least
+// kVtsiReadLimit bytes, at most the buffer, as far as the file goes. kOk or kCannotOpen.
+VtsiRead ReadVtsiFile(Session& session, const std::string& path, size_t& size);
+
 // The message for a failed read; empty for kOk.
 std::string VtsiReadMessage(VtsiRead result);
 

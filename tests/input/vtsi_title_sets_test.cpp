@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "contents/vtsi_attributes.h"
 #include "format/byte_order.h"
 #include "format/vtsi.h"
 #include "input/loader.h"
@@ -98,6 +99,10 @@ TEST_F(TitleSets, NinetyNineTitlesPastTheFirst64KiBAreRead) {
   ASSERT_TRUE(ifo.has_value());
   ASSERT_GT(ifo->size(), kVtsiReadLimit);
   CheckEveryTitle(disc, {1, 2, 50, 99});
+  // The attribute dialog takes the last chain's attributes from the same reading.
+  VtsiImage image;
+  EXPECT_EQ(ReadVtsiForChain(session_, disc + "/VIDEO_TS/VTS_01_0.IFO", 99, image), VtsiAttrRead::kOk);
+  EXPECT_GT(image.bytes.size(), kVtsiReadLimit);
   EXPECT_FALSE(session_.vtsiTitle.inFileOrder) << "title 99 starts at cell 3";
   EXPECT_TRUE(session_.vtsiTitle.commands);
   // A hundredth title is not there.
