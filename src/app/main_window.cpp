@@ -6,6 +6,7 @@
 #include "app/setting_dialog.h"
 #include "app/version_dialog.h"
 #include "contents/contents_view.h"
+#include "dvdvr/vro_to_vob_dialog.h"
 #include "input/loader.h"
 #include "input/playback_files.h"
 #include "input/src_path_select_dialog.h"
@@ -43,15 +44,15 @@ void MyDialog::MapCommands() {
   click(kMenuVersion, &MyDialog::ShowVersion);
   click(kIdBrowseOutput, &MyDialog::ChooseOutput);
   click(kIdOptions, &MyDialog::OpenOptionsDialog);
+  click(kMenuVroConvert, &MyDialog::ConvertVro);
   On(kIdTimeList, Notify::SelChange, [this] { UpdatePreview(); });
 
   MapEditCommands();
   MapPreviewCommands();
   MapPlaybackCommands();
 
-  // Commands whose operations are connected as their subsystems are built: menu import, VRO
-  // conversion.
-  static constexpr int kLaterCommands[] = {kMenuMenuImport, kIdMenuImport, kMenuVroConvert};
+  // Commands whose operations are connected as their subsystems are built: menu import.
+  static constexpr int kLaterCommands[] = {kMenuMenuImport, kIdMenuImport};
   for (int id : kLaterCommands) On(id, Notify::Clicked, [] {});
 }
 
@@ -94,6 +95,10 @@ void MyDialog::LoadCommand() {
   }
 
   ShowLabels();  // the loader sets the label texts on success only
+  ShowRefilledTimeList();
+}
+
+void MyDialog::ShowRefilledTimeList() {
   ui::Control& list = Get(kIdTimeList);
   const bool any = list.ItemCount() > 0;
   list.selected = any ? std::vector<int>{0} : std::vector<int>{};
@@ -102,6 +107,14 @@ void MyDialog::LoadCommand() {
   ++revision;
   // The preview follows the refilled list, whose caret is on line 0 whatever line it was on before.
   UpdatePreview();
+}
+
+void MyDialog::ConvertVro() {
+  // A run that fills the time list sets the labels too; both show behind the dialog.
+  OpenVroConversion(session_, host_, chooser_, [this] {
+    ShowLabels();
+    ShowRefilledTimeList();
+  });
 }
 
 void MyDialog::Drop(const std::vector<std::string>& paths) {

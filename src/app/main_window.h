@@ -65,6 +65,10 @@ class MyDialog : public ui::Dialog {
   void ShowVersion();
   void ChooseOutput();
   void OpenOptionsDialog();
+  // The conversion dialog; after a run that filled the time list, the list and labels show it.
+  void ConvertVro();
+  // After the time list was refilled: the caret and selection on line 0, and its preview.
+  void ShowRefilledTimeList();
 
   Session& session_;
   ui::Host& host_;

@@ -8,6 +8,7 @@
 #include "contents/pgc_inf_dialog.h"
 #include "contents/select_ac_dialog.h"
 #include "dvdvr/trim_dialog.h"
+#include "dvdvr/vro_to_vob_dialog.h"
 #include "input/src_path_select_dialog.h"
 #include "input/vmgi_title_list.h"
 #include "workspace/path_field.h"
@@ -38,12 +39,16 @@ DialogGallery::DialogGallery(Session& session, ui::Host& host, const std::string
   add("pgc_info", std::make_unique<PgcInfDialog>(vtsi_, 1));
   add("select_streams", std::make_unique<SelectAcDialog>(session.contents(), 0, vtsi_));
 
-  // The conversion's dialogs on the 4:3 title VOB, cut at its VOBUs at sectors 108 and 419.
+  // The conversion's dialogs on the recording with a clock jump, cut around it.
   SettingsRecord& st = session.settings();
-  SetFieldText(st.ST_VroInput, videoTs + "VTS_01_1.VOB");
+  SetFieldText(st.ST_VroInput, dataDir + "dvdvr/rdi/VR_MOVIE.VRO");
   st.ST_CutOn = 1;
-  st.ST_CutStart = 100;
-  st.ST_CutEnd = 400;
+  st.ST_CutStart = 20;
+  st.ST_CutEnd = 150;
+  SetFieldText(st.ST_VroOutput, "/home/user/VR_DATA/");
+  st.ST_Following = 1;
+  st.ST_MakeTimeList = 1;
+  add("vro_conversion", std::make_unique<VroToVobDialog>(session, host, chooser_, nullptr));
   add("sector_range", std::make_unique<TrimDialog>(session, host));
 }
 

@@ -1,8 +1,10 @@
 // The main window's own commands: quit and destruction, drops, help, version, and the hand-off
-// to the output folder chooser and the options dialog.
+// to the output folder chooser, the options dialog and the conversion dialog.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "app/path_select_dialogs.h"
 #include "app/setting_dialog.h"
 #include "app/version_dialog.h"
+#include "dvdvr/vro_to_vob_dialog.h"
 #include "input/src_path_select_dialog.h"
 #include "main_window_fixture.h"
 #include "platform/fs.h"
@@ -192,6 +195,45 @@ TEST_F(MainWindowTest, BrowseAndOptionsOpenTheirDialogs) {
   d.Dispatch(kIdOptions, ui::Notify::Clicked);
   EXPECT_EQ(kinds, (std::vector<std::string>{"folder", "options"}));
   EXPECT_EQ(d.Get(kIdOutputDir).text, box);  // cancelled
+}
+
+// A conversion that fills the time list shows it in the list, the caret on its first line, and
+// its marks and size in the labels, while the dialog stays open.
+TEST_F(MainWindowTest, TheConversionItemRunsItsDialogAndShowsTheTimeListItFilled) {
+  TempDir dir("vro_menu");
+  std::ifstream in(TestData("dvdvr/rdi/VR_MOVIE.VRO"), std::ios::binary);
+  const std::string input = dir.Write("VR_MOVIE.VRO", std::string(std::istreambuf_iterator<char>(in), {}));
+  MyDialog& d = Client();
+  int opened = 0;
+  size_t linesWhileOpen = 0;
+  host.modalScript = [&](ui::Dialog& dialog) {
+    ++opened;
+    EXPECT_NE(dynamic_cast<VroToVobDialog*>(&dialog), nullptr);
+    dialog.Get(VroToVobDialog::kIdInput).text = input;
+    dialog.Get(VroToVobDialog::kIdOutput).text = dir.File("out");
+    dialog.Get(VroToVobDialog::kIdInheritChapters).checked = 0;
+    dialog.Dispatch(VroToVobDialog::kIdInheritChapters, ui::Notify::Clicked);
+    dialog.Get(VroToVobDialog::kIdMakeTimeList).checked = 1;
+    dialog.Dispatch(VroToVobDialog::kIdMakeTimeList, ui::Notify::Clicked);
+    dialog.Dispatch(ui::kIdOk, ui::Notify::Clicked);
+    linesWhileOpen = d.Get(kIdTimeList).ItemCount();
+    dialog.Dispatch(ui::kIdCancel, ui::Notify::Clicked);
+    return 0;
+  };
+  session.Busy = 1;
+  d.Dispatch(kMenuVroConvert, ui::Notify::Clicked);
+  EXPECT_EQ(opened, 0);
+  session.Busy = 0;
+  d.Dispatch(kMenuVroConvert, ui::Notify::Clicked);
+  EXPECT_EQ(opened, 1);
+  ASSERT_FALSE(host.messages.empty());
+  EXPECT_EQ(host.messages.back().text, "正常終了しました.");
+  EXPECT_EQ(linesWhileOpen, 10u);
+  const ui::Control& list = d.Get(kIdTimeList);
+  EXPECT_EQ(list.selection, 0);
+  EXPECT_EQ(list.selected, std::vector<int>{0});
+  EXPECT_EQ(d.Get(kIdStartLabel).text, "S:00001 ～");
+  EXPECT_EQ(d.Get(kIdEndLabel).text, "E:00010");
 }
 
 TEST_F(MainWindowTest, ShowLogoRunsTheLogoWindowModally) {

@@ -204,7 +204,7 @@ TEST_F(MainWindowTest, EveryButtonAndMenuItemHasACommand) {
   EXPECT_TRUE(d.HasHandler(kIdTimeList, ui::Notify::DoubleClick));
 
   // The commands not built yet change nothing.
-  for (int id : {126, 1210, 1220}) {
+  for (int id : {126, 1210}) {
     d.Dispatch(id, ui::Notify::Clicked);
     EXPECT_TRUE(host.messages.empty()) << id;
   }
