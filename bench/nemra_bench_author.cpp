@@ -24,6 +24,7 @@
 #include "format/nav_pack.h"
 #include "input/loader.h"
 #include "input/marks.h"
+#include "platform/aligned_bytes.h"
 #include "platform/file.h"
 #include "platform/fs.h"
 #include "reference_read.h"
@@ -351,7 +352,7 @@ int MeasureSpeed(const Options& o, ResultTable& table) {
               o.reps);
 
   auto session = std::make_unique<Session>();
-  const auto buffer = std::make_unique<uint8_t[]>(kCopyBuffer);
+  const AlignedBytes buffer = MakeAlignedBytes(kCopyBuffer);             // as the session's own
   ReadWhole(paths, buffer.get(), kCopyBuffer, File::kReadPiece, false);  // warm the page cache
 
   const std::string out = o.dir + "/out";

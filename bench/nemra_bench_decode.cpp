@@ -29,6 +29,7 @@ extern "C" {
 
 #include "child_run.h"
 #include "format/byte_order.h"
+#include "platform/aligned_bytes.h"
 #include "platform/locked_file.h"
 #include "preview/decode_picture_at.h"
 #include "preview/decoder_context.h"
@@ -180,7 +181,7 @@ std::vector<int64_t> VobuStarts(const std::string& path) {
 // the packs gathered into one elementary-stream buffer (padded with zeros for libavcodec).
 class VobuEsReader {
  public:
-  VobuEsReader() : es_(kEsLimit + AV_INPUT_BUFFER_PADDING_SIZE), piece_(kReadPiece) {}
+  VobuEsReader() : es_(kEsLimit + AV_INPUT_BUFFER_PADDING_SIZE), piece_(MakeAlignedBytes(kReadPiece)) {}
 
   bool Open(const std::string& path, int64_t sector) {
     Close();
@@ -199,11 +200,11 @@ class VobuEsReader {
   // error or when the buffer is full.
   bool ReadMore() {
     if (fd_ < 0 || esBytes_ >= kEsLimit) return false;
-    const ssize_t got = ::pread(fd_, piece_.data(), piece_.size(), static_cast<off_t>(offset_));
+    const ssize_t got = ::pread(fd_, piece_.get(), kReadPiece, static_cast<off_t>(offset_));
     if (got < static_cast<ssize_t>(kPackSize)) return false;
     offset_ += got;
     const size_t packs = static_cast<size_t>(got) / kPackSize;
-    for (size_t i = 0; i < packs; ++i) AddPack(piece_.data() + i * kPackSize);
+    for (size_t i = 0; i < packs; ++i) AddPack(piece_.get() + i * kPackSize);
     std::memset(es_.data() + esBytes_, 0, AV_INPUT_BUFFER_PADDING_SIZE);
     return true;
   }
@@ -233,7 +234,7 @@ class VobuEsReader {
   }
 
   std::vector<uint8_t> es_;
-  std::vector<uint8_t> piece_;
+  AlignedBytes piece_;  // page-aligned, as the decoder's own read buffer
   int fd_ = -1;
   int64_t offset_ = 0;
   size_t esBytes_ = 0;

@@ -16,6 +16,7 @@
 #include "child_run.h"
 #include "format/nav_pack.h"
 #include "input/loader.h"
+#include "platform/aligned_bytes.h"
 #include "platform/file.h"
 #include "reference_read.h"
 #include "result_table.h"
@@ -148,18 +149,38 @@ constexpr int kFastBatch = 10;
 // The largest time list, one VOBU a sector: every per-VOBU cost of the scan shows here, where
 // the title set's 5,243 VOBUs leave it within the noise of the reads. Runs of 0.2 s or more need
 // no batching.
-bool MeasureFullListFastScan(const Options& o, Session& session, const VobSet& set, ResultTable& table) {
+// `SELF --hop-child FILE...`: the bare hop loop as a process of its own, the floor of a whole
+// `nemra-cli load` run.
+constexpr char kHopChildSwitch[] = "--hop-child";
+int HopChildMain(int argc, char** argv) {
+  const std::vector<std::string> paths(argv + 2, argv + argc);
+  const AlignedBytes buffer = MakeAlignedBytes(kIoBufferSize);
+  return HopRead(paths, buffer.get(), {}) > 0 ? 0 : 1;
+}
+
+bool MeasureFullListFastScan(const Options& o, Session& session, const VobSet& set, ResultTable& table,
+                             const std::string& self) {
   const std::vector<std::string> paths = set.Paths();
-  const auto buffer = std::make_unique<uint8_t[]>(kIoBufferSize);
+  const AlignedBytes buffer = MakeAlignedBytes(kIoBufferSize);  // as the session's own
   const int64_t vobus = set.Vobus();
   auto hops = [&](HopPattern pattern) { return HopRead(paths, buffer.get(), pattern) == vobus; };
+  std::vector<std::string> cliArgv = {o.cli, "load", "--summary"}, hopArgv = {self, kHopChildSwitch};
+  cliArgv.insert(cliArgv.end(), paths.begin(), paths.end());
+  hopArgv.insert(hopArgv.end(), paths.begin(), paths.end());
+  auto child = [](const std::vector<std::string>& argv) {
+    const ChildResult r = RunChild(argv, "/dev/null");
+    return r.started && r.exitStatus == 0;
+  };
   const std::function<bool()> measures[] = {
       [&] { return RunLoad(session, set, true).ok; },
       [&] { return hops({}); },
       [&] { return hops({.readTailWhole = true}); },
+      [&] { return child(cliArgv); },
+      [&] { return child(hopArgv); },
   };
   const char* labels[] = {"LoadInput, TL_FastRead=1", "bare loop: pread 1 sector, hop VOBU_EA+1",
-                          "bare loop, last 2048 sectors read whole"};
+                          "bare loop, last 2048 sectors read whole", "nemra-cli load --summary (child, spawn to exit)",
+                          "the bare loop as a child"};
   Samples samples(std::size(measures));
   for (auto& m : measures) m();  // untimed
   for (int rep = 0; rep < o.reps; ++rep) {
@@ -186,12 +207,16 @@ bool MeasureFullListFastScan(const Options& o, Session& session, const VobSet& s
              Verdict(fast <= kFullListGoal * hop)});
   table.Add({labels[1], Milliseconds(hop), "reference", "", ""});
   table.Add({labels[2], Milliseconds(samples.MedianOf(2)), Ratio(samples.MedianOf(2), hop, "bare loop"), "", ""});
+  const double cli = samples.MedianOf(3), hopChild = samples.MedianOf(4);
+  table.Add({labels[3], Milliseconds(cli), Ratio(cli, hopChild, "the bare loop as a child"),
+             "<= 1.30x the bare loop as a child", Verdict(cli <= kFullListGoal * hopChild)});
+  table.Add({labels[4], Milliseconds(hopChild), "reference", "", ""});
   return true;
 }
 
 bool MeasureFastScan(const Options& o, Session& session, const VobSet& set, ResultTable& table) {
   const std::vector<std::string> paths = set.Paths();
-  const auto buffer = std::make_unique<uint8_t[]>(kIoBufferSize);
+  const AlignedBytes buffer = MakeAlignedBytes(kIoBufferSize);  // as the session's own
   const int64_t vobus = set.Vobus();
   struct Measure {
     const char* label;
@@ -258,7 +283,7 @@ bool MeasureSequentialScan(const Options& o, Session& session, const VobSet& set
       {"read loop: 16 MiB / 1 MiB + NAV test per sector", kIoBufferSize, File::kReadPiece, true},
   };
   constexpr size_t kLoops = std::size(loops);
-  const auto buffer = std::make_unique<uint8_t[]>(kIoBufferSize);
+  const AlignedBytes buffer = MakeAlignedBytes(kIoBufferSize);  // as the session's own
   enum { kSeq, kCat, kFirstLoop };
   Samples samples(kFirstLoop + kLoops);
   for (int rep = -1; rep < o.reps; ++rep) {
@@ -347,7 +372,7 @@ bool MeasureMemory(const Options& o, const VobSet& set, ResultTable& table) {
   return true;
 }
 
-int Run(const Options& o) {
+int Run(const Options& o, const std::string& self) {
   std::error_code ec;
   std::filesystem::create_directories(o.dir + "/VIDEO_TS", ec);
   const VobSet titleSet = PlanTitleSet(o.dir + "/VIDEO_TS", o.setMiB * kMiB);
@@ -364,7 +389,7 @@ int Run(const Options& o) {
       o.reps, kFastBatch);
 
   // Warm the page cache: everything measured reads from memory, not from the disk.
-  const auto buffer = std::make_unique<uint8_t[]>(kIoBufferSize);
+  const AlignedBytes buffer = MakeAlignedBytes(kIoBufferSize);  // as the session's own
   ReadWhole(titleSet.Paths(), buffer.get(), kIoBufferSize, File::kReadPiece, false);
   ReadWhole(navSet.Paths(), buffer.get(), kIoBufferSize, File::kReadPiece, false);
 
@@ -374,7 +399,7 @@ int Run(const Options& o) {
     auto session = std::make_unique<Session>();
     SetWorkspaceDefaults(*session);
     if (!MeasureFastScan(o, *session, titleSet, table)) return 2;
-    if (!MeasureFullListFastScan(o, *session, navSet, table)) return 2;
+    if (!MeasureFullListFastScan(o, *session, navSet, table, self)) return 2;
     if (!MeasureSequentialScan(o, *session, titleSet, table)) return 2;
   }
   if (o.memory && !MeasureMemory(o, navSet, table)) return 2;
@@ -390,6 +415,7 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == nemra::bench::kChildRssSwitch) {
     return nemra::bench::ChildRssHelperMain(argc, argv);
   }
+  if (argc > 1 && std::string(argv[1]) == nemra::bench::kHopChildSwitch) return nemra::bench::HopChildMain(argc, argv);
   nemra::bench::Options options;
   if (!nemra::bench::ParseOptions(argc, argv, options)) {
     nemra::bench::Usage(stderr);
@@ -399,5 +425,5 @@ int main(int argc, char** argv) {
     nemra::bench::Usage(stdout);
     return 0;
   }
-  return nemra::bench::Run(options);
+  return nemra::bench::Run(options, std::filesystem::canonical("/proc/self/exe").string());
 }
