@@ -128,6 +128,27 @@ Child Start(const std::vector<std::string>& args, const std::string& errPath, co
   return child;
 }
 
+// Sends sig once ready() holds and waits for the child to end. The run ends by itself whatever
+// happens; the deadline only keeps a broken one from hanging (it is killed then).
+enum class Waited { kSignalled, kEndedFirst, kHung };
+template <class Ready>
+Waited SignalWhenReady(Child& child, int sig, Ready ready) {
+  bool sent = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (::waitpid(child.pid, &child.status, WNOHANG) == child.pid)
+      return sent ? Waited::kSignalled : Waited::kEndedFirst;
+    if (!sent && ready()) {
+      ::kill(child.pid, sig);
+      sent = true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ::kill(child.pid, SIGKILL);
+  ::waitpid(child.pid, &child.status, 0);
+  return Waited::kHung;
+}
+
 std::vector<std::string> DiscFiles(const std::string& dir) {
   std::vector<std::string> names;
   for (const DirEntry& e : ListDirectory(dir, "*.*")) names.push_back(e.name);
@@ -152,24 +173,12 @@ TEST(Interrupt, SignalDuringAuthorCancelsAndCleansTheFolder) {
           Start({"author", "--out", out, "--yes", "--title", "--chapters-every", "600", source}, errPath, home);
       ASSERT_GT(child.pid, 0);
       const std::string vob = out + "/VTS_01_1.VOB";
-      bool sent = false;
-      // The run ends by itself whatever happens; the deadline only keeps a broken one from hanging.
-      const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-      while (std::chrono::steady_clock::now() < deadline) {
-        if (::waitpid(child.pid, &child.status, WNOHANG) == child.pid) break;
+      const Waited waited = SignalWhenReady(child, sig, [&] {
         const std::optional<FileInfo> info = Stat(vob);
-        if (!sent && info && info->size > 0) {
-          ::kill(child.pid, sig);
-          sent = true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      }
-      if (::waitpid(child.pid, &child.status, WNOHANG) == 0) {
-        ::kill(child.pid, SIGKILL);
-        ::waitpid(child.pid, &child.status, 0);
-        FAIL() << "nemra-cli did not end";
-      }
-      ASSERT_TRUE(sent) << ReadWholeFile(errPath, 1 << 16).value_or("");
+        return info && info->size > 0;
+      });
+      ASSERT_NE(waited, Waited::kHung) << "nemra-cli did not end";
+      ASSERT_EQ(waited, Waited::kSignalled) << ReadWholeFile(errPath, 1 << 16).value_or("");
       const std::string err = ReadWholeFile(errPath, 1 << 16).value_or("");
       ASSERT_TRUE(WIFEXITED(child.status)) << "ended by a signal: " << err;
       if (WEXITSTATUS(child.status) == 0) {
@@ -204,21 +213,9 @@ TEST(Interrupt, SignalDuringARangeOfPicturesStopsAndKeepsThoseWritten) {
     const int vobus = 21 * copies;
     Child child = Start({"preview", source, "--vobus", "1-" + std::to_string(vobus), "-o", out}, errPath, home);
     ASSERT_GT(child.pid, 0);
-    bool sent = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (::waitpid(child.pid, &child.status, WNOHANG) == child.pid) break;
-      if (!sent && Stat(out + "/IMG00002.bmp")) {
-        ::kill(child.pid, SIGINT);
-        sent = true;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (::waitpid(child.pid, &child.status, WNOHANG) == 0) {
-      ::kill(child.pid, SIGKILL);
-      ::waitpid(child.pid, &child.status, 0);
-      FAIL() << "nemra-cli did not end";
-    }
+    const Waited waited = SignalWhenReady(child, SIGINT, [&] { return Stat(out + "/IMG00002.bmp").has_value(); });
+    ASSERT_NE(waited, Waited::kHung) << "nemra-cli did not end";
+    if (waited == Waited::kEndedFirst) continue;
     const std::string err = ReadWholeFile(errPath, 1 << 16).value_or("");
     ASSERT_TRUE(WIFEXITED(child.status)) << "ended by a signal: " << err;
     if (WEXITSTATUS(child.status) == 0) continue;  // finished before the signal landed
