@@ -97,14 +97,20 @@ void TakeAllChapters(const ReadVtsi& v, VtsiChapters& out) {
   }
 }
 
-// One title: its chains in the order its parts first name them, each played whole; chapters at
-// its parts; flags by the title's own cells in file order.
-bool TakeTitle(const ReadVtsi& v, size_t title, VtsiChapters& out) {
-  const auto& parts = v.titles[title - 1];
-  VtsiTitleChoice& choice = out.choice;
+// The chains a title plays: those its parts name, in the order they first name them.
+std::vector<size_t> TitleChains(const std::vector<PttEntry>& parts) {
   std::vector<size_t> chains;
   for (const PttEntry& part : parts)
     if (std::find(chains.begin(), chains.end(), part.chain) == chains.end()) chains.push_back(part.chain);
+  return chains;
+}
+
+// One title: its chains, each played whole; chapters at its parts; flags by the title's own
+// cells in file order.
+bool TakeTitle(const ReadVtsi& v, size_t title, VtsiChapters& out) {
+  const auto& parts = v.titles[title - 1];
+  VtsiTitleChoice& choice = out.choice;
+  const std::vector<size_t> chains = TitleChains(parts);
   std::vector<size_t> chainStart;  // index in playOrder of each chain's first cell
   for (size_t chain : chains) {
     const PgcLocation& c = v.chains[chain - 1];
@@ -270,11 +276,9 @@ std::string ChainsText(const ReadVtsi& v) {
   std::snprintf(line, sizeof line, "VTS_PTT_SRPT: %zu title%s\n", v.titles.size(), v.titles.size() == 1 ? "" : "s");
   text += line;
   for (size_t t = 0; t < v.titles.size(); ++t) {
-    std::vector<uint16_t> chains;
-    for (const PttEntry& part : v.titles[t])
-      if (std::find(chains.begin(), chains.end(), part.chain) == chains.end()) chains.push_back(part.chain);
+    const std::vector<size_t> chains = TitleChains(v.titles[t]);
     text += "title " + std::to_string(t + 1) + ": chain" + (chains.size() == 1 ? "" : "s");
-    for (uint16_t chain : chains) text += " " + std::to_string(chain);
+    for (size_t chain : chains) text += " " + std::to_string(chain);
     text += "\n";
     for (size_t k = 0; k < v.titles[t].size(); ++k) {
       const PttEntry& part = v.titles[t][k];
@@ -291,7 +295,7 @@ std::string ChainsText(const ReadVtsi& v) {
     }
     // The title's cells as VOBU ranges in play order, as --range takes them.
     text += "  ranges:";
-    for (uint16_t chain : chains) {
+    for (size_t chain : chains) {
       const PgcLocation& c = v.chains[chain - 1];
       for (size_t e = 1; e <= c.cells; ++e)
         text += " " + VobuNumber(admap, CellPlaybackField(v.d, c, e, kCellPlaybackFirstSector)) + "-" +
