@@ -83,7 +83,7 @@ SrcPathSelectDialog::SrcPathSelectDialog(Session& session, ui::Host& host, const
   On(kSrcFilesId, Notify::SelChange, [this] { FillVtsiTitles(); });
   On(kSrcRootId, Notify::Clicked, [this] { Fill("/"); });
   On(kSrcRefreshId, Notify::Clicked, [this] { OnRefresh(); });
-  On(kSrcTitleInfoId, Notify::Clicked, [this] { ShowTitleInfo(session_, host_, currentPath_); });
+  On(kSrcTitleInfoId, Notify::Clicked, [this] { OnTitleInfo(); });
   On(ui::kIdOk, Notify::Clicked, [this] { OnOk(); });
   On(ui::kIdCancel, Notify::Clicked, [this] { EndDialog(ui::kIdCancel); });
 }
@@ -196,6 +196,31 @@ void SrcPathSelectDialog::ShowUnlistedRoot(const std::string& root) {
   Get(kSrcPathId).text = currentPath_;
   ui::ClearListItems(Get(kSrcFoldersId));
   ui::ClearListItems(Get(kSrcFilesId));
+}
+
+// A title chosen in the title list is loaded by its title set's VTSI: VTSI mode, the VTSI
+// selected, the title chosen.
+void SrcPathSelectDialog::OnTitleInfo() {
+  std::optional<TitleSearchEntry> chosen;
+  if (ShowTitleInfo(session_, host_, currentPath_, &chosen) != TitleListRead::kOk || !chosen) return;
+  char name[16];
+  std::snprintf(name, sizeof name, "VTS_%02d_0.IFO", chosen->titleSet);
+  if (session_.timeList().TL_VtsiRead != 1) {
+    session_.timeList().TL_VtsiRead = 1;
+    ShowOptions();
+    Fill(currentPath_);
+  }
+  ui::Control& files = Get(kSrcFilesId);
+  for (size_t i = 0; i < files.items.size(); ++i) {
+    if (!EqualsNoCase(files.items[i], name)) continue;
+    files.selected = {static_cast<int>(i)};
+    files.selection = static_cast<int>(i);
+    FillVtsiTitles();
+    ui::Control& titles = Get(kSrcVtsiTitleId);
+    if (chosen->titleInSet > 0 && static_cast<size_t>(chosen->titleInSet) < titles.items.size())
+      titles.selection = chosen->titleInSet;
+    return;
+  }
 }
 
 void SrcPathSelectDialog::OnVtsiRead() {

@@ -50,6 +50,7 @@ class SrcPathSelectDialog : public ui::Dialog {
   void ShowUnlistedRoot(const std::string& root);
   void OnVtsiRead();
   void FillVtsiTitles();
+  void OnTitleInfo();
   void OnFolderSelected();
   void OnDriveSelected();
   void OnRefresh();

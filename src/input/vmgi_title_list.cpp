@@ -91,10 +91,18 @@ TitleInfDialog::TitleInfDialog(std::vector<std::string> lines) {
        .kind = ui::ControlKind::DefPushButton,
        .text = "OK",
        .rect = {width - kMargin - kButtonW, kMargin + kListH + 6, kButtonW, kButtonH}});
-  On(ui::kIdOk, ui::Notify::Clicked, [this] { EndDialog(ui::kIdOk); });
+  const auto choose = [this] {
+    const ui::Control& titles = Get(kTitleInfListId);
+    chosen_ =
+        titles.selection >= 0 && static_cast<size_t>(titles.selection) < titles.items.size() ? titles.selection : -1;
+    EndDialog(ui::kIdOk);
+  };
+  On(ui::kIdOk, ui::Notify::Clicked, choose);
+  On(kTitleInfListId, ui::Notify::DoubleClick, choose);
 }
 
-TitleListRead ShowTitleInfo(Session& session, ui::Host& host, const std::string& folder) {
+TitleListRead ShowTitleInfo(Session& session, ui::Host& host, const std::string& folder,
+                            std::optional<TitleSearchEntry>* chosen) {
   std::vector<TitleSearchEntry> titles;
   const TitleListRead read = ReadTitleList(session, VideoTsIfoPath(folder), titles);
   if (read != TitleListRead::kOk) {
@@ -103,6 +111,10 @@ TitleListRead ShowTitleInfo(Session& session, ui::Host& host, const std::string&
   }
   TitleInfDialog dialog(TitleLines(titles));
   host.RunModal(dialog);
+  if (chosen) {
+    chosen->reset();
+    if (dialog.chosen() >= 0) *chosen = titles[static_cast<size_t>(dialog.chosen())];
+  }
   return TitleListRead::kOk;
 }
 

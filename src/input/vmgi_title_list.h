@@ -2,6 +2,7 @@
 // dialog that shows it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,14 +41,20 @@ std::string VideoTsIfoPath(const std::string& folder);
 
 inline constexpr int kTitleInfListId = 101;
 
-// "ﾀｲﾄﾙ情報表示": the lines in a list and one button that closes it.
+// "ﾀｲﾄﾙ情報表示": the lines in a list and one button that closes it. A line double-clicked, or
+// selected when the button is pressed, is the title chosen (its index; -1 for none).
 class TitleInfDialog : public ui::Dialog {
  public:
   explicit TitleInfDialog(std::vector<std::string> lines);
+  int chosen() const { return chosen_; }
+
+ private:
+  int chosen_ = -1;
 };
 
 // Reads folder's VIDEO_TS.IFO and shows its title list; on failure shows the read's message
-// (caption エラー) instead.
-TitleListRead ShowTitleInfo(Session& session, ui::Host& host, const std::string& folder);
+// (caption エラー) instead. `chosen`, when given, receives the title chosen in the list.
+TitleListRead ShowTitleInfo(Session& session, ui::Host& host, const std::string& folder,
+                            std::optional<TitleSearchEntry>* chosen = nullptr);
 
 }  // namespace nemra

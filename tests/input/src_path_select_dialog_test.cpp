@@ -500,5 +500,28 @@ TEST_F(SrcDialogTest, TitleInfoShowsTheCurrentFoldersTitleList) {
   EXPECT_EQ(host_.messages[0].text, "VIDEO_TS.VOBが見つかりません.");
 }
 
+// A title double-clicked in the title list is loaded by its VTSI: VTSI mode, the title chosen.
+TEST_F(SrcDialogTest, ATitleChosenInTheTitleListIsTakenByItsVtsi) {
+  session_.timeList().TL_VtsiRead = 0;
+  SrcPathSelectDialog d(session_, host_, TestData("twovobs/VIDEO_TS"));
+  host_.modalScript = [&](ui::Dialog& dialog) {
+    if (dialog.caption == "ﾀｲﾄﾙ情報表示") {
+      EXPECT_EQ(dialog.Get(kTitleInfListId).items.size(), 2u);
+      dialog.Get(kTitleInfListId).selection = 1;
+      EXPECT_TRUE(dialog.Dispatch(kTitleInfListId, Notify::DoubleClick));
+      return ui::kIdOk;
+    }
+    Click(dialog, kSrcTitleInfoId);
+    EXPECT_EQ(dialog.Get(kSrcVtsiReadId).checked, 1);
+    EXPECT_EQ(dialog.Get(kSrcVtsiTitleId).selection, 2);
+    Click(dialog, ui::kIdOk);
+    return ui::kIdCancel;
+  };
+  EXPECT_EQ(host_.RunModal(d), ui::kIdOk);
+  EXPECT_EQ(session_.timeList().TL_VtsiRead, 1);
+  EXPECT_EQ(session_.vtsiTitle.title, 2);
+  EXPECT_EQ(session_.timeList().TL_FirstCellSector, 68);
+}
+
 }  // namespace
 }  // namespace nemra
