@@ -9,14 +9,10 @@
 #include <optional>
 #include <string>
 
-#include "app/main_window.h"
 #include "app/main_window_ids.h"
 #include "gui/dialog_view.h"
-#include "gui/frame_window_view.h"
 #include "gui/gui_test_helpers.h"
-#include "gui/qt_host.h"
-#include "support/test_paths.h"
-#include "workspace/session.h"
+#include "gui/shown_main_window.h"
 
 namespace nemra::gui {
 namespace {
@@ -40,14 +36,9 @@ class NoLauncher {
 
 TEST(HelpWindow, TheHelpButtonShowsReadmeInTheProgramsOwnWindow) {
   NoLauncher noLauncher;
-  TempDir home("guihelp");
-  Session session;
-  session.programDir = home.path() + "/";
-  QtHost host;
-  app::MyFrameWindow frame(session, host);
-  FrameWindowView main(frame.window());
-  host.SetMainWindow(&main);
-  main.show();
+  testing::ShownMainWindow shown("guihelp");
+  QtHost& host = shown.host;
+  FrameWindowView& main = shown.main;
 
   main.Client()->Notify(app::kIdHelp, ui::Notify::Clicked);
   HelpWindow* help = host.Help();

@@ -14,6 +14,7 @@
 #include "gui/frame_window_view.h"
 #include "gui/gui_test_helpers.h"
 #include "gui/qt_host.h"
+#include "gui/shown_main_window.h"
 #include "input/loader.h"
 #include "preview/decode_picture_at.h"
 #include "support/test_paths.h"
@@ -131,14 +132,11 @@ TEST(PictureWindowView, TheCloseBoxAndTheOwnersEndBothCleanUpOnce) {
 // The program's own path: a selection in the main window opens the preview over it, and the
 // window shows the picture of the selected VOBU.
 TEST(PictureWindowView, ASelectionInTheMainWindowShowsItsPicture) {
-  TempDir home("guipreview");
-  Session session;
-  session.programDir = home.path() + "/";
-  QtHost host;
-  app::MyFrameWindow frame(session, host);
-  FrameWindowView main(frame.window());
-  host.SetMainWindow(&main);
-  main.show();
+  testing::ShownMainWindow shown("guipreview");
+  Session& session = shown.session;
+  QtHost& host = shown.host;
+  app::MyFrameWindow& frame = shown.frame;
+  FrameWindowView& main = shown.main;
 
   const std::string vob = TestData("dvd43/VIDEO_TS/VTS_01_1.VOB");
   session.timeList().TL_FileNum = 1;
