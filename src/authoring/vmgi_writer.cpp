@@ -7,8 +7,10 @@
 
 #include "authoring/authoring_state.h"
 #include "format/byte_order.h"
+#include "format/first_play_pgc.h"
 #include "format/nav_pack.h"
 #include "format/pgc.h"
+#include "format/title_sequencer.h"
 #include "format/vmgi.h"
 #include "format/vtsi.h"
 #include "platform/file.h"
@@ -19,12 +21,6 @@ namespace {
 
 constexpr int kMaxTitleSets = 99;
 constexpr uint8_t kTitleTypeSequential = 0x14;  // one sequential chain; commands allowed everywhere
-constexpr uint8_t kFirstPlayUops[4] = {0x01, 0xFF, 0xFF, 0xEF};
-constexpr uint8_t kJumpTitle1[kVmCommandSize] = {0x30, 0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00};
-constexpr uint8_t kGprm0FromTitleNumber[kVmCommandSize] = {0x61, 0x00, 0x00, 0x00, 0x00, 0x84, 0x00, 0x00};
-constexpr size_t kPgciUtLu = kPgciUtHeaderSize;  // the one language unit's search pointer
-constexpr size_t kPgciUtUnit = 0x10;             // its chain table
-constexpr size_t kPgciUtSequencer = 0x20;        // its one chain, the title sequencer
 constexpr uint32_t kVtsAtrtRecordLastByte = kVtsAttrSize - 1;
 
 struct VmgiLayout {
@@ -50,17 +46,6 @@ VmgiLayout LayoutFor(const ContentsTables& dc) {
   return l;
 }
 
-// A chain with no programs and no cells: the command table follows the general information.
-uint8_t* PutCommandTable(uint8_t* pgc, uint32_t preCommands) {
-  PutBE16(pgc + kPgcCommandTableOffset, kVmgPgcCommandTable);
-  uint8_t* table = pgc + kVmgPgcCommandTable;
-  PutBE16(table + kPgcCmdNrOfPre, preCommands);
-  PutBE16(table + kPgcCmdNrOfPost, 0);
-  PutBE16(table + kPgcCmdNrOfCell, 0);
-  PutBE16(table + kPgcCmdLastByte, static_cast<uint32_t>(kPgcCmdHeaderSize + preCommands * kVmCommandSize - 1));
-  return table + kPgcCmdHeaderSize;
-}
-
 void PutVmgiMat(uint8_t* img, const ContentsTables& dc, const VmgiLayout& l, int n, TvSystem system) {
   std::memcpy(img + kVmgiIdentifier, kVmgiIdentifierText, kVmgiIdentifierSize);
   PutBE32(img + kVmgiVmgLastSector, 2 * l.sectors - 1);  // IFO and BUP, no VOB
@@ -81,12 +66,7 @@ void PutVmgiMat(uint8_t* img, const ContentsTables& dc, const VmgiLayout& l, int
   PutBE16(img + kVmgiVmgmSpstNs, 1);
 
   if (dc.DC_FirstPlayPgc == 1) {
-    uint8_t* pgc = img + kVmgiFirstPlayPgc;
-    std::memcpy(pgc + kPgcProhibitedOps, kFirstPlayUops, sizeof kFirstPlayUops);
-    std::memcpy(PutCommandTable(pgc, 1), kJumpTitle1, kVmCommandSize);
-    const size_t chainBytes = kVmgPgcCommandTable + kPgcCmdHeaderSize + kVmCommandSize;
-    PutBE32(img + kVmgiMatLastByte, static_cast<uint32_t>(kVmgiFirstPlayPgc + chainBytes - 1));
-    PutBE32(img + kVmgiFirstPlayPgcStart, kVmgiFirstPlayPgc);
+    PutFirstPlayPgc(img, VmJumpTt(1));
   } else {
     PutBE32(img + kVmgiMatLastByte, kVmgiMatSize - 1);
   }
@@ -115,33 +95,7 @@ void PutTtSrpt(uint8_t* img, const ProgramTable& prg, const VmgiLayout& l, int n
 
 // VMGM program chain 1: after title k (SPRM4) jump to title k + 1; after the last to title 1.
 void PutSequencer(uint8_t* img, const VmgiLayout& l, int n, TvSystem system) {
-  uint8_t* ut = img + size_t{l.pgciUtSector} * kSectorSize;
-  const uint32_t chainBytes =
-      static_cast<uint32_t>(kVmgPgcCommandTable + kPgcCmdHeaderSize) + 16 * static_cast<uint32_t>(n);
-  PutBE16(ut + kPgciUtNrOfLus, 1);
-  PutBE32(ut + kPgciUtLastByte, kPgciUtSequencer + chainBytes - 1);
-  ut[kPgciUtLu + kPgciLuLangCode] = 'j';
-  ut[kPgciUtLu + kPgciLuLangCode + 1] = 'a';
-  PutBE32(ut + kPgciUtLu + kPgciLuStartByte, kPgciUtUnit);
-  uint8_t* unit = ut + kPgciUtUnit;
-  PutBE16(unit + kPgcitNrOfPgci, 1);
-  PutBE32(unit + kPgcitLastByte, static_cast<uint32_t>(kPgciUtSequencer - kPgciUtUnit) + chainBytes - 1);
-  PutBE32(unit + PgciSrpPosition(1) + kPgciSrpPgcStartByte, kPgciUtSequencer - kPgciUtUnit);
-
-  uint8_t* pgc = ut + kPgciUtSequencer;
-  const TimeCode zero = FrameCountToTimeCode(0, system);
-  std::memcpy(pgc + kPgcPlaybackTime, zero.data(), zero.size());
-  uint8_t* cmd = PutCommandTable(pgc, 2 * static_cast<uint32_t>(n));
-  std::memcpy(cmd, kGprm0FromTitleNumber, kVmCommandSize);
-  cmd += kVmCommandSize;
-  for (int i = 1; i < n; ++i) {
-    const uint8_t setGprm1[kVmCommandSize] = {0x71, 0x00, 0x00, 0x01, 0x00, static_cast<uint8_t>(i), 0x00, 0x00};
-    const uint8_t jumpIfEqual[kVmCommandSize] = {0x30, 0x22, 0x00, 0x00, 0x00, static_cast<uint8_t>(i + 1), 0x00, 0x01};
-    std::memcpy(cmd, setGprm1, kVmCommandSize);
-    std::memcpy(cmd + kVmCommandSize, jumpIfEqual, kVmCommandSize);
-    cmd += 2 * kVmCommandSize;
-  }
-  std::memcpy(cmd, kJumpTitle1, kVmCommandSize);
+  PutSequencerMenuTable(img + size_t{l.pgciUtSector} * kSectorSize, n, FrameCountToTimeCode(0, system));
 }
 
 void PutVtsAtrtHeaders(uint8_t* img, const VmgiLayout& l, int n) {

@@ -25,18 +25,25 @@ constexpr size_t kVmgiDiscSide = 0x02A;        // 1 byte
 constexpr size_t kVmgiNrOfTitleSets = 0x03E;   // 2 bytes
 constexpr size_t kVmgiProviderId = 0x040;      // 32 bytes, text padded with zeros
 constexpr size_t kVmgiProviderIdSize = 32;
-constexpr size_t kVmgiMatLastByte = 0x080;        // 4 bytes: end byte address of VMGI_MAT
-constexpr size_t kVmgiFirstPlayPgcStart = 0x084;  // 4 bytes: byte position of the first-play chain, 0 = none
-constexpr size_t kVmgiVmgmVobsSector = 0x0C0;     // 4 bytes: sector of the menu VOBs, 0 = none
-constexpr size_t kVmgiTtSrptSector = 0x0C4;       // 4 bytes: sector of TT_SRPT
-constexpr size_t kVmgiVmgmPgciUtSector = 0x0C8;   // 4 bytes: sector of VMGM_PGCI_UT, 0 = none
-constexpr size_t kVmgiPtlMaitSector = 0x0CC;      // 4 bytes: sector of VMG_PTL_MAIT, 0 = none
-constexpr size_t kVmgiVtsAtrtSector = 0x0D0;      // 4 bytes: sector of VMG_VTS_ATRT, 0 = none
-constexpr size_t kVmgiVmgmVAtr = 0x100;           // 2 bytes: video attributes of the menus
-constexpr size_t kVmgiVmgmAstNs = 0x102;          // 2 bytes: menu audio streams
-constexpr size_t kVmgiVmgmAstAtr = 0x104;         // 8 bytes: attributes of menu audio stream 0
-constexpr size_t kVmgiVmgmSpstNs = 0x154;         // 2 bytes: menu sub-picture streams
-constexpr size_t kVmgiMatSize = 0x400;            // VMGI_MAT without a first-play chain
+constexpr size_t kVmgiMatLastByte = 0x080;          // 4 bytes: end byte address of VMGI_MAT
+constexpr size_t kVmgiFirstPlayPgcStart = 0x084;    // 4 bytes: byte position of the first-play chain, 0 = none
+constexpr size_t kVmgiVmgmVobsSector = 0x0C0;       // 4 bytes: sector of the menu VOBs, 0 = none
+constexpr size_t kVmgiTtSrptSector = 0x0C4;         // 4 bytes: sector of TT_SRPT
+constexpr size_t kVmgiVmgmPgciUtSector = 0x0C8;     // 4 bytes: sector of VMGM_PGCI_UT, 0 = none
+constexpr size_t kVmgiPtlMaitSector = 0x0CC;        // 4 bytes: sector of VMG_PTL_MAIT, 0 = none
+constexpr size_t kVmgiVtsAtrtSector = 0x0D0;        // 4 bytes: sector of VMG_VTS_ATRT, 0 = none
+constexpr size_t kVmgiTxtdtMgSector = 0x0D4;        // 4 bytes: sector of VMG_TXTDT_MG, 0 = none
+constexpr size_t kVmgiVmgmCAdtSector = 0x0D8;       // 4 bytes: sector of VMGM_C_ADT, 0 = none
+constexpr size_t kVmgiVmgmVobuAdmapSector = 0x0DC;  // 4 bytes: sector of VMGM_VOBU_ADMAP, 0 = none
+constexpr size_t kVmgiVmgmVAtr = 0x100;             // 2 bytes: video attributes of the menus
+constexpr size_t kVmgiVmgmAstNs = 0x102;            // 2 bytes: menu audio streams
+constexpr size_t kVmgiVmgmAstAtr = 0x104;           // 8 bytes: attributes of menu audio stream 0
+constexpr size_t kVmgiVmgmSpstNs = 0x154;           // 2 bytes: menu sub-picture streams
+// The menu attributes: video, audio and sub-picture attributes of the menus, 0x100-0x1FF (the
+// same layout as the title set's menu attributes).
+constexpr size_t kVmgiMenuAttributes = 0x100;
+constexpr size_t kMenuAttributesSize = 0x100;
+constexpr size_t kVmgiMatSize = 0x400;  // VMGI_MAT without a first-play chain
 
 // The first-play chain, right after VMGI_MAT when there is one.
 constexpr size_t kVmgiFirstPlayPgc = 0x400;
