@@ -100,6 +100,18 @@ std::string UsageText(UsageProblem problem, const UsageDetail& d) {
       return d.value + " is longer than 259 bytes";
     case UsageProblem::kTimeListIsRecording:
       return d.value + " is one of the recording's files";
+    case UsageProblem::kNoMainSide:
+      return "give the main side's folder with --main DIR";
+    case UsageProblem::kNoImportMode:
+      return "give the import mode with --mode A, B, C or D";
+    case UsageProblem::kBadSubOption:
+      return "--option takes 0 to " + std::to_string(d.most) + " in this mode, not " + quoted;
+    case UsageProblem::kBadFirstTitle:
+      return "--first-title takes a title number from 1 to 99, not " + quoted;
+    case UsageProblem::kBadTargets:
+      return "--targets takes title=FILE or sub=FILE, not " + quoted;
+    case UsageProblem::kTargetsInBulk:
+      return "--targets does not apply to mode D, which leaves every button command as it is";
     case UsageProblem::kNoTitle:
       return "no --title given";
     case UsageProblem::kGivenTwice:

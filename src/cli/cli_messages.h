@@ -45,6 +45,12 @@ enum class UsageProblem {
   kBadCut,                // vro2vob: value
   kVroPathTooLong,        // vro2vob: value, the path that does not fit its settings field
   kTimeListIsRecording,   // vro2vob: value, a --timelist that is one of the recording's files
+  kNoMainSide,            // menu-import
+  kNoImportMode,          // menu-import
+  kBadSubOption,          // menu-import: value; most: the last option of the mode
+  kBadFirstTitle,         // menu-import: value
+  kBadTargets,            // menu-import: value
+  kTargetsInBulk,         // menu-import: --targets with --mode D
   // A composed project (ReadProjectPlan).
   kNoTitle,
   kGivenTwice,             // option

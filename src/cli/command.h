@@ -22,18 +22,19 @@ struct Command {
 // The commands in the order the usage lists them.
 const std::vector<const Command*>& Commands();
 
-extern const Command kLoadCommand;       // command_load.cpp
-extern const Command kTitlesCommand;     // command_titles.cpp
-extern const Command kVtsiCommand;       // command_vtsi.cpp
-extern const Command kDumpCommand;       // command_dump.cpp
-extern const Command kProjectCommand;    // command_project.cpp
-extern const Command kTimeListCommand;   // command_timelist.cpp
-extern const Command kAuthorCommand;     // command_author.cpp
-extern const Command kPreviewCommand;    // command_preview.cpp
-extern const Command kCutCommand;        // command_cut.cpp
-extern const Command kJumpTableCommand;  // command_jumptable.cpp
-extern const Command kVrCommand;         // command_vr.cpp
-extern const Command kVro2VobCommand;    // command_vro2vob.cpp
+extern const Command kLoadCommand;        // command_load.cpp
+extern const Command kTitlesCommand;      // command_titles.cpp
+extern const Command kVtsiCommand;        // command_vtsi.cpp
+extern const Command kDumpCommand;        // command_dump.cpp
+extern const Command kProjectCommand;     // command_project.cpp
+extern const Command kTimeListCommand;    // command_timelist.cpp
+extern const Command kAuthorCommand;      // command_author.cpp
+extern const Command kPreviewCommand;     // command_preview.cpp
+extern const Command kCutCommand;         // command_cut.cpp
+extern const Command kJumpTableCommand;   // command_jumptable.cpp
+extern const Command kVrCommand;          // command_vr.cpp
+extern const Command kVro2VobCommand;     // command_vro2vob.cpp
+extern const Command kMenuImportCommand;  // command_menu_import.cpp
 
 // "nemra-cli COMMAND: " and the problem's UsageMessage on stderr; kExitError.
 int UsageError(const char* command, const Usage& usage, const Console& console);
