@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -182,6 +183,30 @@ TEST_F(TrimDialogTest, PositionsAndPicturesAcrossAFileBoundaryInsideAVobu) {
   dialog->Dispatch(D::kIdSelectEnd, ui::Notify::Clicked);
   dialog->Dispatch(D::kIdForward1, ui::Notify::Clicked);
   EXPECT_EQ(dialog->endSector(), 300);
+}
+
+// A file of the set that can no longer be opened fails the step; the pane keeps its VOBU and
+// its picture.
+TEST_F(TrimDialogTest, AStepThatCannotReadLeavesThePaneAsItWas) {
+  const std::string first = Split(310);
+  auto dialog = Open(first, 300, 300);
+  ASSERT_EQ(dialog->startSector(), 300);
+  std::filesystem::remove(dir_.File("X.VRO02"));
+  for (const int button : {D::kIdForward1, D::kIdForward20}) {  // both read on into X.VRO02
+    dialog->Dispatch(button, ui::Notify::Clicked);
+    EXPECT_EQ(dialog->startSector(), 300) << button;
+    EXPECT_EQ(dialog->paneBitmap(0).pixels, Picture(300)) << button;
+  }
+  ui::Control& bar = dialog->Get(D::kIdScroll);
+  bar.scrollRequest = ui::ScrollRequest::Track;
+  bar.scrollPos = 500;  // sector 354: its window reaches the second file
+  dialog->Dispatch(D::kIdScroll, ui::Notify::Scroll);
+  EXPECT_EQ(dialog->startSector(), 300);
+  EXPECT_EQ(dialog->paneBitmap(0).pixels, Picture(300));
+  EXPECT_TRUE(host_.messages.empty());
+  // What lies in the first file alone is still reached.
+  dialog->Dispatch(D::kIdBack1, ui::Notify::Clicked);
+  EXPECT_EQ(dialog->startSector(), 272);
 }
 
 TEST_F(TrimDialogTest, AFileWithoutNavPacksShowsTheWindowStart) {
