@@ -29,7 +29,7 @@ bool InCountRange(int n, int most) { return n >= 1 && n <= most; }
 
 // One movie cell's entry points from `offset`, each stepped over by its type.
 bool ReadEntryPoints(const Bytes& b, uint64_t offset, int count, std::vector<VrEntryPoint>& out) {
-  out.reserve(count);
+  out.reserve(static_cast<size_t>(count));
   for (int j = 0; j < count; ++j) {
     if (!b.Has(offset, kEpiLenA)) return false;
     VrEntryPoint e;
@@ -94,7 +94,7 @@ std::optional<VrManager> ParseVrManager(std::span<const uint8_t> bytes) {
   if (!b.Has(kVmgiSAvfitSa, 4)) return std::nullopt;
   const uint64_t still = b.U32(kVmgiSAvfitSa);
   for (int k = 0; k < kSearchPositions; ++k) {
-    const uint64_t position = still + kSearchStep * k;
+    const uint64_t position = still + kSearchStep * static_cast<uint64_t>(k);
     if (position > kVrMaxOffset) break;
     if (std::optional<VrManager> m = ParseTableAt(b, position + kEmptyStillTableLen)) {
       m->source = VrTableSource::kStillTableSearch;

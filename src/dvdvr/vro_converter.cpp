@@ -40,7 +40,6 @@ constexpr size_t kPciPacket = 0x26;
 constexpr uint8_t kPciHead[] = {0x00, 0x00, 0x01, 0xBF, 0x03, 0xD4, 0x00};
 constexpr size_t kDsiPacket = 0x400;
 constexpr uint8_t kDsiHead[] = {0x00, 0x00, 0x01, 0xBF, 0x03, 0xFA, 0x01};
-constexpr size_t kDsiNvPckScr = 0x407;
 
 constexpr char kBadPackQuestion[] =
     "PACKヘッダが異常です（データが部分的に壊れています：PACK No.=%08Xh）.\n"

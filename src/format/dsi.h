@@ -9,6 +9,7 @@
 namespace nemra {
 
 // DSI_GI.
+constexpr size_t kDsiNvPckScr = 0x407;      // 4: the low 32 bits of this pack's SCR base
 constexpr size_t kDsiNvPckLbn = 0x40B;      // 4: sector of this pack in the title
 constexpr size_t kDsiVobuEa = 0x40F;        // 4: VOBU_EA, sectors from this NAV pack to the VOBU's last pack
 constexpr size_t kDsiVobu1stRefEa = 0x413;  // 4: sectors to the end of the 1st reference picture
