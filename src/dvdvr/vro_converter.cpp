@@ -299,11 +299,7 @@ VroConvertResult Converter::AddTimeListEntry(uint32_t clock, bool newCell, bool 
     chapterMark = '>';
   }
   tl_.TL_VobuNum = n + 1;
-  const ClockTime t = ScrToClock(clock);
-  char line[32];
-  const size_t len =
-      FormatTimeListLine(line, chapterMark, cellMark, n + 1, t.hours, t.minutes, t.seconds, t.milliseconds);
-  s_.lines.Append(std::string_view(line, len));
+  AppendTimeListLine(s_.lines, chapterMark, cellMark, n + 1, clock);
   // The last slot stays for the sentinel.
   if (tl_.TL_VobuNum >= kVobuSlots - 1) return VroConvertResult::kTimeListFull;
   return VroConvertResult::kConverted;

@@ -99,11 +99,7 @@ bool AddVobu(Session& s, LoadState& state, const uint8_t* pack, int32_t sector, 
   if (MarkInterleave(state, pack[kDsiSmlCategory], scr)) cellMark = 'X';
 
   tl.TL_VobuNum = n + 1;
-  const ClockTime t = ScrToClock(scr);
-  char line[48];
-  const size_t length =
-      FormatTimeListLine(line, chapterMark, cellMark, n + 1, t.hours, t.minutes, t.seconds, t.milliseconds);
-  s.lines.Append(std::string_view(line, length));
+  AppendTimeListLine(s.lines, chapterMark, cellMark, n + 1, scr);
   return tl.TL_VobuNum < kVobuSlots;
 }
 

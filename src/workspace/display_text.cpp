@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "format/time_code.h"
 #include "workspace/contents_tables.h"
 #include "workspace/time_list_block.h"
+#include "workspace/time_list_lines.h"
 
 namespace nemra {
 
@@ -88,6 +90,14 @@ std::string EndMarkLabel(int32_t endMark) {
   char text[32];
   std::snprintf(text, sizeof text, "E:%05d", endMark + 1);
   return text;
+}
+
+void AppendTimeListLine(TimeListLines& lines, char chapterMark, char cellMark, int32_t vobuNumber, uint32_t scr) {
+  const ClockTime t = ScrToClock(scr);
+  char line[48];
+  const size_t length =
+      FormatTimeListLine(line, chapterMark, cellMark, vobuNumber, t.hours, t.minutes, t.seconds, t.milliseconds);
+  lines.Append(std::string_view(line, length));
 }
 
 }  // namespace nemra

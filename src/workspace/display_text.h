@@ -8,6 +8,7 @@ namespace nemra {
 
 struct TimeListBlock;
 struct ContentsTables;
+class TimeListLines;
 
 // " %c%c%05d (%02d:%02d:%02d.%03d)": 23 characters, 24 once the number needs six digits.
 std::string FormatTimeListLine(char chapterMark, char cellMark, int32_t vobuNumber, uint32_t hours, uint32_t minutes,
@@ -16,6 +17,9 @@ std::string FormatTimeListLine(char chapterMark, char cellMark, int32_t vobuNumb
 // The loader formats one line per VOBU, so this avoids printf and an allocation per line.
 size_t FormatTimeListLine(char* out, char chapterMark, char cellMark, int32_t vobuNumber, uint32_t hours,
                           uint32_t minutes, uint32_t seconds, uint32_t milliseconds);
+
+// Appends the line of VOBU `vobuNumber` (from 1) whose NAV pack has the clock `scr`.
+void AppendTimeListLine(TimeListLines& lines, char chapterMark, char cellMark, int32_t vobuNumber, uint32_t scr);
 
 // "ｻｲｽﾞ: %d.%03d GB" with ms = round(bytes * 1000 / 2^30).
 std::string FormatGbSize(double bytes);

@@ -10,6 +10,7 @@
 #include "format/nav_pack.h"
 #include "platform/fs.h"
 #include "platform/text_file.h"
+#include "support/nav_marks.h"
 #include "support/stream_builder.h"
 #include "support/test_paths.h"
 #include "support/vr_manager_builder.h"
@@ -43,17 +44,6 @@ std::string Recording(const std::vector<VobuSpec>& vobus) {
     }
   }
   return std::string(reinterpret_cast<const char*>(b.data()), b.size());
-}
-
-std::string Marks(const std::string& vob) {
-  std::string marks;
-  for (size_t at = 0; at + kSectorSize <= vob.size(); at += kSectorSize) {
-    const auto* s = reinterpret_cast<const uint8_t*>(vob.data() + at);
-    if (!IsNavPack(s)) continue;
-    const uint32_t m = GetBE16(s + kNavMarker);
-    marks += m == kMarkerCellStart ? 'C' : m == kMarkerChapterStart ? 'M' : '.';
-  }
-  return marks;
 }
 
 class VroConverterTest : public ::testing::Test {
@@ -108,7 +98,7 @@ TEST_F(VroConverterTest, CellsStartAtClockJumps) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(Convert(Recording(c.vobus)), VroConvertResult::kConverted);
-    EXPECT_EQ(Marks(Output()), c.marks);
+    EXPECT_EQ(NavMarks(Output()), c.marks);
     const TimeListBlock& tl = session.timeList();
     ASSERT_EQ(tl.TL_VobuNum, static_cast<int32_t>(std::strlen(c.marks)));
     for (int v = 0; v < tl.TL_VobuNum; ++v)
@@ -187,7 +177,7 @@ TEST_F(VroConverterTest, ChapterMarksFallOnVobus) {
   // Cell 1: the 2nd mark is more than a quarter second after VOBU 2 and falls on VOBU 3; the
   // 3rd lies just under a quarter second after VOBU 3, which has its mark, so VOBU 4 takes it,
   // and the 4th VOBU 5. Cell 2: marks right after its start go to its 2nd and 3rd VOBUs.
-  EXPECT_EQ(Marks(Output()), "C.MMMCMM");
+  EXPECT_EQ(NavMarks(Output()), "C.MMMCMM");
   EXPECT_EQ(session.lines.Item(2), " > 00003 (00:00:02.000)");
 }
 
@@ -220,7 +210,7 @@ TEST_F(VroConverterTest, CutOutWidensToWholeVobus) {
     // The packs are the input's from the widened start; the NAV packs count from 0.
     EXPECT_EQ(std::memcmp(vob.data() + kSectorSize, rec.data() + (c.first + 1) * kSectorSize, kSectorSize), 0);
     EXPECT_EQ(GetBE32(Sector(vob, 0) + kPciNvPckLbn), 0u);
-    EXPECT_EQ(Marks(vob).front(), 'C');
+    EXPECT_EQ(NavMarks(vob).front(), 'C');
   }
 }
 

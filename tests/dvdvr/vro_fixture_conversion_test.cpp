@@ -11,6 +11,7 @@
 #include "format/nav_pack.h"
 #include "input/loader.h"
 #include "platform/text_file.h"
+#include "support/nav_marks.h"
 #include "support/pes_payloads.h"
 #include "support/test_paths.h"
 #include "ui/headless_host.h"
@@ -88,17 +89,6 @@ std::vector<RecordingCase> Cases() {
 }
 
 std::string Slurp(const std::string& path) { return ReadWholeFile(path, size_t{1} << 26).value_or(""); }
-
-std::string NavMarks(const std::string& vob) {
-  std::string marks;
-  for (size_t at = 0; at + kSectorSize <= vob.size(); at += kSectorSize) {
-    const auto* s = reinterpret_cast<const uint8_t*>(vob.data() + at);
-    if (!IsNavPack(s)) continue;
-    const uint32_t m = GetBE16(s + kNavMarker);
-    marks += m == kMarkerCellStart ? 'C' : m == kMarkerChapterStart ? 'M' : '.';
-  }
-  return marks;
-}
 
 // The packs the recording holds, as the converter reads them: the parts in order, of a disc
 // image only its MPEG packs.
