@@ -7,12 +7,10 @@
 #include "cli/command.h"
 #include "cli/command_session.h"
 #include "cli/console_host.h"
-#include "dvdvr/vr_manager_reader.h"
 #include "dvdvr/vro_conversion_run.h"
 #include "persist/time_list_file.h"
 #include "platform/file_id.h"
 #include "platform/fs.h"
-#include "preview/input_file_set.h"
 #include "workspace/path_field.h"
 #include "workspace/session.h"
 #include "workspace/session_inputs.h"
@@ -87,11 +85,8 @@ Usage ReadRequest(ArgReader& reader, VroRequest& r) {
   if (r.input.size() >= kPathFieldSize) usage.Note(UsageProblem::kVroPathTooLong, {.value = r.input});
   if (r.out.size() + 1 >= kPathFieldSize) usage.Note(UsageProblem::kVroPathTooLong, {.value = r.out});
   if (!r.timeList.empty()) {
-    InputFileSet set;
-    BuildInputFileSet(set, r.input, r.following);
-    std::vector<std::string> inputs(set.paths, set.paths + set.fileCount);
-    inputs.push_back(VrManagerPathBeside(r.input));
-    if (SameFileAsAny(r.timeList, inputs)) usage.Note(UsageProblem::kTimeListIsRecording, {.value = r.timeList});
+    if (SameFileAsAny(r.timeList, VroRecordingFiles(r.input, r.following)))
+      usage.Note(UsageProblem::kTimeListIsRecording, {.value = r.timeList});
   }
   return usage;
 }

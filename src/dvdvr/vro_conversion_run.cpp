@@ -18,16 +18,15 @@ namespace {
 
 constexpr char kProgressCaption[] = "VRO→VOB変換中";
 
-// What a run must never delete or write over: the recording's files and its manager.
-std::vector<std::string> RunInputs(const std::string& input, bool following) {
+}  // namespace
+
+std::vector<std::string> VroRecordingFiles(const std::string& input, bool following) {
   InputFileSet set;
   BuildInputFileSet(set, input, following);
-  std::vector<std::string> inputs(set.paths, set.paths + set.fileCount);
-  inputs.push_back(VrManagerPathBeside(input));
-  return inputs;
+  std::vector<std::string> files(set.paths, set.paths + set.fileCount);
+  files.push_back(VrManagerPathBeside(input));
+  return files;
 }
-
-}  // namespace
 
 int64_t VroInputTotalSectors(const std::string& input, bool following) {
   InputFileSet set;
@@ -64,7 +63,7 @@ VroRunOutcome RunVroConversion(Session& session, ui::Host& host) {
     }
   }
   EnsureTrailingSeparator(outDir);
-  const std::vector<std::string> inputs = RunInputs(input, st.ST_Following == 1);
+  const std::vector<std::string> inputs = VroRecordingFiles(input, st.ST_Following == 1);
   if (ClearOutputVobs(host, outDir, inputs) != OutputClearResult::kClear) return {VroRunResult::kOutputNotCleared};
 
   VroConvertResult converted;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "dvdvr/vro_converter.h"
 
@@ -32,6 +33,10 @@ struct VroRunOutcome {
 // The total of the input in sectors as the run counts it (each file's size / 2048, rounded;
 // with following files, *.VRO02 … or *.I02 … while they exist).
 int64_t VroInputTotalSectors(const std::string& input, bool following);
+
+// The files of the recording a run must never write or delete: the input file set's files and
+// the VR_MANGR.IFO beside the input.
+std::vector<std::string> VroRecordingFiles(const std::string& input, bool following);
 
 // Runs with the settings as they are (the dialog has taken its fields into them). Every
 // message, the closing one included, has been shown by then; Busy is 0 again.

@@ -161,7 +161,7 @@ VroConvertResult Converter::OpenOutputFile() {
   ++outFileNo_;
   const std::string path = VroOutputPath(outDir_, outFileNo_);
   // Never replace an input: a VOB of the output folder may be a link to one of them.
-  if (SameFileAsAny(path, std::span<const std::string>(set_.paths, set_.fileCount)))
+  if (SameFileAsAny(path, std::span<const std::string>(set_.paths, static_cast<size_t>(set_.fileCount))))
     return VroConvertResult::kCannotCreateOutput;
   out_ = AtomicFile::Begin(path);
   if (!out_) return VroConvertResult::kCannotCreateOutput;
