@@ -134,7 +134,7 @@ int RunMenuImport(const std::vector<std::string>& args, const Console& console) 
   if (!menu || menu->empty()) found.Note(UsageProblem::kNoMenuFolder);
   if (!main || main->empty()) found.Note(UsageProblem::kNoMainSide);
   if (mode && *mode < 0) found.Note(UsageProblem::kNoImportMode);
-  const bool subMenuMode = mode && (*mode == 2 || *mode == 3);
+  const bool subMenuMode = mode && GraftsSubMenus(*mode);
   int32_t subOption = 0;
   if (option) {
     const int32_t last = subMenuMode ? kMaxTitleSetOption : kSubOptionTitleMenuOnly;
@@ -142,7 +142,8 @@ int RunMenuImport(const std::vector<std::string>& args, const Console& console) 
     if (!n || *n > last) found.Note(UsageProblem::kBadSubOption, {.value = *option, .most = last});
     subOption = n.value_or(0);
   }
-  if (mode && *mode == 3 && !targets.empty()) found.Note(UsageProblem::kTargetsInBulk);
+  if (mode && *mode == static_cast<int32_t>(MenuImportMode::kBulk) && !targets.empty())
+    found.Note(UsageProblem::kTargetsInBulk);
   if (found.Found()) return UsageError("menu-import", found, console);
 
   Session session;

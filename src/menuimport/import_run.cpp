@@ -45,10 +45,7 @@ std::string Numbered(const char* format, int n) {
 }
 std::string VtsName(int n, const char* suffix) { return Numbered("VTS_%02u_0.", n) + suffix; }
 
-MenuImportMode ModeOf(const MenuImportState& mi) { return static_cast<MenuImportMode>(mi.MI_Mode); }
-bool SubMenuMode(const MenuImportState& mi) {
-  return ModeOf(mi) == MenuImportMode::kTitleAndSubMenu || ModeOf(mi) == MenuImportMode::kBulk;
-}
+bool SubMenuMode(const MenuImportState& mi) { return GraftsSubMenus(mi.MI_Mode); }
 
 bool OwnProvider(std::span<const uint8_t> vmgi) {
   const std::string_view id(reinterpret_cast<const char*>(vmgi.data() + kVmgiProviderId), kProviderCompared);
@@ -234,6 +231,19 @@ bool ImportRun::Prepare(int target) {
   return true;
 }
 
+bool ImportRun::ReadMenuVtsi(int titleSet, size_t& bytes, std::string& vob) {
+  switch (ReadIfo(MenuFile(VtsName(titleSet, "IFO")), Slice(kMenuVtsiAt, kIfoSlice), bytes)) {
+    case ReadResult::kCannotOpen:
+      return Fail(ImportStop::kMenuVtsiCannotOpen, titleSet);
+    case ReadResult::kAbnormal:
+      return Fail(ImportStop::kMenuVtsiAbnormal, titleSet);
+    case ReadResult::kOk:
+      break;
+  }
+  vob = MenuFile(VtsName(titleSet, "VOB"));
+  return FileExists(vob) || Fail(ImportStop::kMenuVobMissing, titleSet);
+}
+
 bool ImportRun::GraftVmgi(bool fromVtsi, int32_t table, uint32_t& vmgiSectors, MenuChainNumbers& numbers) {
   const ImportStop outFailed = fromVtsi ? ImportStop::kOutVmgiCopyFailedB : ImportStop::kOutVmgiCopyFailed;
   size_t outBytes = 0;
@@ -254,18 +264,8 @@ bool ImportRun::GraftVmgi(bool fromVtsi, int32_t table, uint32_t& vmgiSectors, M
   std::string vob;
   if (fromVtsi) {
     size_t bytes = 0;
-    const std::span<uint8_t> menuVtsi = Slice(kMenuVtsiAt, kIfoSlice);
-    switch (ReadIfo(MenuFile(VtsName(s, "IFO")), menuVtsi, bytes)) {
-      case ReadResult::kCannotOpen:
-        return Fail(ImportStop::kMenuVtsiCannotOpen, s);
-      case ReadResult::kAbnormal:
-        return Fail(ImportStop::kMenuVtsiAbnormal, s);
-      case ReadResult::kOk:
-        break;
-    }
-    vob = MenuFile(VtsName(s, "VOB"));
-    if (!FileExists(vob)) return Fail(ImportStop::kMenuVobMissing, s);
-    in.source = menuVtsi.first(bytes);
+    if (!ReadMenuVtsi(s, bytes, vob)) return false;
+    in.source = Slice(kMenuVtsiAt, bytes);
     in.sourceIsVtsi = true;
     in.menuVob = true;
   } else {
@@ -348,16 +348,8 @@ bool ImportRun::GraftSubMenu(int target) {
     return Fail(ImportStop::kOutVmgiCopyFailed);
   if (ReadIfo(outDir_ + VtsName(t, "IFO"), outVtsi, outVtsiBytes) != ReadResult::kOk)
     return Fail(ImportStop::kOutVtsiCopyFailed, t);
-  switch (ReadIfo(MenuFile(VtsName(s, "IFO")), menuVtsi, menuVtsiBytes)) {
-    case ReadResult::kCannotOpen:
-      return Fail(ImportStop::kMenuVtsiCannotOpen, s);
-    case ReadResult::kAbnormal:
-      return Fail(ImportStop::kMenuVtsiAbnormal, s);
-    case ReadResult::kOk:
-      break;
-  }
-  const std::string vob = MenuFile(VtsName(s, "VOB"));
-  if (!FileExists(vob)) return Fail(ImportStop::kMenuVobMissing, s);
+  std::string vob;
+  if (!ReadMenuVtsi(s, menuVtsiBytes, vob)) return false;
   const auto menuVobSectors = static_cast<uint32_t>(Sectors(vob));
 
   // The title set's new VTSI is made before anything of this pass is written.

@@ -58,6 +58,8 @@ class ImportRun {
   bool IsProtected(const std::string& path) const;
   void DeleteOldMenuVobs(int target);
   bool StripTitleSetMenus(int titleSet, bool& more);
+  // The menu side's VTS_nn_0.IFO into its slice; its VTS_nn_0.VOB must exist.
+  bool ReadMenuVtsi(int titleSet, size_t& bytes, std::string& vob);
   bool GraftVmgi(bool fromVtsi, int32_t table, uint32_t& vmgiSectors, MenuChainNumbers& numbers);
   bool SetTitleEnds(int titles, const MenuChainNumbers& numbers);
   bool WriteVmgi(std::span<uint8_t> vmgi, uint32_t vmgiSectors, int titles);

@@ -34,15 +34,10 @@ class WaitCursor {
   bool on_ = true;
 };
 
-bool SubMenuMode(int32_t mode) {
-  return mode == static_cast<int32_t>(MenuImportMode::kTitleAndSubMenu) ||
-         mode == static_cast<int32_t>(MenuImportMode::kBulk);
-}
-
 // The choices an import acts on, as the dialog's lists allow them.
 bool ChoicesInRange(const MenuImportState& mi) {
   if (mi.MI_Mode < 0 || mi.MI_Mode > 3 || mi.MI_MenuVts < 0 || mi.MI_MenuVts >= kMaxTitleSets) return false;
-  const int32_t lastOption = SubMenuMode(mi.MI_Mode) ? kMaxTitleSetOption : kSubOptionTitleMenuOnly;
+  const int32_t lastOption = GraftsSubMenus(mi.MI_Mode) ? kMaxTitleSetOption : kSubOptionTitleMenuOnly;
   return mi.MI_SubOption >= 0 && mi.MI_SubOption <= lastOption;
 }
 
@@ -142,7 +137,7 @@ MenuImportResult ExecuteMenuImport(Session& session, ui::Host& host) {
   MenuImportState& mi = session.project().menuImport;
   if (!ChoicesInRange(mi)) return MenuImportResult::kNotStarted;
   if (mi.MI_Mode == static_cast<int32_t>(MenuImportMode::kBulk)) return RunBulkImport(session, host);
-  const int target = SubMenuMode(mi.MI_Mode) && mi.MI_SubOption > 0 ? mi.MI_SubOption - 1 : 0;
+  const int target = GraftsSubMenus(mi.MI_Mode) && mi.MI_SubOption > 0 ? mi.MI_SubOption - 1 : 0;
   const std::optional<Folders> folders = CheckFolders(host, mi);
   if (!folders) return MenuImportResult::kNotStarted;
 

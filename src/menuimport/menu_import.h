@@ -23,6 +23,12 @@ enum class MenuImportMode : int32_t {
   kTitleAndSubMenu = 2,     // C: A, and one title set's menus into one title set of the disc
   kBulk = 3,                // D: A, then every menu-side title set n into title set n
 };
+// Modes C and D graft a title set's menus into a title set of the disc.
+constexpr bool GraftsSubMenus(int32_t mode) {
+  return mode == static_cast<int32_t>(MenuImportMode::kTitleAndSubMenu) ||
+         mode == static_cast<int32_t>(MenuImportMode::kBulk);
+}
+
 // MI_SubOption: 0 replaces every menu; in A and B 1 changes the title menu only; in C and D
 // n = 1 … 99 changes only the menus of title set n.
 constexpr int32_t kSubOptionReplaceAll = 0;
