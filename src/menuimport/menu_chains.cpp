@@ -32,9 +32,7 @@ constexpr size_t kFirstPlayEnd = 0x7FF;  // the first-play chain lies in 0x400-0
 constexpr TimeCode kZeroTime30 = {0x00, 0x00, 0x00, 0xC0};
 
 MenuImportMode ModeOf(const MenuImportState& s) { return static_cast<MenuImportMode>(s.MI_Mode); }
-bool SubMenuMode(const MenuImportState& s) {
-  return ModeOf(s) == MenuImportMode::kTitleAndSubMenu || ModeOf(s) == MenuImportMode::kBulk;
-}
+bool SubMenuMode(const MenuImportState& s) { return GraftsSubMenus(s.MI_Mode); }
 
 // A language unit of a menu chain table as found: where it lies, its room up to the next unit,
 // its chains and its end address.
@@ -185,6 +183,7 @@ int CountMenuChains(std::span<const uint8_t> table) {
 }
 
 void WriteFirstPlay(std::span<uint8_t> vmgi, std::span<const uint8_t> menuVmgi, const MenuImportState& state) {
+  if (vmgi.size() < kSector) return;
   uint8_t* v = vmgi.data();
   std::memset(v + kVmgiFirstPlayPgc, 0, kFirstPlayEnd + 1 - kVmgiFirstPlayPgc);
   switch (static_cast<FirstPlaySetting>(state.MI_FirstPlay)) {

@@ -42,7 +42,8 @@ void NewTitleMenuUnits(std::span<uint8_t> table, int titles, MenuChainNumbers& n
 int CountMenuChains(std::span<const uint8_t> table);
 
 // The first-play chain of the output VMGI by MI_FirstPlay; menuVmgi is the menu side's VMGI
-// (empty when there is none). Bytes 0x400-0x7FF are cleared first.
+// (empty when there is none). Bytes 0x400-0x7FF are cleared first. An image shorter than its
+// first sector is left alone.
 void WriteFirstPlay(std::span<uint8_t> vmgi, std::span<const uint8_t> menuVmgi, const MenuImportState& state);
 
 // Points every jump of the first-play chain (and with menusToo of every chain of the
