@@ -10,6 +10,7 @@
 #include "input/loader.h"
 #include "input/playback_files.h"
 #include "input/src_path_select_dialog.h"
+#include "menuimport/menu_import_dialog.h"
 #include "persist/history.h"
 #include "persist/settings_defaults.h"
 #include "platform/fs.h"
@@ -51,9 +52,11 @@ void MyDialog::MapCommands() {
   MapPreviewCommands();
   MapPlaybackCommands();
 
-  // Commands whose operations are connected as their subsystems are built: menu import.
-  static constexpr int kLaterCommands[] = {kMenuMenuImport, kIdMenuImport};
-  for (int id : kLaterCommands) On(id, Notify::Clicked, [] {});
+  for (int id : {kMenuMenuImport, kIdMenuImport}) On(id, Notify::Clicked, [this] { OpenMenuImportDialog(); });
+}
+
+void MyDialog::OpenMenuImportDialog() {
+  OpenMenuImport(session_, host_, chooser_, Get(kIdOutputDir).text, MenuImportEngineCalls());
 }
 
 void MyDialog::SetUp() {

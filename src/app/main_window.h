@@ -69,10 +69,11 @@ class MyDialog : public ui::Dialog {
   void ConvertVro();
   // After the time list was refilled: the caret and selection on line 0, and its preview.
   void ShowRefilledTimeList();
+  void OpenMenuImportDialog();
 
   Session& session_;
   ui::Host& host_;
-  DialogPathChooser chooser_{host_};
+  DialogPathChooser chooser_{host_, &session_};
   std::function<void()> requestClose_;
   PreviewWindowState preview_;  // last: its window goes before the rest of the client
 };

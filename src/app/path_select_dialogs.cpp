@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "input/vmgi_title_list.h"
 #include "platform/exec_path.h"
 #include "platform/fs.h"
 #include "ui/folder_browser.h"
@@ -175,9 +176,31 @@ void ChooseOutputFolder(Session& session, ui::Host& host, std::string& outputBox
   outputBoxText = chooser.result();
 }
 
+MenuPathSelectDialog::MenuPathSelectDialog(Session& session, ui::Host& host, const std::string& initialFolder,
+                                           ChooserOptions options)
+    : PathSelectDialog(false, initialFolder, "", std::move(options)) {
+  const ChooserGeometry& g = kFolderChooserGeometry;
+  const int rightW = g.width - kMargin - g.rightX;
+  Add({.id = kMenuChooserTitleInfoId,
+       .kind = ControlKind::PushButton,
+       .text = "ﾀｲﾄﾙ情報表示",
+       .rect = {g.rightX + 28, 108, rightW - 28, kButtonH}});
+  On(kMenuChooserTitleInfoId, Notify::Clicked,
+     [this, &session, &host] { ShowTitleInfo(session, host, currentPath()); });
+}
+
 std::optional<std::string> DialogPathChooser::ChooseFolder(const std::string& caption,
                                                            const std::string& initialFolder) {
   DstPathSelectDialog chooser(initialFolder);
+  chooser.caption = caption;
+  if (host_.RunModal(chooser) != ui::kIdOk) return std::nullopt;
+  return chooser.result();
+}
+
+std::optional<std::string> DialogPathChooser::ChooseDiscFolder(const std::string& caption,
+                                                               const std::string& initialFolder) {
+  if (session_ == nullptr) return ChooseFolder(caption, initialFolder);
+  MenuPathSelectDialog chooser(*session_, host_, initialFolder);
   chooser.caption = caption;
   if (host_.RunModal(chooser) != ui::kIdOk) return std::nullopt;
   return chooser.result();

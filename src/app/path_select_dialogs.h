@@ -84,6 +84,14 @@ class VroSelectDialog : public PathSelectDialog {
   VroSelectDialog(const std::string& initialFile, std::string mask, ChooserOptions options = {});
 };
 
+// The menu side's folder chooser: the folder chooser with "ﾀｲﾄﾙ情報表示", which shows the
+// title list of the VIDEO_TS.IFO in the folder it points at.
+inline constexpr int kMenuChooserTitleInfoId = 105;
+class MenuPathSelectDialog : public PathSelectDialog {
+ public:
+  MenuPathSelectDialog(Session& session, ui::Host& host, const std::string& initialFolder, ChooserOptions options = {});
+};
+
 // The main window's "参照..." beside the output folder box: the box text goes to ST_OutputDir,
 // the folder chooser starts there, and on OK ST_OutputDir and the box take the chosen folder.
 // A path too long for ST_OutputDir is refused with a message and changes nothing.
@@ -92,13 +100,17 @@ void ChooseOutputFolder(Session& session, ui::Host& host, std::string& outputBox
 // The choosers above run modally through the host, for the dialogs of the subsystems.
 class DialogPathChooser : public ui::PathChooser {
  public:
-  explicit DialogPathChooser(ui::Host& host) : host_(host) {}
+  // With a session, ChooseDiscFolder is MenuPathSelectDialog (it reads through the session's
+  // buffer); without one, the folder chooser.
+  explicit DialogPathChooser(ui::Host& host, Session* session = nullptr) : host_(host), session_(session) {}
   std::optional<std::string> ChooseFolder(const std::string& caption, const std::string& initialFolder) override;
+  std::optional<std::string> ChooseDiscFolder(const std::string& caption, const std::string& initialFolder) override;
   std::optional<std::string> ChooseFile(const std::string& caption, const std::string& initialFile,
                                         const std::string& mask) override;
 
  private:
   ui::Host& host_;
+  Session* session_;
 };
 
 }  // namespace nemra::app

@@ -11,6 +11,7 @@
 #include "dvdvr/vro_to_vob_dialog.h"
 #include "input/src_path_select_dialog.h"
 #include "input/vmgi_title_list.h"
+#include "menuimport/menu_import_dialog.h"
 #include "workspace/path_field.h"
 #include "workspace/session.h"
 
@@ -38,6 +39,8 @@ DialogGallery::DialogGallery(Session& session, ui::Host& host, const std::string
   add("attributes", std::make_unique<AttSetDialog>(session, host, chooser_));
   add("pgc_info", std::make_unique<PgcInfDialog>(vtsi_, 1));
   add("select_streams", std::make_unique<SelectAcDialog>(session.contents(), 0, vtsi_));
+  add("menu_import", std::make_unique<MenuImportDialog>(session, host, chooser_, MenuImportCalls{}));
+  add("menu_folder", std::make_unique<app::MenuPathSelectDialog>(session, host, videoTs));
 
   // The conversion's dialogs on the recording with a clock jump, cut around it.
   SettingsRecord& st = session.settings();

@@ -32,7 +32,10 @@
 #include "gui/qt_text.h"
 
 namespace nemra::gui {
+
 namespace {
+// The model id of a static that answers clicks.
+constexpr char kClickIdProperty[] = "nemraClickId";
 
 using ui::ControlKind;
 
@@ -319,6 +322,10 @@ QWidget* DialogView::CreateWidget(Binding& binding, const ui::Control& control) 
       const bool multiLine = rect.height() > metrics.lineSpacing() + QFontInfo(label->font()).pixelSize() / 2;
       label->setWordWrap(multiLine);
       label->setAlignment(Qt::AlignLeft | (multiLine ? Qt::AlignTop : Qt::AlignVCenter));
+      if (dialog_.HasHandler(id, ui::Notify::Clicked)) {
+        label->setProperty(kClickIdProperty, id);
+        label->installEventFilter(this);
+      }
       widget = label;
       break;
     }
@@ -734,6 +741,14 @@ void DialogView::dropEvent(QDropEvent* event) {
   std::vector<std::string> paths = DroppedPaths(event->mimeData());
   QMetaObject::invokeMethod(
       this, [this, paths = std::move(paths)] { Drop(paths); }, Qt::QueuedConnection);
+}
+
+bool DialogView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    const QVariant clickId = watched->property(kClickIdProperty);
+    if (clickId.isValid()) Notify(clickId.toInt(), ui::Notify::Clicked);
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace nemra::gui

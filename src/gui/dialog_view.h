@@ -63,6 +63,8 @@ class DialogView : public QWidget {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  // A left click on a static whose model answers Clicked for it.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // What was last exchanged between a two-way field and the model.

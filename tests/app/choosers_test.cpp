@@ -7,6 +7,7 @@
 #include "app/path_select_dialogs.h"
 #include "choosers_layout_check.h"
 #include "platform/fs.h"
+#include "platform/strings.h"
 #include "platform/text_file.h"
 #include "support/test_paths.h"
 #include "ui/dialog.h"
@@ -233,6 +234,35 @@ TEST(ChooserLayout, ControlsAndTextsOfBothFormsFit) {
   }
   EXPECT_EQ(folderChooser.Find(kFolderChooserRootId)->kind, ui::ControlKind::PushButton);
   EXPECT_EQ(fileChooser.Find(kChooserFilesId)->kind, ui::ControlKind::ListBox);
+}
+
+// The menu side's chooser: the folder chooser's controls, and "ﾀｲﾄﾙ情報表示" on the folder it
+// shows; DialogPathChooser runs it for a disc folder.
+TEST_F(ChooserTest, MenuFolderChooserShowsTheTitlesOfTheFolderItPointsAt) {
+  Session session;
+  const std::string disc = TestData("dvd43/VIDEO_TS");
+  MenuPathSelectDialog chooser(session, host_, disc);
+  testing::ExpectCleanLayout(chooser);
+  EXPECT_EQ(chooser.caption, "パスの選択");
+  EXPECT_EQ(chooser.Get(kMenuChooserTitleInfoId).text, "ﾀｲﾄﾙ情報表示");
+  std::vector<std::string> shown;
+  host_.modalScript = [&](ui::Dialog& d) {
+    if (d.caption == "ﾀｲﾄﾙ情報表示") {
+      shown = d.Get(101).items;
+      return ui::kIdOk;
+    }
+    d.Dispatch(kMenuChooserTitleInfoId, Notify::Clicked);
+    SelectItem(d, kChooserFoldersId, "..");
+    d.Dispatch(kMenuChooserTitleInfoId, Notify::Clicked);
+    d.Dispatch(ui::kIdOk, Notify::Clicked);
+    return ui::kIdOk;
+  };
+  DialogPathChooser paths(host_, &session);
+  const std::optional<std::string> chosen = paths.ChooseDiscFolder("入力元フォルダ（メニュー側）選択", disc);
+  EXPECT_EQ(shown.size(), 1u);
+  ASSERT_EQ(host_.messages.size(), 1u);
+  EXPECT_EQ(host_.messages[0].text, "VIDEO_TS.VOBが見つかりません.");
+  EXPECT_EQ(chosen, ParentFolder(disc + "/"));
 }
 
 // ChooseOutputFolder: the box text is copied to ST_OutputDir, the chooser starts there, and on

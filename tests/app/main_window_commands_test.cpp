@@ -16,6 +16,7 @@
 #include "dvdvr/vro_to_vob_dialog.h"
 #include "input/src_path_select_dialog.h"
 #include "main_window_fixture.h"
+#include "menuimport/menu_import_dialog.h"
 #include "platform/fs.h"
 #include "platform/text_file.h"
 
@@ -234,6 +235,34 @@ TEST_F(MainWindowTest, TheConversionItemRunsItsDialogAndShowsTheTimeListItFilled
   EXPECT_EQ(list.selected, std::vector<int>{0});
   EXPECT_EQ(d.Get(kIdStartLabel).text, "S:00001 ～");
   EXPECT_EQ(d.Get(kIdEndLabel).text, "E:00010");
+}
+
+TEST_F(MainWindowTest, TheMenuImportItemAndButtonOpenTheDialogOnTheOutputBoxFolder) {
+  std::vector<std::string> mainSides;
+  std::vector<std::string> menuChooserCaptions;
+  host.modalScript = [&](ui::Dialog& d) {
+    if (dynamic_cast<MenuPathSelectDialog*>(&d)) {
+      menuChooserCaptions.push_back(d.caption);
+      return ui::kIdCancel;
+    }
+    if (!dynamic_cast<MenuImportDialog*>(&d)) return ui::kIdCancel;
+    mainSides.push_back(d.Get(menu_import_ids::kMainDir).text);
+    d.Dispatch(menu_import_ids::kMenuDirBrowse, ui::Notify::Clicked);
+    d.Dispatch(menu_import_ids::kBack, ui::Notify::Clicked);
+    return ui::kIdCancel;
+  };
+  MyDialog& d = Client();
+  d.Get(kIdOutputDir).text = "/srv/typed/VIDEO_TS/";
+  d.Dispatch(kMenuMenuImport, ui::Notify::Clicked);
+  session.Busy = 1;
+  d.Dispatch(kIdMenuImport, ui::Notify::Clicked);  // ignored while busy
+  session.Busy = 0;
+  d.Get(kIdOutputDir).text = "/srv/other/";
+  d.Dispatch(kIdMenuImport, ui::Notify::Clicked);
+  EXPECT_EQ(mainSides, (std::vector<std::string>{"/srv/typed/VIDEO_TS/", "/srv/other/"}));
+  EXPECT_EQ(menuChooserCaptions.size(), 2u);
+  EXPECT_EQ(menuChooserCaptions[0], "入力元フォルダ（メニュー側）選択");
+  EXPECT_EQ(FieldText(session.settings().ST_OutputDir), "/srv/other/");
 }
 
 TEST_F(MainWindowTest, ShowLogoRunsTheLogoWindowModally) {

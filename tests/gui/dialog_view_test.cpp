@@ -214,6 +214,19 @@ TEST(DialogView, AClickReachesItsHandlerAndTheHandlersChangesShow) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST(DialogView, AStaticAnswersALeftClickOnlyWhenItsModelHasAHandler) {
+  AllKinds m;
+  m.dialog.Add({.id = 41, .kind = ControlKind::Static, .text = "01：", .rect = {200, 10, 30, 8}});
+  int clicks = 0;
+  m.dialog.On(41, ui::Notify::Clicked, [&] { ++clicks; });
+  DialogView view(m.dialog);
+  view.show();
+  QTest::mouseClick(view.ControlWidget(41), Qt::LeftButton);
+  QTest::mouseClick(view.ControlWidget(41), Qt::RightButton);
+  QTest::mouseClick(view.ControlWidget(40), Qt::LeftButton);  // a static without a handler
+  EXPECT_EQ(clicks, 1);
+}
+
 // Each action on a scroll bar reaches the model with what was asked and where Qt would go,
 // also one that cannot move the thumb; the bar then shows the position the model chose.
 TEST(DialogView, AScrollBarTellsItsModelWhatWasAskedAndShowsWhereTheModelWent) {
