@@ -6,8 +6,10 @@
 #include "cli/arg_reader.h"
 #include "cli/command.h"
 #include "cli/command_session.h"
+#include "cli/console_host.h"
 #include "menuimport/menu_fetch.h"
 #include "menuimport/menu_file.h"
+#include "menuimport/menu_import.h"
 #include "platform/fs.h"
 #include "platform/strings.h"
 #include "workspace/path_field.h"
@@ -48,17 +50,14 @@ constexpr char kName[] = "nemra-cli jumptable";
 // What listing a jump table came to; the texts are JumpTableListMessage's.
 enum class JumpTableListResult {
   kListed,
-  kMenuFolderMissing,  // not a folder; nothing was read
-  kTableVobMissing,    // the chosen table's menu VOB cannot be opened
-  kModeVobMissing,     // listed; the mode's menu VOB is missing (the fetch's warning)
+  kTableVobMissing,  // the chosen table's menu VOB cannot be opened
+  kModeVobMissing,   // listed; the mode's menu VOB is missing (the fetch's warning)
 };
 
 std::string JumpTableListMessage(JumpTableListResult result, const std::string& detail) {
   switch (result) {
     case JumpTableListResult::kListed:
       return {};
-    case JumpTableListResult::kMenuFolderMissing:
-      return std::string(kName) + ": 入力元フォルダ（ﾒﾆｭｰ側）が存在しません. (" + detail + ")\n";
     case JumpTableListResult::kTableVobMissing:
       return std::string(kName) + ": " + detail + " cannot be opened; there is no jump table to list\n";
     case JumpTableListResult::kModeVobMissing:
@@ -104,10 +103,8 @@ int RunJumpTable(const std::vector<std::string>& args, const Console& console) {
   MenuImportState& mi = session.menuImport();
   std::string dir = AbsolutePath(*menu);
   EnsureTrailingSeparator(dir);
-  if (!DirectoryExists(dir)) {
-    std::fputs(JumpTableListMessage(JumpTableListResult::kMenuFolderMissing, dir).c_str(), console.err);
-    return kExitError;
-  }
+  ConsoleHost host(console, std::nullopt);
+  if (CheckImportFolder(host, dir, ImportFolderKind::kMenuSide) != ImportFolderResult::kOk) return kExitError;
   if (!SetFieldText(mi.MI_MenuDir, dir)) {
     std::fprintf(console.err, "%s: %s\n", kName, kPathTooLongMessage);
     return kExitError;

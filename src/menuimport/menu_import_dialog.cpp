@@ -7,6 +7,7 @@
 #include "menuimport/jump_target.h"
 #include "menuimport/menu_fetch.h"
 #include "menuimport/menu_file.h"
+#include "menuimport/menu_import.h"
 #include "menuimport/menu_page_preview.h"
 #include "platform/strings.h"
 #include "ui/host.h"
@@ -427,8 +428,10 @@ void MenuImportDialog::OnBack() {
 }
 
 MenuImportCalls MenuImportEngineCalls() {
-  // Connected to CheckImportFolder and ExecuteMenuImport as the engine lands.
-  return {};
+  return {[](ui::Host& host, const std::string& menuDir) {
+            return CheckImportFolder(host, menuDir, ImportFolderKind::kMenuSide) == ImportFolderResult::kOk;
+          },
+          [](Session& session, ui::Host& host) { ExecuteMenuImport(session, host); }};
 }
 
 void OpenMenuImport(Session& session, ui::Host& host, ui::PathChooser& chooser, const std::string& mainOutputDir,

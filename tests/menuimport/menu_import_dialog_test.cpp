@@ -366,5 +366,20 @@ TEST(MenuImportDialog, ExecuteRunsTheImportAndBackClosesAfterReading) {
   EXPECT_EQ(FieldText(f.session.settings().ST_OutputDir), "/elsewhere/");
 }
 
+TEST(MenuImportDialog, TheEngineChecksTheMenuSideOnFetchAndRunsTheImport) {
+  DialogFixture f;
+  MenuImportDialog dialog(f.session, f.host, f.chooser, MenuImportEngineCalls());
+  dialog.Get(id::kMenuDir).text = f.dir.File("missing");
+  dialog.Dispatch(id::kFetch, Notify::Clicked);
+  ASSERT_EQ(f.host.messages.size(), 1u);
+  EXPECT_EQ(f.host.messages[0].text, "入力元フォルダ（ﾒﾆｭｰ側）が存在しません.");
+  dialog.Get(id::kMenuDir).text = "relative/VIDEO_TS";
+  dialog.Dispatch(id::kExecute, Notify::Clicked);
+  ASSERT_EQ(f.host.messages.size(), 2u);
+  EXPECT_EQ(f.host.messages[1].text,
+            "入力元フォルダ（ﾒﾆｭｰ側）はフルパス（例：/home/user/VIDEO_TS）で指定してください.");
+  EXPECT_EQ(f.host.messages[1].caption, "エラー");
+}
+
 }  // namespace
 }  // namespace nemra
