@@ -204,7 +204,7 @@ TEST_F(RecordingConversion, SplitVobuStartsGainASector) {
 
 // The VOBs author into a disc that libdvdread and libdvdnav read back, and ffmpeg decodes them.
 TEST_F(RecordingConversion, AuthorsAndDecodes) {
-  for (int k : {0, 5, 6}) {
+  for (int k : {0, 5, 6, 7}) {
     const RecordingCase c = Cases()[k];
     SCOPED_TRACE(c.name);
     if (!Convert(c)) continue;
