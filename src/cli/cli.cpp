@@ -28,9 +28,9 @@ const Command* FindCommand(const std::string& name) {
 
 const std::vector<const Command*>& Commands() {
   static const std::vector<const Command*> commands = {
-      &kLoadCommand,     &kTitlesCommand,  &kVtsiCommand,       &kDumpCommand, &kProjectCommand,
-      &kTimeListCommand, &kAuthorCommand,  &kPreviewCommand,    &kCutCommand,  &kJumpTableCommand,
-      &kVrCommand,       &kVro2VobCommand, &kMenuImportCommand,
+      &kLoadCommand,     &kTitlesCommand,  &kVtsiCommand,       &kDumpCommand,  &kProjectCommand,
+      &kTimeListCommand, &kAuthorCommand,  &kPreviewCommand,    &kCutCommand,   &kJumpTableCommand,
+      &kVrCommand,       &kVro2VobCommand, &kMenuImportCommand, &kPathsCommand,
   };
   return commands;
 }

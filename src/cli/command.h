@@ -35,6 +35,7 @@ extern const Command kJumpTableCommand;   // command_jumptable.cpp
 extern const Command kVrCommand;          // command_vr.cpp
 extern const Command kVro2VobCommand;     // command_vro2vob.cpp
 extern const Command kMenuImportCommand;  // command_menu_import.cpp
+extern const Command kPathsCommand;       // command_paths.cpp
 
 // "nemra-cli COMMAND: " and the problem's UsageMessage on stderr; kExitError.
 int UsageError(const char* command, const Usage& usage, const Console& console);

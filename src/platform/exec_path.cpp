@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 
 namespace nemra {
@@ -40,6 +41,13 @@ std::string FindExecutable(std::string_view name) {
     start = end + 1;
   }
   return {};
+}
+
+std::string OwnExecutablePath() {
+  char buf[PATH_MAX];
+  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0 || buf[0] != '/') return {};
+  return std::string(buf, static_cast<size_t>(n));
 }
 
 }  // namespace nemra

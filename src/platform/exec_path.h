@@ -11,4 +11,8 @@ namespace nemra {
 // executable regular file, or "" when there is none.
 std::string FindExecutable(std::string_view name);
 
+// The full path of this process's own program file (its links followed); "" when the system
+// does not tell.
+std::string OwnExecutablePath();
+
 }  // namespace nemra

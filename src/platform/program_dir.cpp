@@ -12,11 +12,14 @@
 #include "platform/strings.h"
 #include "platform/text_file.h"
 
-#ifndef NEMRA_INSTALL_DATADIR
-#define NEMRA_INSTALL_DATADIR ""
+#ifndef NEMRA_RELATIVE_DATADIR
+#define NEMRA_RELATIVE_DATADIR "../share/nemra/"
 #endif
 #ifndef NEMRA_SOURCE_RESOURCES
 #define NEMRA_SOURCE_RESOURCES ""
+#endif
+#ifndef NEMRA_BUILD_DIR
+#define NEMRA_BUILD_DIR ""
 #endif
 
 namespace nemra {
@@ -113,10 +116,24 @@ std::string ResolveProgramDir() {
   return dir;
 }
 
+std::string InstalledResourceDir() {
+  const std::string self = OwnExecutablePath();
+  const size_t slash = self.rfind('/');
+  if (slash == std::string::npos) return {};
+  // The program's path has its links resolved, so taking ".." away by the text is exact.
+  std::string dir = AbsolutePath(self.substr(0, slash + 1) + NEMRA_RELATIVE_DATADIR);
+  EnsureTrailingSeparator(dir);
+  return dir;
+}
+
 std::string FindResourceFile(const std::string& programDir, const std::string& name) {
   if (name.empty()) return {};
-  const std::string candidates[] = {programDir + name, std::string(NEMRA_INSTALL_DATADIR) + name,
-                                    std::string(NEMRA_SOURCE_RESOURCES) + name};
+  const std::string installed = InstalledResourceDir();
+  // An installed program never reaches into a source tree that happens to be there.
+  const std::string buildDir = std::string(NEMRA_BUILD_DIR) + "/";
+  const bool inBuildTree = buildDir.size() > 1 && OwnExecutablePath().starts_with(buildDir);
+  const std::string candidates[] = {programDir + name, installed.empty() ? std::string() : installed + name,
+                                    inBuildTree ? std::string(NEMRA_SOURCE_RESOURCES) + name : std::string()};
   for (const std::string& path : candidates) {
     if (path.size() > name.size() && FileExists(path)) return path;
   }

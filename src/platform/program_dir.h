@@ -17,8 +17,13 @@ std::string HomeDir();
 // that need it writable check DirectoryExists on the result.
 std::string ResolveProgramDir();
 
-// programDir + name when that file exists, else the installed data folder's copy, else the
-// source tree's resources/ copy; "" when none exists.
+// The installed resources beside the program: its folder + NEMRA_RELATIVE_DATADIR (in an
+// installation bin/../share/nemra/, wherever the prefix is), with a trailing '/'; "" when the
+// program's own path is unknown.
+std::string InstalledResourceDir();
+
+// programDir + name when that file exists, else the installed resources' copy, else, for a
+// program run from its build tree only, the source tree's resources/ copy; "" when none exists.
 std::string FindResourceFile(const std::string& programDir, const std::string& name);
 
 // Full path of the first of mpv, vlc, mplayer, ffplay, xdg-open found on $PATH; "" if none.
