@@ -21,7 +21,8 @@ NEMRA_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config)
 NEMRA_GUI_PACKAGES=(qt6-base-dev qt6-translations-l10n libgl1-mesa-dev fonts-noto-cjk)
 # What the programs start at run time: the ISO image of "DVDｲﾒｰｼﾞ作成" and 'author --iso'.
 NEMRA_RUN_PACKAGES=(genisoimage)
-NEMRA_TEST_PACKAGES=(libgtest-dev libgmock-dev libdvdread-dev libdvdnav-dev zlib1g-dev libbenchmark-dev ffmpeg imagemagick dvdauthor)
+NEMRA_TEST_PACKAGES=(libgtest-dev libgmock-dev libdvdread-dev libdvdnav-dev zlib1g-dev libbenchmark-dev ffmpeg imagemagick dvdauthor
+  desktop-file-utils appstream groff-base)
 # Only bench/nemra_bench_decode needs these (the decoders it is measured against and ffmpeg to make
 # its source); the build leaves that benchmark out without them.
 NEMRA_BENCH_PACKAGES=(libavcodec-dev libmpeg2-4-dev ffmpeg)
