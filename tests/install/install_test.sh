@@ -58,7 +58,7 @@ usage="$("$cli" --help)"
 commands="$(awk '/^commands:/ {on = 1; next} on && /^  [a-z]/ {print $1} on && /^$/ {exit}' <<<"$usage")"
 [ -n "$commands" ] || fail "nemra-cli --help lists no commands"
 for c in $commands; do
-  grep -q "^\.SS $c\$" "$page" || fail "the manual page lacks the command $c"
+  grep -qxF ".SS ${c//-/\\-}" "$page" || fail "the manual page lacks the command $c"
   help="$("$cli" "$c" --help)"
   first="$(head -n 1 <<<"$help" | sed 's/-/\\-/g')"
   grep -qF -- "$first" "$page" || fail "the manual page lacks the help of $c"
