@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/strings.h"
+
 namespace nemra::cli {
 
 bool ArgReader::Flag(const std::string& flag) {
@@ -40,6 +42,29 @@ std::vector<std::string> ArgReader::Positional() {
     rest.push_back(a);
   }
   return rest;
+}
+
+std::optional<int32_t> ReadChoice(ArgReader& reader, Usage& usage, const char* option,
+                                  const std::vector<std::string>& names, int32_t fallback) {
+  const std::optional<std::string> value = reader.Value(option);
+  if (!value) return fallback;
+  for (size_t i = 0; i < names.size(); ++i)
+    if (EqualsNoCase(*value, names[i])) return static_cast<int32_t>(i);
+  usage.Note(UsageProblem::kBadChoice, {.option = option, .value = *value, .choices = names});
+  return std::nullopt;
+}
+
+int32_t ReadNumberFrom1(ArgReader& reader, Usage& usage, const char* option, UsageProblem problem) {
+  const std::optional<std::string> value = reader.Value(option);
+  if (!value) return 0;
+  const bool digits =
+      !value->empty() && value->size() <= 2 && value->find_first_not_of("0123456789") == std::string::npos;
+  const int32_t n = digits ? std::stoi(*value) : 0;
+  if (n < 1) {
+    usage.Note(problem, {.value = *value});
+    return 0;
+  }
+  return n - 1;
 }
 
 }  // namespace nemra::cli

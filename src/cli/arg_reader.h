@@ -1,6 +1,7 @@
 // The small option parsing every subcommand shares.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,5 +30,14 @@ class ArgReader {
   std::vector<std::string> args_;
   Usage usage_;
 };
+
+// The index of `option`'s value among `names` (ASCII case ignored); `fallback` when the option
+// is absent; nullopt after noting kBadChoice in `usage`.
+std::optional<int32_t> ReadChoice(ArgReader& reader, Usage& usage, const char* option,
+                                  const std::vector<std::string>& names, int32_t fallback);
+
+// A title set or title number from 1 to 99, returned counted from 0; 0 when the option is
+// absent, and after noting `problem` with the value in `usage`.
+int32_t ReadNumberFrom1(ArgReader& reader, Usage& usage, const char* option, UsageProblem problem);
 
 }  // namespace nemra::cli

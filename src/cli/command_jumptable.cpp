@@ -1,6 +1,5 @@
 // nemra-cli jumptable: the button commands of a menu side as the jump table collects them, in
 // the MENU.TXT line format, for editing targets in a text file.
-#include <charconv>
 #include <cstdio>
 
 #include "cli/arg_reader.h"
@@ -66,36 +65,19 @@ std::string JumpTableListMessage(JumpTableListResult result, const std::string& 
   return {};
 }
 
-// The index of `value` among `names`; a usage problem otherwise.
-int32_t Choice(const std::optional<std::string>& value, const char* option, const std::vector<std::string>& names,
-               int32_t fallback, Usage& usage) {
-  if (!value) return fallback;
-  for (size_t i = 0; i < names.size(); ++i)
-    if (EqualsNoCase(*value, names[i])) return static_cast<int32_t>(i);
-  usage.Note(UsageProblem::kBadChoice, {.option = option, .value = *value, .choices = names});
-  return fallback;
-}
-
 int RunJumpTable(const std::vector<std::string>& args, const Console& console) {
   ArgReader reader(args);
+  Usage usage;
   const std::optional<std::string> menu = reader.Value("--menu");
-  const std::optional<std::string> vts = reader.Value("--menu-vts");
-  const std::optional<std::string> table = reader.Value("--table");
-  const std::optional<std::string> filter = reader.Value("--filter");
-  const std::optional<std::string> mode = reader.Value("--mode");
+  const int32_t menuVts = ReadNumberFrom1(reader, usage, "--menu-vts", UsageProblem::kBadMenuVts);
+  const std::optional<int32_t> mode = ReadChoice(reader, usage, "--mode", {"A", "B", "C", "D"}, 0);
+  const std::optional<int32_t> table =
+      ReadChoice(reader, usage, "--table", {"title", "sub"}, mode && *mode == 1 ? 1 : 0);
+  const std::optional<int32_t> filter = ReadChoice(reader, usage, "--filter", {"jump", "audio", "register", "all"}, 0);
   const std::vector<std::string> rest = reader.Positional();
-  Usage usage = reader.usage();
+  usage.Note(reader.usage());
   if (!rest.empty()) usage.Note(UsageProblem::kUnknownOption, {.option = rest[0]});
   if (!menu || menu->empty()) usage.Note(UsageProblem::kNoMenuFolder);
-  int32_t titleSet = 1;
-  if (vts) {
-    const auto [ptr, ec] = std::from_chars(vts->data(), vts->data() + vts->size(), titleSet);
-    if (ec != std::errc() || ptr != vts->data() + vts->size() || titleSet < 1 || titleSet > kMenuImportTitleSets)
-      usage.Note(UsageProblem::kBadMenuVts, {.value = *vts});
-  }
-  const int32_t modeIndex = Choice(mode, "--mode", {"A", "B", "C", "D"}, 0, usage);
-  const int32_t tableIndex = Choice(table, "--table", {"title", "sub"}, modeIndex == 1 ? 1 : 0, usage);
-  const int32_t filterIndex = Choice(filter, "--filter", {"jump", "audio", "register", "all"}, 0, usage);
   if (usage.Found()) return UsageError("jumptable", usage, console);
 
   Session session;
@@ -109,18 +91,18 @@ int RunJumpTable(const std::vector<std::string>& args, const Console& console) {
     std::fprintf(console.err, "%s: %s\n", kName, kPathTooLongMessage);
     return kExitError;
   }
-  mi.MI_Mode = modeIndex;
-  mi.MI_MenuVts = titleSet - 1;
-  mi.MI_Table = tableIndex;
-  mi.MI_Filter = filterIndex;
+  mi.MI_Mode = *mode;
+  mi.MI_MenuVts = menuVts;
+  mi.MI_Table = *table;
+  mi.MI_Filter = *filter;
 
   const MenuFetch fetch = FetchMenuCommands(mi, session.ioBuffer());
-  if (!FileExists(MenuSideVob(mi, tableIndex))) {
-    std::fputs(JumpTableListMessage(JumpTableListResult::kTableVobMissing, dir + MenuVobName(mi, tableIndex)).c_str(),
+  if (!FileExists(MenuSideVob(mi, mi.MI_Table))) {
+    std::fputs(JumpTableListMessage(JumpTableListResult::kTableVobMissing, dir + MenuVobName(mi, mi.MI_Table)).c_str(),
                console.err);
     return kExitError;
   }
-  std::fputs(MenuFileText(mi, tableIndex).c_str(), console.out);
+  std::fputs(MenuFileText(mi, mi.MI_Table).c_str(), console.out);
   if (fetch.result == MenuFetchResult::kMenuVobMissing) {
     std::fputs(JumpTableListMessage(JumpTableListResult::kModeVobMissing, MenuFetchMessage(fetch)).c_str(),
                console.err);

@@ -65,29 +65,6 @@ std::optional<int32_t> Number(const std::string& text) {
   return static_cast<int32_t>(std::stoi(text));
 }
 
-// A choice of names given by their index; nullopt after noting the problem.
-std::optional<int32_t> Choice(ArgReader& reader, Usage& usage, const char* option,
-                              const std::vector<std::string>& names, int32_t fallback) {
-  const std::optional<std::string> value = reader.Value(option);
-  if (!value) return fallback;
-  for (size_t i = 0; i < names.size(); ++i)
-    if (*value == names[i]) return static_cast<int32_t>(i);
-  usage.Note(UsageProblem::kBadChoice, {.option = option, .value = *value, .choices = names});
-  return std::nullopt;
-}
-
-// A number from 1 to 99 given from 1, kept from 0; 0 when absent.
-int32_t NumberFrom1(ArgReader& reader, Usage& usage, const char* option, UsageProblem problem) {
-  const std::optional<std::string> value = reader.Value(option);
-  if (!value) return 0;
-  const std::optional<int32_t> n = Number(*value);
-  if (!n || *n < 1 || *n > kMaxTitleSetOption) {
-    usage.Note(problem, {.value = *value});
-    return 0;
-  }
-  return *n - 1;
-}
-
 struct TargetsFile {
   int32_t table = 0;
   std::string path;
@@ -106,14 +83,15 @@ int RunMenuImport(const std::vector<std::string>& args, const Console& console) 
   const std::optional<std::string> menu = reader.Value("--menu");
   const std::optional<std::string> main = reader.Value("--main");
   const std::optional<std::string> out = reader.Value("--out");
-  const std::optional<int32_t> mode = Choice(reader, usage, "--mode", {"A", "B", "C", "D"}, -1);
+  const std::optional<int32_t> mode = ReadChoice(reader, usage, "--mode", {"A", "B", "C", "D"}, -1);
   const std::optional<std::string> option = reader.Value("--option");
-  const int32_t menuVts = NumberFrom1(reader, usage, "--menu-vts", UsageProblem::kBadMenuVts);
+  const int32_t menuVts = ReadNumberFrom1(reader, usage, "--menu-vts", UsageProblem::kBadMenuVts);
   const bool otherMaker = reader.Flag("--other-maker");
-  const std::optional<int32_t> firstPlay = Choice(reader, usage, "--first-play", {"keep", "menu", "title", "none"}, 0);
-  const int32_t firstTitle = NumberFrom1(reader, usage, "--first-title", UsageProblem::kBadFirstTitle);
+  const std::optional<int32_t> firstPlay =
+      ReadChoice(reader, usage, "--first-play", {"keep", "menu", "title", "none"}, 0);
+  const int32_t firstTitle = ReadNumberFrom1(reader, usage, "--first-title", UsageProblem::kBadFirstTitle);
   const std::optional<int32_t> playMode =
-      Choice(reader, usage, "--play-mode", {"next", "endless", "menu", "repeat"}, 0);
+      ReadChoice(reader, usage, "--play-mode", {"next", "endless", "menu", "repeat"}, 0);
   const bool backToSub = reader.Flag("--back-to-sub");
   const bool noTitleKey = reader.Flag("--no-title-key");
   const bool noAngleKey = reader.Flag("--no-angle-key");
