@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "app/main_window_ids.h"
+#include "authoring/iso_image.h"
 #include "input/src_path_select_dialog.h"
 #include "main_window_fixture.h"
+#include "platform/fs.h"
 #include "platform/text_file.h"
 
 namespace nemra::app::test {
@@ -46,6 +48,28 @@ TEST_F(EditCommandsTest, MarksAppendAndTitleCommandsShowTheirResults) {
   EXPECT_EQ(session.contents().DC_CurTitle, 1);
   EXPECT_EQ(Label(kIdTitleLabel), "ﾀｲﾄﾙ: 02 / 01");
   EXPECT_TRUE(Client().Get(kIdContents).items.empty());
+}
+
+// "DVDｲﾒｰｼﾞ作成" writes the ISO image beside the output folder only with the options' switch.
+TEST_F(EditCommandsTest, CreateImageWritesTheIsoImageWhenTheOptionIsSet) {
+  if (FindIsoTool().empty()) GTEST_SKIP() << "genisoimage is not installed";
+  LoadFixture();
+  Click(kIdAppendRange);
+  ASSERT_EQ(session.contents().DC_TitleNum, 1);
+  TempDir dir("main_window_iso");
+  const std::string iso = dir.File("disc/VIDEO_TS.iso");
+  Client().Get(kIdOutputDir).text = dir.File("disc/VIDEO_TS");
+  for (const int32_t option : {1, 0}) {
+    SCOPED_TRACE(option);
+    session.settings().ST_IsoImage = option;
+    host.messages.clear();
+    Click(kIdCreateImage);  // the questions (attributes, old files) are answered yes
+    ASSERT_FALSE(host.messages.empty());
+    EXPECT_EQ(host.messages.back().text,
+              option == 1 ? "正常終了しました.\n" + iso + " を作成しました." : "正常終了しました.");
+    EXPECT_EQ(FileExists(iso), option == 1);
+    RemoveFile(iso);
+  }
 }
 
 TEST_F(EditCommandsTest, NavigationAndChapterClearWorkOnTheWindowsList) {
