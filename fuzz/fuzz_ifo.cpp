@@ -20,6 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& path = nemra::fuzz::WriteInput(data, size);
   nemra::VtsiChapters chapters{};
   nemra::ReadVtsiChapters(*session, path, chapters);
+  // The chosen-title path and the chains' listing walk the parts and the address map too.
+  for (int32_t title = 1; title <= 2; ++title) nemra::ReadVtsiChapters(*session, path, chapters, title);
+  std::string chains;
+  nemra::DumpVtsiChains(*session, path, chains);
   nemra::VtsiImage image;
   if (nemra::ReadVtsiImage(*session, path, image) == nemra::VtsiAttrRead::kOk) {
     for (int chain = 1; chain <= 3; ++chain) {
