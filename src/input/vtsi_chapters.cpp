@@ -180,10 +180,7 @@ VtsiRead ReadVtsiChapters(Session& session, const std::string& ifoPath, VtsiChap
     if (first != v.chains.end()) out.firstCellSector = FirstSector(v, *first, 1);
     TakeAllChapters(v, out);
   } else {
-    if (title < 0 || static_cast<size_t>(title) > v.titles.size()) {
-      chapters.choice.titleCount = out.choice.titleCount;
-      return VtsiRead::kNoSuchTitle;
-    }
+    if (title < 0 || static_cast<size_t>(title) > v.titles.size()) return VtsiRead::kNoSuchTitle;
     out.choice.title = title;
     if (!TakeTitle(v, static_cast<size_t>(title), out)) return VtsiRead::kBadFormat;
   }

@@ -22,7 +22,7 @@ enum class VtsiRead {
   kOk,
   kCannotOpen,
   kBadFormat,
-  kNoSuchTitle,  // the chosen title is not one of the set's (VtsiChapters::choice.titleCount)
+  kNoSuchTitle,  // the chosen title is not one of the set's
 };
 
 inline constexpr char kVtsiCannotOpenMessage[] = "VTSIファイルが開けません.";
