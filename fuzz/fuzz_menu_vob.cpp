@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int32_t table = 0; table < nemra::kJumpTables; ++table) {
     nemra::JumpTableCursor cursor;
     for (size_t at = 0; at < copy.size(); at += 3 * 2048)
-      nemra::ApplyJumpTable(*state, table, copy.data() + at, std::min<size_t>(3 * 2048, copy.size() - at), cursor);
+      nemra::ApplyJumpTable(*state, table, copy.data() + at, std::min<size_t>(3 * 2048, copy.size() - at), cursor, 3);
   }
   return 0;
 }

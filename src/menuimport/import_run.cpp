@@ -128,7 +128,7 @@ bool ImportRun::WriteIfoAndBup(const std::string& stem, std::span<const uint8_t>
 }
 
 bool ImportRun::CopyMenuVob(const std::string& from, const std::string& name, int32_t table, int menuTitleSet,
-                            int outTitleSet) {
+                            int outTitleSet, int discTitles) {
   const ImportStop cannotOpen =
       menuTitleSet == 0 ? ImportStop::kMenuVmgVobCannotOpen : ImportStop::kMenuVtsVobCannotOpen;
   File src = File::Open(from, FileMode::Read);
@@ -143,7 +143,7 @@ bool ImportRun::CopyMenuVob(const std::string& from, const std::string& name, in
     const size_t n = src.Read(block.data(), block.size());
     if (src.Failed()) return Fail(cannotOpen, menuTitleSet);
     if (n == 0) break;
-    ApplyJumpTable(mi_, table, block.data(), n, cursor);
+    ApplyJumpTable(mi_, table, block.data(), n, cursor, discTitles);
     if (!out.Write(block.data(), n)) return Fail(ImportStop::kWriteError, outTitleSet, name);
     if (n < block.size()) break;
   }
@@ -279,7 +279,9 @@ bool ImportRun::GraftVmgi(bool fromVtsi, int32_t table, uint32_t& vmgiSectors, M
   if (g.fault == ImageFault::kOutput) return Fail(outFailed);
   if (g.fault == ImageFault::kSource)
     return fromVtsi ? Fail(ImportStop::kMenuVtsiAbnormal, s) : Fail(ImportStop::kMenuVmgiAbnormal);
-  if (in.menuVob && !CopyMenuVob(vob, "VIDEO_TS.VOB", table, fromVtsi ? s : 0, 0)) return false;
+  if (in.menuVob &&
+      !CopyMenuVob(vob, "VIDEO_TS.VOB", table, fromVtsi ? s : 0, 0, VmgiTitleCount(in.outVmgi).value_or(0)))
+    return false;
   vmgiSectors = g.sectors;
   numbers = g.numbers;
   return true;
@@ -381,7 +383,7 @@ bool ImportRun::GraftSubMenu(int target) {
   if (mi_.MI_OtherMaker == 0)
     if (const std::optional<size_t> at = TitlePostCommandAt(image); at && IsVmJump(image[*at]))
       SetTitleEndCommand(image, *at, t - 1, *titles, numbers.sequencer, numbers.titleMenu, mi_);
-  if (!CopyMenuVob(vob, VtsName(t, "VOB"), 1, s, t)) return false;
+  if (!CopyMenuVob(vob, VtsName(t, "VOB"), 1, s, t, *titles)) return false;
   if (!WriteIfoAndBup(Numbered("VTS_%02u_0.", t), image, false, t)) return false;
   return WriteVmgi(vmgi, f, *titles);
 }

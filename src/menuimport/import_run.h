@@ -53,8 +53,10 @@ class ImportRun {
   // Writes an output file whole through a temporary renamed over the old one.
   bool WriteOutput(const std::string& name, std::span<const uint8_t> bytes, bool creationMessageOnly, int titleSet);
   bool WriteIfoAndBup(const std::string& stem, std::span<const uint8_t> bytes, bool creationMessageOnly, int titleSet);
-  // Copies a menu VOB of the menu side to the output through jump table `table`.
-  bool CopyMenuVob(const std::string& from, const std::string& name, int32_t table, int menuTitleSet, int outTitleSet);
+  // Copies a menu VOB of the menu side to the output through jump table `table`, for a disc of
+  // `discTitles` titles.
+  bool CopyMenuVob(const std::string& from, const std::string& name, int32_t table, int menuTitleSet, int outTitleSet,
+                   int discTitles);
   bool IsProtected(const std::string& path) const;
   void DeleteOldMenuVobs(int target);
   bool StripTitleSetMenus(int titleSet, bool& more);

@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "format/nav_pack.h"
 #include "menuimport/jump_target.h"
+#include "menuimport/vmgm_command.h"
 #include "platform/file.h"
 #include "platform/strings.h"
 
@@ -105,9 +107,11 @@ void RebuildShownLists(MenuImportState& mi) {
   }
 }
 
-void ApplyJumpTable(const MenuImportState& mi, int32_t table, uint8_t* block, size_t length, JumpTableCursor& cursor) {
+void ApplyJumpTable(const MenuImportState& mi, int32_t table, uint8_t* block, size_t length, JumpTableCursor& cursor,
+                    int32_t discTitles) {
   const bool subMenuForm = IsSubMenuForm(table, mi.MI_Mode);
   const bool streamCodes = HasStreamCodes(mi.MI_Mode);
+  const bool intoVmgm = MovesIntoVmgm(table, mi.MI_Mode);
   for (size_t off = 0; off + kSectorSize <= length; off += kSectorSize) {
     uint8_t* sector = block + off;
     const int32_t n = ButtonCount(sector);
@@ -116,10 +120,14 @@ void ApplyJumpTable(const MenuImportState& mi, int32_t table, uint8_t* block, si
     for (int32_t i = 0; i < n; ++i) {
       uint8_t* command = ButtonCommand(sector, i);
       const int32_t k = cursor.group + i;
+      if (command[0] < 0x20) continue;
       // Commands past the collected ones have no target of their own.
-      if (command[0] < 0x20 || k >= mi.MI_CmdCount[table]) continue;
-      if (const auto rewritten = TargetCommand(mi.MI_Target[table][k], subMenuForm, streamCodes))
+      const std::optional<NavCommand> rewritten =
+          k < mi.MI_CmdCount[table] ? TargetCommand(mi.MI_Target[table][k], subMenuForm, streamCodes) : std::nullopt;
+      if (rewritten)
         std::memcpy(command, rewritten->data(), kPciBtnCmdSize);
+      else if (intoVmgm)
+        std::memcpy(command, VmgmFormOf(command, discTitles).data(), kPciBtnCmdSize);
     }
     if (cursor.repeat > 0 && --cursor.repeat == 0) cursor.group += n;
   }

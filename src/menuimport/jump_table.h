@@ -41,7 +41,10 @@ struct JumpTableCursor {
 
 // Rewrites the button commands of the NAV packs in `length` bytes of a menu VOB by the targets
 // of `table` in the state's mode, advancing `cursor` group by group as the collection counted them.
-void ApplyJumpTable(const MenuImportState& mi, int32_t table, uint8_t* block, size_t length, JumpTableCursor& cursor);
+// Where the menus move from a title set into the VMGM (mode B's sub menu), a command left as it
+// is takes its VMGM form on a disc of `discTitles` titles (VmgmFormOf).
+void ApplyJumpTable(const MenuImportState& mi, int32_t table, uint8_t* block, size_t length, JumpTableCursor& cursor,
+                    int32_t discTitles);
 
 // The dialog's view of the current table (MI_Table, page MI_Page).
 struct JumpTableRow {

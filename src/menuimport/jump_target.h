@@ -37,6 +37,8 @@ std::optional<NavCommand> TargetCommand(int16_t target, bool subMenuForm, bool a
 // The forms for a table (0 title menu, 1 sub menu) in a mode (0 = A ... 3 = D).
 inline bool IsSubMenuForm(int32_t table, int32_t mode) { return table == 1 && mode >= 2; }
 inline bool HasStreamCodes(int32_t mode) { return mode >= 2; }
+// Whether the table's menus leave a title set for the video manager's menus (mode B's sub menu).
+inline bool MovesIntoVmgm(int32_t table, int32_t mode) { return table == 1 && mode == 1; }
 
 // "%02X%02X%02X%02X %02X%02X%02X%02X".
 std::string CommandText(const uint8_t* command);

@@ -14,6 +14,7 @@
 #include "format/vmgi_mat.h"
 #include "format/vtsi_mat.h"
 #include "menuimport/menu_import.h"
+#include "menuimport/vmgm_command.h"
 #include "workspace/menu_import_state.h"
 
 namespace nemra {
@@ -86,15 +87,31 @@ void RetargetCommand(uint8_t* c, uint8_t m) {
   }
 }
 
-// Every command of the chain at `pgc` (`room` bytes up to the end of what holds it).
-void RetargetChain(uint8_t* pgc, size_t room, uint8_t m) {
+// Calls f on every command of the chain at `pgc` (`room` bytes up to the end of what holds it).
+template <typename F>
+void ForEachChainCommand(uint8_t* pgc, size_t room, F f) {
   if (room < kPgcGeneralInfoSize) return;
   const size_t table = GetBE16(pgc + kPgcCommandTableOffset);
   if (table == 0 || table + kPgcCmdHeaderSize > room) return;
   const size_t last = GetBE16(pgc + table + kPgcCmdLastByte);
   const size_t end = std::min(table + last + 1, room);
-  for (size_t at = table + kPgcCmdHeaderSize; at + kVmCommandSize <= end; at += kVmCommandSize)
-    RetargetCommand(pgc + at, m);
+  for (size_t at = table + kPgcCmdHeaderSize; at + kVmCommandSize <= end; at += kVmCommandSize) f(pgc + at);
+}
+
+void RetargetChain(uint8_t* pgc, size_t room, uint8_t m) {
+  ForEachChainCommand(pgc, room, [m](uint8_t* c) { RetargetCommand(c, m); });
+}
+
+// Calls f on every command of every chain of the menu table at `t` (`bytes` bytes).
+template <typename F>
+void ForEachMenuCommand(uint8_t* t, size_t bytes, F f) {
+  const std::optional<std::vector<LanguageUnit>> units = ReadUnits(t, bytes);
+  if (!units) return;
+  for (const LanguageUnit& u : *units)
+    for (uint32_t c = 0; c < u.chains; ++c) {
+      const size_t pgc = GetBE32(t + u.offset + PgciSrpPosition(c + 1) + kPgciSrpPgcStartByte);
+      if (pgc < u.bytes) ForEachChainCommand(t + u.offset + pgc, u.bytes - pgc, f);
+    }
 }
 
 }  // namespace
@@ -226,14 +243,14 @@ void RetargetFirstTitle(std::span<uint8_t> vmgi, const MenuImportState& state, b
   if (!menusToo) return;
   const size_t at = size_t{GetBE32(v + kVmgiVmgmPgciUtSector)} * kSector;
   if (at == 0 || at >= vmgi.size()) return;
-  uint8_t* t = v + at;
-  const std::optional<std::vector<LanguageUnit>> units = ReadUnits(t, vmgi.size() - at);
-  if (!units) return;
-  for (const LanguageUnit& u : *units)
-    for (uint32_t c = 0; c < u.chains; ++c) {
-      const size_t pgc = GetBE32(t + u.offset + PgciSrpPosition(c + 1) + kPgciSrpPgcStartByte);
-      if (pgc < u.bytes) RetargetChain(t + u.offset + pgc, u.bytes - pgc, m);
-    }
+  ForEachMenuCommand(v + at, vmgi.size() - at, [m](uint8_t* c) { RetargetCommand(c, m); });
+}
+
+void MoveMenuChainsIntoVmgm(std::span<uint8_t> table, int titles) {
+  ForEachMenuCommand(table.data(), table.size(), [titles](uint8_t* c) {
+    const NavCommand legal = VmgmFormOf(c, titles);
+    std::memcpy(c, legal.data(), legal.size());
+  });
 }
 
 std::optional<size_t> TitlePostCommandAt(std::span<const uint8_t> vtsi) {

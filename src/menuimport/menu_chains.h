@@ -63,6 +63,11 @@ void SetTitleEndCommand(std::span<uint8_t> vtsi, size_t at, int titleIndex, int 
 // False when the VTSI has no readable title chain.
 bool SetMenuKeyLocks(std::span<uint8_t> vtsi, bool on, const MenuImportState& state);
 
+// Writes every command of the chains of a title set's menu table that becomes the VMGM's in
+// its VMGM form (VmgmFormOf) for a disc of `titles` titles. A table whose units do not hold
+// together is left as it is.
+void MoveMenuChainsIntoVmgm(std::span<uint8_t> table, int titles);
+
 // Clears the angle and chapter menu flags of every language unit of a VTSM_PGCI_UT as
 // MI_NoAngleMenu and MI_NoChapterMenu say.
 void ClearMenuFlags(std::span<uint8_t> table, const MenuImportState& state);

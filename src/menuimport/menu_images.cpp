@@ -179,6 +179,7 @@ VmgiGraft BuildGraftedVmgi(const VmgiGraftInput& in, std::span<uint8_t> out, con
   } else {
     const size_t copied = std::min(table.size(), newTable.size());
     std::memcpy(newTable.data(), table.data(), copied);
+    if (in.sourceIsVtsi) MoveMenuChainsIntoVmgm(newTable.first(copied), n);
     if (!AddTitleSequencer(newTable, copied, n, state, g.numbers)) return g;
   }
   CopyTable(in.source, src->start[cAdt], out, atrt + sA, sC);

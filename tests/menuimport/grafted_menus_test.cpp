@@ -2,6 +2,9 @@
 // read back with libdvdread and played through with libdvdnav.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "format/nav_pack.h"
 #include "menuimport/grafted_disc_fixture.h"
 
@@ -149,6 +152,39 @@ TEST_F(GraftedDiscTest, AChapterButtonOfAGraftedSubMenuLandsInThatChapter) {
     const graft_test::NavTrace trace = Drive(Root(main), {button});
     EXPECT_EQ(trace.error, "");
     EXPECT_EQ(trace.Text(), std::string(expected) + " menu") << "the title ends in the sub menu";
+  }
+}
+
+// Mode B without targets: the sub menus' JumpVTS_PTT buttons (part 1 and 2 of title 1, as
+// dvdauthor writes them) are not allowed in the title menu, where libdvdnav aborts on them; they
+// start title 1 instead. Each press runs in a child process, so an abort fails the case rather
+// than ending the run.
+TEST_F(GraftedDiscTest, SubMenuButtonsLeftAsTheyAreStartTheirTitleInModeB) {
+  struct Case {
+    const char* menu;
+    const char* vts;
+    const char* main;
+    const char* landing;  // the trace pattern after the press
+  };
+  const Case cases[] = {
+      {"vmgm_vtsm", "1", "one", "menu 1\\.1 1\\.2 menu"},  // title 1 of two chapters played from its start
+      {"two_vts", "2", "three", "menu 1\\.1 menu"},
+  };
+  for (const Case& c : cases) {
+    const std::string main = MainCopy(c.main);
+    const cli::test::CliRun run = Import({"--menu", MenuSide(c.menu), "--main", main, "--mode", "B", "--menu-vts",
+                                          c.vts, "--first-play", "menu", "--play-mode", "menu"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const int button : {1, 2}) {
+      SCOPED_TRACE(testing::Message() << c.menu << " button " << button);
+      EXPECT_EXIT(
+          {
+            const graft_test::NavTrace trace = Drive(Root(main), {button});
+            std::fprintf(stderr, "[trace: %s] [error: %s]\n", trace.Text().c_str(), trace.error.c_str());
+            std::_Exit(0);
+          },
+          testing::ExitedWithCode(0), std::string("\\[trace: ") + c.landing + "\\] \\[error: \\]");
+    }
   }
 }
 

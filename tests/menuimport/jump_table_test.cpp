@@ -20,6 +20,7 @@ namespace nemra {
 namespace {
 
 constexpr size_t kBlock = 3 * kSectorSize;  // small blocks, so groups run across them
+constexpr int32_t kDiscTitles = 3;          // titles of the disc the menus go to
 
 std::unique_ptr<MenuImportState> FreshState(int32_t mode, int32_t table, int32_t filter) {
   auto mi = std::make_unique<MenuImportState>();
@@ -139,6 +140,54 @@ std::vector<JumpCase> Cases() {
                    1,
                    {1},
                    {{JumpTT(4)}}});
+  // Mode B puts a title set's menus into the VMGM: commands left as they are take a form the
+  // VMGM allows on this disc of three titles; typed targets are written as they stand.
+  const NavCommand vtsPtt12 = {0x30, 0x05, 0, 2, 0, 1, 0, 0};  // JumpVTS_PTT title 1, part 2
+  const NavCommand ifVtsTt2 = {0x30, 0x33, 0, 0, 0, 2, 1, 2};  // if GPRM1 != GPRM2 JumpVTS_TT 2
+  const NavCommand vtsTt4 = {0x30, 0x03, 0, 0, 0, 4, 0, 0};    // JumpVTS_TT 4: no such title
+  const NavCommand titleMenu = {0x30, 0x06, 0, 0, 0, 0x42, 0, 0};
+  const NavCommand firstPlay = {0x30, 0x06, 0, 0, 0, 0x00, 0, 0};
+  const NavCommand rootMenuOfVmgm = {0x30, 0x06, 0, 0, 0, 0x43, 0, 0};
+  const NavCommand vtsmRoot = {0x30, 0x06, 0, 1, 1, 0x83, 0, 0};  // JumpSS title set 1's root menu
+  const NavCommand vmgmPgc = {0x30, 0x06, 0, 3, 0, 0xC0, 0, 0};   // JumpSS VMGM chain 3
+  const NavCommand callSs = {0x30, 0x08, 0, 0, 1, 0x42, 0, 0};
+  const NavCommand linkPttn = {0x20, 0x05, 0, 0, 0, 0, 0, 2};
+  const NavCommand linkPgcn = {0x20, 0x04, 0, 0, 0, 0, 0, 2};
+  const NavCommand unchangedInB[] = {vtsPtt12, ifVtsTt2, vtsTt4,   titleMenu, firstPlay, rootMenuOfVmgm, vtsmRoot,
+                                     vmgmPgc,  callSs,   linkPttn, linkPgcn,  JumpTT(5), SetStn(0x81),   vtsPtt12};
+  cases.push_back({"mode B, sub menu: the VMGM form of each command left as it is",
+                   {{std::vector<NavCommand>(std::begin(unchangedInB), std::end(unchangedInB)), 2}},
+                   1,
+                   1,
+                   3,
+                   [](MenuImportState& mi, TempDir&) {
+                     Type(mi, {"0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "A3", "2"});
+                   },
+                   14,
+                   {2},
+                   std::vector<std::vector<NavCommand>>(2, {JumpTT(1),
+                                                            {0x30, 0x32, 0, 0, 0, 2, 1, 2},
+                                                            Nop(),
+                                                            titleMenu,
+                                                            firstPlay,
+                                                            Nop(),
+                                                            Nop(),
+                                                            Nop(),
+                                                            Nop(),
+                                                            Nop(),
+                                                            linkPgcn,
+                                                            JumpTT(5),
+                                                            SetStn(0x81),
+                                                            JumpTT(2)})});
+  cases.push_back({"mode C keeps the title-set jumps of a sub menu, which stays in a title set",
+                   {{{vtsPtt12, vtsTt4}, 1}},
+                   2,
+                   1,
+                   3,
+                   [](MenuImportState&, TempDir&) {},
+                   2,
+                   {1},
+                   {{vtsPtt12, vtsTt4}}});
   // 12 pages of ten different buttons: "昇順" numbers them 1 ... 99, the rest stay.
   std::vector<MenuPage> pages;
   std::vector<std::vector<NavCommand>> ascending;
@@ -243,7 +292,7 @@ TEST(JumpTable, CasesFromCollectionToRewrite) {
     c.edit(*mi, dir);
     JumpTableCursor cursor;
     for (size_t off = 0; off < vob.size(); off += kBlock)
-      ApplyJumpTable(*mi, c.table, vob.data() + off, std::min(kBlock, vob.size() - off), cursor);
+      ApplyJumpTable(*mi, c.table, vob.data() + off, std::min(kBlock, vob.size() - off), cursor, kDiscTitles);
     EXPECT_EQ(ButtonsOf(vob.data(), vob.size()).size(), c.after.size());
     const auto after = ButtonsOf(vob.data(), vob.size());
     for (size_t p = 0; p < after.size() && p < c.after.size(); ++p) {

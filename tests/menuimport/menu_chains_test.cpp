@@ -131,6 +131,25 @@ TEST(TitleSequencer, ModeBMakesEveryFirstChainTheTitleMenuEntryAndMenusReturnToC
   EXPECT_EQ(CommandAt(seq + 0xF4 + 8), VmJumpTt(1));
 }
 
+// A title set's menu table that becomes the VMGM's: its chains' title-set jumps become title
+// jumps, commands the VMGM cannot run become NOPs, the rest stays.
+TEST(TitleSequencer, ModeBWritesTheChainsOfATitleSetsMenusInTheirVmgmForm) {
+  std::vector<uint8_t> table = MenuTable(2);  // chains: unit 0 one, unit 1 two
+  const VmCommand before[] = {
+      {0x30, 0x05, 0, 2, 0, 1, 0, 0},  // JumpVTS_PTT title 1, part 2
+      {0x30, 0x03, 0, 0, 0, 3, 0, 0},  // JumpVTS_TT 3: the disc has two titles
+      {0x20, 0x04, 0, 0, 0, 0, 0, 1},  // LinkPGCN 1
+  };
+  const VmCommand after[] = {VmJumpTt(1), {}, {0x20, 0x04, 0, 0, 0, 0, 0, 1}};
+  const auto commandOf = [&](int i) {
+    const Unit u = UnitOf(table, i == 0 ? 0 : 1);
+    return const_cast<uint8_t*>(FirstCommand(ChainOf(u, i == 0 ? 0 : i - 1)));
+  };
+  for (int i = 0; i < 3; ++i) std::memcpy(commandOf(i), before[i].data(), 8);
+  MoveMenuChainsIntoVmgm(table, 2);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(CommandAt(commandOf(i)), after[i]) << "command " << i;
+}
+
 TEST(TitleSequencer, ATableThatDoesNotHoldTogetherIsRefusedUntouched) {
   std::vector<uint8_t> good = MenuTable(2);
   const size_t source = good.size();
