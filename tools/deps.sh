@@ -17,7 +17,8 @@ nemra_ensure_packages() {
   fi
 }
 
-NEMRA_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config)
+# gettext: msgfmt compiles the English catalog.
+NEMRA_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config gettext)
 NEMRA_GUI_PACKAGES=(qt6-base-dev qt6-translations-l10n libgl1-mesa-dev fonts-noto-cjk)
 # What the programs start at run time: the ISO image of "DVDｲﾒｰｼﾞ作成" and 'author --iso'.
 NEMRA_RUN_PACKAGES=(genisoimage)

@@ -6,6 +6,7 @@
 
 #include "platform/process.h"
 #include "ui/dialog.h"
+#include "ui/translate.h"
 
 namespace nemra::cli {
 
@@ -26,7 +27,7 @@ ui::MsgAnswer ConsoleHost::MessageBox(const std::string& text, const std::string
                                       ui::MsgButtons buttons) {
   if (progressOpen_ && showProgress_) std::fputs("\r\033[K", err_);
   if (icon == ui::MsgIcon::Exclamation && caption == ui::kCaptionError) ++errorCount;
-  std::fprintf(err_, "[%s] %s\n", caption.c_str(), text.c_str());
+  std::fprintf(err_, "[%s] %s\n", ui::Translate(caption).c_str(), ui::Translate(text).c_str());
   if (buttons == ui::MsgButtons::Ok) return ui::MsgAnswer::Ok;
   bool yes = false;
   if (preset_) {
@@ -56,7 +57,7 @@ void ConsoleHost::OpenProgress(const std::string& caption, int32_t* abortFlag) {
   // A display opened while one is open (a caption change) keeps the catcher and what it saw.
   if (catchInterrupts_ && !catcher_) catcher_.emplace();
   progressOpen_ = true;
-  progressCaption_ = caption;
+  progressCaption_ = ui::Translate(caption);
   lastPercent_ = -1;
 }
 

@@ -66,7 +66,7 @@ QVariant ControlListModel::data(const QModelIndex& index, int role) const {
     return ToQt(source_->Item(row));
   }
   if (row >= items_.size()) return {};
-  return ToQt(items_[row]);
+  return Translated(items_[row]);
 }
 
 }  // namespace nemra::gui

@@ -477,7 +477,7 @@ void DialogView::ApplyControl(Binding& binding, const ui::Control& control, bool
       const bool itemsChanged = binding.comboItems != control.items;
       if (itemsChanged) {
         combo->clear();
-        for (const std::string& item : control.items) combo->addItem(ToQt(item));
+        for (const std::string& item : control.items) combo->addItem(Translated(item));
         binding.comboItems = control.items;
       }
       if (force || itemsChanged || control.selection != shadow.selection) {

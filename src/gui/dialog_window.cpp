@@ -11,7 +11,7 @@
 namespace nemra::gui {
 
 DialogWindow::DialogWindow(ui::Dialog& dialog, QWidget* parent) : QDialog(parent), dialog_(dialog) {
-  setWindowTitle(ToQt(dialog.caption));
+  setWindowTitle(Translated(dialog.caption));
   setFont(DialogFont());
   view_ = new DialogView(dialog, this);
   if (dialog.popup) {

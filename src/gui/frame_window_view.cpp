@@ -22,7 +22,7 @@ FrameWindowView::FrameWindowView(ui::FrameWindow& frame, QWidget* parent) : QMai
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
   if (!frame.fixedSize) flags |= Qt::WindowMaximizeButtonHint;
   setWindowFlags(flags);
-  setWindowTitle(ToQt(frame.caption));
+  setWindowTitle(Translated(frame.caption));
   setFont(DialogFont());
   setAcceptDrops(true);
 

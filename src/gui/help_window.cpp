@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "gui/look.h"
+#include "ui/translate.h"
 
 namespace nemra::gui {
 
@@ -27,7 +28,7 @@ void HelpWindow::ShowPage(const QString& html, const QString& baseFolder) {
   browser_->document()->setBaseUrl(QUrl::fromLocalFile(QDir(baseFolder).absolutePath() + QLatin1Char('/')));
   browser_->setHtml(html);
   const QString title = browser_->documentTitle();
-  setWindowTitle(title.isEmpty() ? QStringLiteral("ﾍﾙﾌﾟ") : title);
+  setWindowTitle(title.isEmpty() ? QString::fromUtf8(ui::Translate("ﾍﾙﾌﾟ")) : title);
 }
 
 }  // namespace nemra::gui

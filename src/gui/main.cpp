@@ -10,9 +10,11 @@
 #include "gui/qt_host.h"
 #include "gui/toolkit_texts.h"
 #include "platform/program_dir.h"
+#include "ui/translate.h"
 #include "workspace/session.h"
 
 int main(int argc, char** argv) {
+  nemra::ui::SetLanguage(nemra::LanguageFromEnvironment());
   QApplication qtApp(argc, argv);
   nemra::gui::ApplyApplicationLook();
   nemra::gui::InstallToolkitTranslations();

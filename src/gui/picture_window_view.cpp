@@ -19,7 +19,7 @@ PictureWindowView::PictureWindowView(ui::PictureWindow& model, QWidget* owner) :
   setAttribute(Qt::WA_ShowWithoutActivating);  // the keyboard stays with the main window
   setAttribute(Qt::WA_OpaquePaintEvent);       // repaints draw over the old picture, no erase
   setObjectName(ToQt(model.className));
-  setWindowTitle(ToQt(model.caption));
+  setWindowTitle(Translated(model.caption));
   setFixedSize(std::max(model.bitmap.width, 1), std::max(model.bitmap.height, 1));
   move(model.x, model.y);
   model.invalidate = [this] { Invalidate(); };

@@ -8,6 +8,7 @@
 
 #include "gui/look.h"
 #include "gui/placement.h"
+#include "ui/translate.h"
 
 namespace nemra::gui {
 namespace {
@@ -63,7 +64,7 @@ ProgressWindow::ProgressWindow(const QString& caption, int32_t* abortFlag, QWidg
   activity_->setGeometry(kMargin, 6, kClientWidth - 2 * kMargin, kBarTop - 8);
   bar_ = new ProgressBarArea(this);
   bar_->setGeometry(0, kBarTop, kClientWidth, kBarAreaHeight);
-  cancel_ = new QPushButton(QString::fromUtf8(kCancelText), this);
+  cancel_ = new QPushButton(QString::fromUtf8(ui::Translate(kCancelText)), this);
   ApplyGreyButton(cancel_);
   // Only a deliberate press cancels: Enter typed for another window must not.
   cancel_->setAutoDefault(false);

@@ -17,6 +17,7 @@
 #include "gui/qt_text.h"
 #include "gui/toolkit_texts.h"
 #include "platform/process.h"
+#include "ui/translate.h"
 
 namespace nemra::gui {
 
@@ -46,7 +47,7 @@ QWidget* QtHost::Owner() const {
 ui::MsgAnswer QtHost::MessageBox(const std::string& text, const std::string& caption, ui::MsgIcon icon,
                                  ui::MsgButtons buttons) {
   const bool yesNo = buttons == ui::MsgButtons::YesNo;
-  QMessageBox box(MessageIcon(icon), ToQt(caption), ToQt(text),
+  QMessageBox box(MessageIcon(icon), Translated(caption), Translated(text),
                   yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, Owner());
   box.setTextFormat(Qt::PlainText);
   box.setFont(DialogFont());
@@ -75,12 +76,12 @@ void QtHost::SetWaitCursor(bool on) {
 
 void QtHost::OpenProgress(const std::string& caption, int32_t* abortFlag) {
   if (progress_) {
-    progress_->setWindowTitle(ToQt(caption));
+    progress_->setWindowTitle(Translated(caption));
     progress_->SetAbortFlag(abortFlag);
     progress_->SetProgress(0, 1, ui::ProgressColor::Blue);
     return;
   }
-  progress_ = new ProgressWindow(ToQt(caption), abortFlag, main_.data());
+  progress_ = new ProgressWindow(Translated(caption), abortFlag, main_.data());
   progress_->setAttribute(Qt::WA_DeleteOnClose, false);
   progress_->show();
   progress_->CentreOver(main_.data());
@@ -113,7 +114,7 @@ int QtHost::RunModal(ui::Dialog& dialog) {
 std::optional<std::string> QtHost::RunFileDialog(const ui::FileDialogRequest& request, bool save) {
   QString dir = ToQt(request.initialDir);
   if (dir.isEmpty() || !QDir(dir).exists()) dir = QDir::homePath();
-  QFileDialog dialog(Owner(), ToQt(request.title), dir, QtFileFilter(request.filter));
+  QFileDialog dialog(Owner(), Translated(request.title), dir, QtFileFilter(ui::Translate(request.filter)));
   dialog.setOption(QFileDialog::HideNameFilterDetails);
   // Qt's own dialog, whose texts follow the program's language; a desktop's dialog would follow
   // the machine's locale instead.

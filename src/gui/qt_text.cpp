@@ -1,8 +1,13 @@
 #include "gui/qt_text.h"
 
+#include "ui/translate.h"
+
 namespace nemra::gui {
 
-QString MnemonicText(std::string_view caption) {
+QString Translated(const std::string& text) { return ToQt(ui::Translate(text)); }
+
+QString MnemonicText(std::string_view original) {
+  const std::string caption = ui::Translate(std::string(original));
   // Position of the last '&' that marks a key (not part of "&&", not at the end).
   size_t keep = std::string_view::npos;
   for (size_t i = 0; i < caption.size(); ++i) {
@@ -28,7 +33,8 @@ QString MnemonicText(std::string_view caption) {
   return ToQt(out);
 }
 
-QString PlainCaption(std::string_view caption) {
+QString PlainCaption(std::string_view original) {
+  const std::string caption = ui::Translate(std::string(original));
   std::string out;
   out.reserve(caption.size());
   for (size_t i = 0; i < caption.size(); ++i) {

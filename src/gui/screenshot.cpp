@@ -76,13 +76,13 @@ bool SaveDialogScreenshot(ui::Dialog& dialog, const QString& png) {
   DialogWindow window(dialog);
   const QImage client = Grab(window);
   // A popup has no title bar; its own thin frame is part of the grab.
-  return Write(dialog.popup ? client : Framed(ToQt(dialog.caption), client), png);
+  return Write(dialog.popup ? client : Framed(Translated(dialog.caption), client), png);
 }
 
 bool SaveFrameScreenshot(ui::FrameWindow& frame, const QString& png) {
   FrameWindowView window(frame);
   const QImage client = Grab(window);
-  return Write(Framed(ToQt(frame.caption), client), png);
+  return Write(Framed(Translated(frame.caption), client), png);
 }
 
 bool SavePictureWindowScreenshot(const ui::PictureWindow& window, const QString& png) {
@@ -92,7 +92,7 @@ bool SavePictureWindowScreenshot(const ui::PictureWindow& window, const QString&
   copy.bitmap = window.bitmap;
   PictureWindowView view(copy, nullptr);
   const QImage client = Grab(view);
-  return Write(Framed(ToQt(copy.caption), client), png);
+  return Write(Framed(Translated(copy.caption), client), png);
 }
 
 bool SaveProgressScreenshot(const QString& caption, int64_t done, int64_t total, const QString& png) {

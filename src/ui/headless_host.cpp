@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "ui/dialog.h"
+#include "ui/translate.h"
 
 namespace nemra::ui {
 
 MsgAnswer HeadlessHost::MessageBox(const std::string& text, const std::string& caption, MsgIcon icon,
                                    MsgButtons buttons) {
-  messages.push_back({text, caption, icon, buttons});
+  messages.push_back({Translate(text), Translate(caption), icon, buttons});
   if (buttons == MsgButtons::Ok) return MsgAnswer::Ok;
   if (answers.empty()) return defaultAnswer;
   MsgAnswer answer = answers.front();
@@ -23,7 +24,7 @@ void HeadlessHost::Pump() {
 
 void HeadlessHost::OpenProgress(const std::string& caption, int32_t* abortFlag) {
   ++progressOpened;
-  progressCaption = caption;
+  progressCaption = Translate(caption);
   abortFlag_ = abortFlag;
 }
 
