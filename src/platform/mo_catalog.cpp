@@ -20,8 +20,7 @@ uint32_t ReadWord(std::span<const uint8_t> image, size_t at, bool bigEndian) {
 
 // The string a descriptor (length, offset) names, which must be followed by its NUL inside the
 // image; up to its first NUL (a plural entry holds several strings).
-std::optional<std::string_view> DescribedString(std::span<const uint8_t> image, size_t descriptor,
-                                                bool bigEndian) {
+std::optional<std::string_view> DescribedString(std::span<const uint8_t> image, size_t descriptor, bool bigEndian) {
   const uint64_t length = ReadWord(image, descriptor, bigEndian);
   const uint64_t offset = ReadWord(image, descriptor + 4, bigEndian);
   if (offset > image.size() || length >= image.size() - offset) return std::nullopt;

@@ -1,3 +1,5 @@
+#include "platform/language.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/language.h"
 #include "platform/mo_catalog.h"
 #include "ui/translate.h"
 
@@ -30,7 +31,7 @@ TEST(Language, ChosenFromNemraLangThenTheLocaleVariables) {
       {nullptr, nullptr, nullptr, "ja", Language::Japanese},
       {nullptr, nullptr, nullptr, "en_US", Language::English},
       {nullptr, nullptr, nullptr, "fr_FR", Language::English},
-      {nullptr, nullptr, nullptr, "jam_JM", Language::English},  // not Japanese though it starts "ja"
+      {nullptr, nullptr, nullptr, "jam_JM", Language::English},                   // not Japanese though it starts "ja"
       {nullptr, "fr_FR.UTF-8", "ja_JP.UTF-8", "ja_JP.UTF-8", Language::English},  // LC_ALL first
       {nullptr, "", "en_US", "ja_JP.UTF-8", Language::English},                   // then LC_MESSAGES
       {nullptr, nullptr, "ja_JP.UTF-8", "en_US", Language::Japanese},
@@ -85,7 +86,8 @@ void PutWord(std::vector<uint8_t>& image, size_t at, uint32_t v) {
 }
 
 TEST(MoCatalog, ReadsEntriesOfEitherByteOrderAndSkipsTheHeader) {
-  const std::vector<uint8_t> image = MoImage({{"", "Content-Type: text/plain\n"}, {"確認", "Confirm"}, {"情報", "Info"}});
+  const std::vector<uint8_t> image =
+      MoImage({{"", "Content-Type: text/plain\n"}, {"確認", "Confirm"}, {"情報", "Info"}});
   const auto catalog = ParseMoCatalog(image);
   ASSERT_TRUE(catalog.has_value());
   EXPECT_EQ(catalog->size(), 2u);
