@@ -70,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::span<uint8_t> table = std::span<uint8_t>(source).subspan(size_t{at} * kSector);
       nemra::ClearMenuFlags(table, state);
       nemra::CountMenuChains(table);
+      nemra::MoveMenuChainsIntoVmgm(table, 3);
       if (const std::optional<uint32_t> grown = nemra::GrownMenuTableSectors(table, 3); grown && *grown < 512) {
         std::vector<uint8_t> room(size_t{*grown} * kSector, 0);
         const size_t copied = std::min(room.size(), table.size());

@@ -1,6 +1,6 @@
 // Menu VOBs of a menu side: the jump table collected from them and their button commands
 // rewritten while they are copied, in blocks small enough that button groups run across them.
-// The first byte picks the mode and the targets.
+// The first byte picks the mode, the targets and the disc's title count.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static std::vector<uint8_t> block(size_t{4} * 2048);
   nemra::EmptyJumpTables(*state);
   state->MI_Mode = data[0] & 3;
+  const int32_t titles = data[0] >> 2;
   const std::string& path = nemra::fuzz::WriteInput(data + 1, size - 1);
   for (int32_t table = 0; table < nemra::kJumpTables; ++table) {
     nemra::CollectMenuCommands(*state, table, path, block.data(), block.size());
@@ -28,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int32_t table = 0; table < nemra::kJumpTables; ++table) {
     nemra::JumpTableCursor cursor;
     for (size_t at = 0; at < copy.size(); at += 3 * 2048)
-      nemra::ApplyJumpTable(*state, table, copy.data() + at, std::min<size_t>(3 * 2048, copy.size() - at), cursor, 3);
+      nemra::ApplyJumpTable(*state, table, copy.data() + at, std::min<size_t>(3 * 2048, copy.size() - at), cursor,
+                            titles);
   }
   return 0;
 }
