@@ -5,6 +5,7 @@
 
 #include "platform/file.h"
 #include "platform/program_dir.h"
+#include "ui/translate.h"
 #include "workspace/session.h"
 
 namespace nemra::app {
@@ -37,13 +38,13 @@ std::string HelpMessage(HelpResult result, const std::string& path, const std::s
     case HelpResult::kShown:
       return {};
     case HelpResult::kNotFound:
-      return std::string("ﾍﾙﾌﾟﾌｧｲﾙ ") + kHelpFileName + " が見つかりません.";
+      return std::string(ui::Translate("ﾍﾙﾌﾟﾌｧｲﾙ ")) + kHelpFileName + ui::Translate(" が見つかりません.");
     case HelpResult::kCannotRead:
-      return "ﾍﾙﾌﾟﾌｧｲﾙ " + path + " が読めません（" + cause + "）.";
+      return ui::Translate("ﾍﾙﾌﾟﾌｧｲﾙ ") + path + ui::Translate(" が読めません（") + cause + ui::Translate("）.");
     case HelpResult::kTooLarge:
-      return "ﾍﾙﾌﾟﾌｧｲﾙ " + path + " が大き過ぎます.";
+      return ui::Translate("ﾍﾙﾌﾟﾌｧｲﾙ ") + path + ui::Translate(" が大き過ぎます.");
     case HelpResult::kNoViewer:
-      return "ﾍﾙﾌﾟﾌｧｲﾙ " + path + " を表示するプログラムがありません.";
+      return ui::Translate("ﾍﾙﾌﾟﾌｧｲﾙ ") + path + ui::Translate(" を表示するプログラムがありません.");
   }
   return {};
 }

@@ -9,6 +9,7 @@
 #include "platform/fs.h"
 #include "preview/decode_picture_at.h"
 #include "preview/preview_image.h"
+#include "ui/translate.h"
 #include "workspace/path_field.h"
 #include "workspace/session.h"
 #include "workspace/session_inputs.h"
@@ -101,7 +102,7 @@ void MyDialog::SavePreviewImage(int mode) {
   const std::string folder = session_.programDir + kPreviewImageFolder;
   if (!DirectoryExists(folder)) MakeAllDirectories(folder);
   if (!DirectoryExists(folder)) {
-    ui::ShowError(host_, "画像保存用のフォルダが作成できません.\n（" + folder + "）");
+    ui::ShowError(host_, ui::Translate("画像保存用のフォルダが作成できません.\n（") + folder + ui::Translate("）"));
     return;
   }
   const int line = CaretLine(Get(kIdTimeList), VobuCount(session_)) + 1;

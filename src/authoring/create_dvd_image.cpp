@@ -21,6 +21,7 @@
 #include "platform/fs.h"
 #include "ui/host.h"
 #include "ui/long_work_scope.h"
+#include "ui/translate.h"
 #include "workspace/path_field.h"
 #include "workspace/session.h"
 #include "workspace/title_layout.h"
@@ -60,10 +61,11 @@ int64_t EntrySectors(double bytes) {
 
 std::string AttributeQuestion(int title) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "タイトル%dの属性が設定されていません.\n", title);
+  std::snprintf(buf, sizeof buf, ui::Translate("タイトル%dの属性が設定されていません.\n"), title);
   return std::string(buf) +
-         "属性が設定されていないタイトルは、『4:3, Dolby Digital 2Ch, 第１音声のみ, 字幕なし』と見なします.\n"
-         "実行を継続しますか？";
+         ui::Translate(
+             "属性が設定されていないタイトルは、『4:3, Dolby Digital 2Ch, 第１音声のみ, 字幕なし』と見なします.\n"
+             "実行を継続しますか？");
 }
 
 // Why a run stops; ImageRun::Message holds the text of each.
@@ -122,13 +124,13 @@ class ImageRun {
     std::string done = kCompleted;
     if (s_.BadPackNum != 0) {
       char buf[96];
-      std::snprintf(buf, sizeof buf, "正常終了しました（NG PACK数=%d）.", s_.BadPackNum);
+      std::snprintf(buf, sizeof buf, ui::Translate("正常終了しました（NG PACK数=%d）."), s_.BadPackNum);
       done = buf;
     }
     if (iso_) {
       if (const IsoImageResult iso = WriteIso(); iso != IsoImageResult::kWritten) {
         work_.Finish();
-        host_.MessageBox(IsoImageMessage(iso, isoPath_, toolOutput_) + kFolderStays, ui::kCaptionInfo,
+        host_.MessageBox(IsoImageMessage(iso, isoPath_, toolOutput_) + ui::Translate(kFolderStays), ui::kCaptionInfo,
                          ui::MsgIcon::Exclamation, ui::MsgButtons::Ok);
         return CreateImageResult::kFailed;
       }
@@ -161,9 +163,9 @@ class ImageRun {
       case ImageStop::kStaleEntry:
         return EntrySourceMessage(stale_);
       case ImageStop::kOldEntryIsFolder:
-        return stopPath_ + " はフォルダです。削除できません.";
+        return stopPath_ + ui::Translate(" はフォルダです。削除できません.");
       case ImageStop::kCannotDeleteOld:
-        return stopPath_ + " を削除できません.";
+        return stopPath_ + ui::Translate(" を削除できません.");
       case ImageStop::kTitleTooLarge:
         return kTitleTooLarge;
       case ImageStop::kOutputTooLarge:
@@ -220,7 +222,7 @@ class ImageRun {
     isoPath_ = iso_->empty() ? IsoPathBeside(au_.OutDir) : *iso_;
     isoResult_ = CheckIsoTarget(dc_, au_.OutDir, isoPath_);
     if (isoResult_ != IsoImageResult::kWritten) return ImageStop::kIsoTarget;
-    if (Stat(isoPath_) && !ui::AskYesNo(host_, isoPath_ + " は既に存在します.\n上書きしてよいですか？"))
+    if (Stat(isoPath_) && !ui::AskYesNo(host_, isoPath_ + ui::Translate(" は既に存在します.\n上書きしてよいですか？")))
       return ImageStop::kDeclined;
     return ImageStop::kNone;
   }

@@ -7,6 +7,7 @@
 #include "format/nav_pack.h"
 #include "platform/file.h"
 #include "platform/fs.h"
+#include "ui/translate.h"
 #include "workspace/contents_tables.h"
 #include "workspace/path_field.h"
 
@@ -46,16 +47,17 @@ EntrySourceResult CheckEntry(const ContentsTables& dc, int k, bool groupStart) {
 }  // namespace
 
 std::string EntrySourceMessage(const EntrySourceCheck& check) {
-  const std::string head = "タイトル" + std::to_string(check.title) + "の入力ファイル " + check.path;
+  const std::string head =
+      ui::Translate("タイトル") + std::to_string(check.title) + ui::Translate("の入力ファイル ") + check.path;
   switch (check.result) {
     case EntrySourceResult::kOk:
       break;
     case EntrySourceResult::kCannotOpen:
-      return head + " が開けません.";
+      return head + ui::Translate(" が開けません.");
     case EntrySourceResult::kTooShort:
-      return head + " が登録時より短くなっています.";
+      return head + ui::Translate(" が登録時より短くなっています.");
     case EntrySourceResult::kNoNavPack:
-      return head + " の内容が登録時と異なります（NAVパックがありません）.";
+      return head + ui::Translate(" の内容が登録時と異なります（NAVパックがありません）.");
   }
   return {};
 }

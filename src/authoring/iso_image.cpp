@@ -10,6 +10,7 @@
 #include "platform/file_id.h"
 #include "platform/fs.h"
 #include "platform/process.h"
+#include "ui/translate.h"
 #include "workspace/session_inputs.h"
 
 namespace nemra {
@@ -81,10 +82,11 @@ class ImageRoot {
 std::string IsoImageMessage(IsoImageResult result, const std::string& path, const std::string& toolOutput) {
   switch (result) {
     case IsoImageResult::kWritten:
-      return path + " を作成しました.";
+      return path + ui::Translate(" を作成しました.");
     case IsoImageResult::kNoTool:
-      return std::string("ISOイメージを作成するプログラム（genisoimage）が見つかりません.\nパッケージ ") +
-             kToolPackage + " をインストールしてください.";
+      return std::string(
+                 ui::Translate("ISOイメージを作成するプログラム（genisoimage）が見つかりません.\nパッケージ ")) +
+             kToolPackage + ui::Translate(" をインストールしてください.");
     case IsoImageResult::kNoName:
       return "出力先フォルダがルートのため、ISOイメージファイルの名前が決められません.";
     case IsoImageResult::kNotFullPath:
@@ -94,7 +96,7 @@ std::string IsoImageMessage(IsoImageResult result, const std::string& path, cons
     case IsoImageResult::kIsInput:
       return "ISOイメージファイルが入力データと同じです.";
     case IsoImageResult::kCannotCreate:
-      return path + " が作成できません.";
+      return path + ui::Translate(" が作成できません.");
     case IsoImageResult::kToolFailed: {
       std::string text = "ISOイメージの作成に失敗しました.";
       const std::string line = LastLine(toolOutput);

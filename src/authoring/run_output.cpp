@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/fs.h"
+#include "ui/translate.h"
 
 namespace nemra {
 namespace {
@@ -56,7 +57,7 @@ RunOutputCleanup RemoveRunOutput(const std::string& outDir, int titles, const st
 }
 
 std::string RunOutputCleanupNote(const RunOutputCleanup& cleanup) {
-  if (!cleanup.notRemoved.empty()) return "\n" + cleanup.notRemoved + " を削除できません.";
+  if (!cleanup.notRemoved.empty()) return "\n" + cleanup.notRemoved + ui::Translate(" を削除できません.");
   return cleanup.removed > 0 ? kFolderCleaned : "";
 }
 

@@ -9,6 +9,7 @@
 #include "format/nav_pack.h"
 #include "platform/file.h"
 #include "platform/fs.h"
+#include "ui/translate.h"
 #include "workspace/path_field.h"
 
 namespace nemra {
@@ -73,8 +74,9 @@ TitleStandard SurveyTitleStandard(const ContentsTables& dc, int t, int firstEntr
 
 std::string MixedStandardsMessage(int t) {
   char text[160];
-  std::snprintf(text, sizeof text,
-                "タイトル%dにNTSCとPALの映像が混在しています.\n映像方式ごとに別のタイトルにしてください.", t + 1);
+  std::snprintf(
+      text, sizeof text,
+      ui::Translate("タイトル%dにNTSCとPALの映像が混在しています.\n映像方式ごとに別のタイトルにしてください."), t + 1);
   return text;
 }
 

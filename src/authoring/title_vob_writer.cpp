@@ -16,6 +16,7 @@
 #include "platform/file_view.h"
 #include "platform/fs.h"
 #include "ui/host.h"
+#include "ui/translate.h"
 #include "workspace/session.h"
 
 namespace nemra {
@@ -92,14 +93,16 @@ bool BuildKeepMaps(const ContentsTables& dc, int t, AuthoringState& au) {
 }
 
 std::string CutShortVobuWarning(const std::string& srcName) {
-  return srcName + " の最後のVOBUが途中で切れています.\nVOBUの終了アドレスを書き込んだデータに合わせて補正しました.";
+  return srcName +
+         ui::Translate(
+             " の最後のVOBUが途中で切れています.\nVOBUの終了アドレスを書き込んだデータに合わせて補正しました.");
 }
 
 std::string BadPackQuestion(int32_t packNo) {
   char text[320];
   std::snprintf(text, sizeof text,
-                "PACKヘッダが異常です（データが部分的に壊れています：PACK No.=%08Xh）.\n"
-                "処理を続行しますか（軽微な損傷の場合は、正常に再生される可能性があります）？",
+                ui::Translate("PACKヘッダが異常です（データが部分的に壊れています：PACK No.=%08Xh）.\n"
+                              "処理を続行しますか（軽微な損傷の場合は、正常に再生される可能性があります）？"),
                 static_cast<unsigned>(packNo));
   return text;
 }
@@ -654,11 +657,11 @@ std::string TitleVobFailureMessage(VobWriteResult result, const std::string& src
     case VobWriteResult::kOk:
       return {};
     case VobWriteResult::kCannotOpenSource:
-      return srcName + " が開けません.";
+      return srcName + ui::Translate(" が開けません.");
     case VobWriteResult::kCannotWriteVob:
       return "VOBファイルが作成できません.";
     case VobWriteResult::kStoppedAtBadPack:
-      return "処理を中止しました（" + srcName + " の内容が異常です）.";
+      return ui::Translate("処理を中止しました（") + srcName + ui::Translate(" の内容が異常です）.");
     case VobWriteResult::kTooManyCells:
       return "セル数が２５５を超えました.\nチャプター数を削減するか、複数のタイトルに分割してください.";
     case VobWriteResult::kTooManyVobus:

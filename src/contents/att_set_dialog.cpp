@@ -13,6 +13,7 @@
 #include "contents/vtsi_attributes.h"
 #include "input/stream_set.h"
 #include "platform/strings.h"
+#include "ui/translate.h"
 #include "workspace/path_field.h"
 #include "workspace/session.h"
 
@@ -63,7 +64,13 @@ std::vector<std::string> PriorityItems(const char* kind, int count) {
   std::vector<std::string> items;
   for (int n = 1; n <= count; ++n) {
     const std::string number = n <= 9 ? kFullWidthDigits[n - 1] : std::to_string(n);
-    items.push_back("第" + number + kind + "優先" + (n == 1 ? "(通常)" : ""));
+    const std::string usual = n == 1 ? ui::Translate("(通常)") : "";
+    // English puts the number after the kind: "Audio 2 first".
+    if (ui::CurrentLanguage() == Language::English) {
+      items.push_back(ui::Translate(std::string(kind)) + " " + std::to_string(n) + ui::Translate("優先") + usual);
+    } else {
+      items.push_back("第" + number + kind + "優先" + usual);
+    }
   }
   return items;
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/file.h"
+#include "ui/translate.h"
 
 namespace nemra {
 namespace {
@@ -156,7 +157,7 @@ std::string ChapterListMessage(const ChapterList& list) {
       return "CHPLIST.TXT が見つかりません.";
     case ChapterListStatus::kBadLine: {
       char text[128];
-      std::snprintf(text, sizeof text, "CHPLIST.TXT内の%d行目の記述が正しくありません.", list.line);
+      std::snprintf(text, sizeof text, ui::Translate("CHPLIST.TXT内の%d行目の記述が正しくありません."), list.line);
       return text;
     }
     case ChapterListStatus::kTooMany:

@@ -10,6 +10,7 @@
 #include "platform/fs.h"
 #include "ui/dialog.h"
 #include "ui/host.h"
+#include "ui/translate.h"
 #include "workspace/session.h"
 #include "workspace/title_layout.h"
 
@@ -33,7 +34,8 @@ EditResult RefuseWith(ui::Host& host, const char* message) {
 EditResult WriteOrTell(Session& s, ui::Host& host, int t, EntryRange range) {
   const std::string path = ClipboardPath(s);
   if (WriteClipboard(path, s.contents(), t, range.first, range.last)) return EditResult::kDone;
-  ui::ShowError(host, std::string(kMsgCannotCreateWorkFile) + (FileExists(path) ? ui::kOldFileKeptNote : ""));
+  ui::ShowError(host, std::string(ui::Translate(kMsgCannotCreateWorkFile)) +
+                          (FileExists(path) ? ui::Translate(ui::kOldFileKeptNote) : ""));
   return EditResult::kRefused;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "ui/dialog.h"
+#include "ui/translate.h"
 #include "workspace/display_text.h"
 #include "workspace/session.h"
 #include "workspace/title_layout.h"
@@ -28,13 +29,13 @@ std::string FileNamePart(const std::string& path) {
 std::string ContentsEntryLine(const ContentsTables& dc, int entry, int position) {
   char number[16];
   std::snprintf(number, sizeof number, "%03d:", position);
-  return number + FileNamePart(FieldText(dc.DC_SrcFName[entry])) + " " + MarkText(dc.DC_StartMarkNo[entry]) + "～" +
-         MarkText(dc.DC_EndMarkNo[entry]);
+  return number + FileNamePart(FieldText(dc.DC_SrcFName[entry])) + " " + MarkText(dc.DC_StartMarkNo[entry]) +
+         ui::Translate("～") + MarkText(dc.DC_EndMarkNo[entry]);
 }
 
 std::string TitleLabel(const ContentsTables& dc) {
   char text[48];
-  std::snprintf(text, sizeof text, "ﾀｲﾄﾙ: %02d / %02d", dc.DC_CurTitle + 1, dc.DC_TitleNum);
+  std::snprintf(text, sizeof text, ui::Translate("ﾀｲﾄﾙ: %02d / %02d"), dc.DC_CurTitle + 1, dc.DC_TitleNum);
   return text;
 }
 

@@ -11,6 +11,7 @@
 #include "input/vtsi_chapters.h"
 #include "platform/file.h"
 #include "platform/strings.h"
+#include "ui/translate.h"
 #include "workspace/session.h"
 
 namespace nemra {
@@ -50,7 +51,7 @@ std::string Counted(const char* label, unsigned count) {
 
 std::string RangeMessage(int chainCount) {
   char text[160];
-  std::snprintf(text, sizeof text, "有効なﾌﾟﾛｸﾞﾗﾑﾁｪｲﾝ番号ではありません（有効値：1～%d）.", chainCount);
+  std::snprintf(text, sizeof text, ui::Translate("有効なﾌﾟﾛｸﾞﾗﾑﾁｪｲﾝ番号ではありません（有効値：1～%d）."), chainCount);
   return text;
 }
 
@@ -109,7 +110,9 @@ std::string VtsiAttrReadMessage(VtsiAttrRead result, int chainCount) {
   return {};
 }
 
-std::string ChainChangedToFirstMessage(int chainCount) { return RangeMessage(chainCount) + "\n１に変更します."; }
+std::string ChainChangedToFirstMessage(int chainCount) {
+  return RangeMessage(chainCount) + ui::Translate("\n１に変更します.");
+}
 
 VtsiAttrRead ReadVtsiForChain(Session& session, const std::string& pathText, int chain, VtsiImage& image) {
   if (VtsiAttrRead r = ReadVtsiImage(session, pathText, image); r != VtsiAttrRead::kOk) return r;

@@ -4,6 +4,7 @@
 #include "platform/fs.h"
 #include "platform/strings.h"
 #include "ui/host.h"
+#include "ui/translate.h"
 
 namespace nemra {
 namespace {
@@ -26,7 +27,7 @@ OutputClearResult ClearOutputVobs(ui::Host& host, const std::string& outDir, std
   // Asked before the question: an input among them is never deleted, whatever the answer.
   for (const DirEntry& e : OldVobs(outDir)) {
     if (!e.isDirectory && SameFileAsAny(outDir + e.name, inputs)) {
-      ui::ShowError(host, outDir + e.name + " は入力ファイルです。削除できません.");
+      ui::ShowError(host, outDir + e.name + ui::Translate(" は入力ファイルです。削除できません."));
       return OutputClearResult::kIsInput;
     }
   }
@@ -35,13 +36,13 @@ OutputClearResult ClearOutputVobs(ui::Host& host, const std::string& outDir, std
   for (const DirEntry& e : OldVobs(outDir)) {
     const std::string path = outDir + e.name;
     if (e.isDirectory) {
-      ui::ShowError(host, path + " はフォルダです。削除できません.");
+      ui::ShowError(host, path + ui::Translate(" はフォルダです。削除できません."));
       return OutputClearResult::kIsFolder;
     }
     const std::optional<FileInfo> info = Stat(path);
     if (info && info->readOnly) SetReadOnly(path, false);
     if (!RemoveFile(path)) {
-      ui::ShowError(host, path + " を削除できません.");
+      ui::ShowError(host, path + ui::Translate(" を削除できません."));
       return OutputClearResult::kCannotDelete;
     }
   }

@@ -9,6 +9,7 @@
 #include "platform/fs.h"
 #include "platform/strings.h"
 #include "ui/host.h"
+#include "ui/translate.h"
 #include "workspace/path_field.h"
 #include "workspace/session.h"
 
@@ -49,11 +50,11 @@ std::string VrManagerMessage(VrManagerResult result, const std::string& imagePat
     case VrManagerResult::kCannotOpen:
       return "VR_MANGR.IFOが開けません.";
     case VrManagerResult::kImageCannotOpen:
-      return imagePath + " が開けません.";
+      return imagePath + ui::Translate(" が開けません.");
     case VrManagerResult::kImageSeekError:
-      return imagePath + " の読み込みでエラーが発生しました（シークエラー）.";
+      return imagePath + ui::Translate(" の読み込みでエラーが発生しました（シークエラー）.");
     case VrManagerResult::kNotDetected:
-      return imagePath + " の読み込みでエラーが発生しました（VR_MANGR.IFO検出失敗）.";
+      return imagePath + ui::Translate(" の読み込みでエラーが発生しました（VR_MANGR.IFO検出失敗）.");
     case VrManagerResult::kUnreadable:
       return "VR_MANGR.IFOの読み込みでエラーが発生しました.";
     case VrManagerResult::kParseError:

@@ -15,6 +15,7 @@
 #include "platform/strings.h"
 #include "ui/host.h"
 #include "ui/long_work_scope.h"
+#include "ui/translate.h"
 #include "workspace/display_text.h"
 #include "workspace/path_field.h"
 #include "workspace/session.h"
@@ -310,8 +311,8 @@ VroConvertResult Converter::Process(size_t from, size_t to) {
     uint8_t* p = buf_ + x;
     if (!IsPack(p)) {
       if (s_.AskBadPack == 1 && st_.ST_DiscImage == 0) {
-        char text[sizeof kBadPackQuestion + 16];
-        std::snprintf(text, sizeof text, kBadPackQuestion, static_cast<unsigned>(progress_));
+        char text[512];
+        std::snprintf(text, sizeof text, ui::Translate(kBadPackQuestion), static_cast<unsigned>(progress_));
         if (!ui::AskYesNo(host_, text)) return VroConvertResult::kStoppedAtBadPack;
         s_.AskBadPack = 0;
       }
@@ -404,14 +405,14 @@ std::string VroConvertMessage(VroConvertResult result, const std::string& input,
   switch (result) {
     case VroConvertResult::kConverted:
       if (badPacks == 0) return "正常終了しました.";
-      return "正常終了しました（NG PACK数=" + std::to_string(badPacks) + "）.";
+      return ui::Translate("正常終了しました（NG PACK数=") + std::to_string(badPacks) + ui::Translate("）.");
     case VroConvertResult::kCannotOpenInput:
-      return input + " が開けません.";
+      return input + ui::Translate(" が開けません.");
     case VroConvertResult::kCannotCreateOutput:
       return "出力ファイルが作成できません.";
     case VroConvertResult::kStoppedAtBadPack:
     case VroConvertResult::kNoVobuStart:
-      return "変換処理を中止しました（" + input + " の内容が異常です）.";
+      return ui::Translate("変換処理を中止しました（") + input + ui::Translate(" の内容が異常です）.");
     case VroConvertResult::kWriteError:
       return "出力ファイルの書き込みでエラーが発生しました.";
     case VroConvertResult::kCancelled:

@@ -9,6 +9,7 @@
 #include "platform/locked_file.h"
 #include "ui/dialog.h"
 #include "ui/host.h"
+#include "ui/translate.h"
 #include "workspace/path_field.h"
 #include "workspace/session.h"
 #include "workspace/title_layout.h"
@@ -62,7 +63,8 @@ PlaybackOutcome CopyEntryGroup(Session& s, ui::Host& host, int g0, int g1, int32
   File out = CreateWorkFile(to, workFile);
   if (!out) {
     const std::string& tried = to.second.empty() ? to.first : to.second;
-    return scope.Fail(PlaybackResult::kCannotCreate, "再生できません（作業用ファイル作成エラー(" + tried + ")）.");
+    return scope.Fail(PlaybackResult::kCannotCreate,
+                      ui::Translate("再生できません（作業用ファイル作成エラー(") + tried + ui::Translate(")）."));
   }
 
   // Each pass fills the buffer behind the bytes kept from the last one, writes the whole

@@ -13,6 +13,7 @@
 #include "platform/fs.h"
 #include "ui/host.h"
 #include "ui/long_work_scope.h"
+#include "ui/translate.h"
 #include "workspace/display_text.h"
 #include "workspace/session.h"
 
@@ -26,7 +27,7 @@ constexpr int kFastPumpEvery = 10;
 constexpr size_t kFirstNavPiece = size_t{64} << 10;  // bytes read at a time to the first NAV pack
 
 std::string Format(const char* pattern, const std::string& path) {
-  std::string text = pattern;
+  std::string text = ui::Translate(pattern);
   text.replace(text.find("%s"), 2, path);
   return text;
 }
@@ -54,8 +55,8 @@ bool AcceptDamagedPack(Session& s, ui::Host& host, uint32_t runningPack) {
   if (s.AskBadPack == 1) {
     char text[512];
     std::snprintf(text, sizeof text,
-                  "PACKヘッダが異常です（データが部分的に壊れています：PACK No.=%08Xh）.\n"
-                  "処理を続行しますか（軽微な損傷の場合は、正常に再生される可能性があります）？",
+                  ui::Translate("PACKヘッダが異常です（データが部分的に壊れています：PACK No.=%08Xh）.\n"
+                                "処理を続行しますか（軽微な損傷の場合は、正常に再生される可能性があります）？"),
                   runningPack);
     if (!ui::AskYesNo(host, text)) return false;
     s.AskBadPack = 0;
@@ -282,7 +283,7 @@ LoadResult LoadInput(Session& s, ui::Host& host) {
   }
   if (s.BadPackNum != 0) {
     char text[128];
-    std::snprintf(text, sizeof text, "読み込みを終了しました（NG PACK数=%d）.", s.BadPackNum);
+    std::snprintf(text, sizeof text, ui::Translate("読み込みを終了しました（NG PACK数=%d）."), s.BadPackNum);
     ui::ShowInfo(host, text);
   }
   return LoadResult::kLoaded;

@@ -9,6 +9,7 @@
 #include "platform/locked_file.h"
 #include "ui/dialog.h"
 #include "ui/host.h"
+#include "ui/translate.h"
 #include "workspace/path_field.h"
 #include "workspace/session.h"
 
@@ -38,7 +39,7 @@ int64_t FileBytes(const TimeListBlock& tl, int32_t file) {
 
 // "作業用ファイルが作成できません(%s)." with the name tried last.
 std::string CannotCreateText(const WorkFilePair& to) {
-  return "作業用ファイルが作成できません(" + (to.second.empty() ? to.first : to.second) + ").";
+  return ui::Translate("作業用ファイルが作成できません(") + (to.second.empty() ? to.first : to.second) + ").";
 }
 
 // The checks every time-list command starts with. False when it must not go on.

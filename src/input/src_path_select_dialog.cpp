@@ -11,6 +11,7 @@
 #include "platform/fs.h"
 #include "platform/strings.h"
 #include "ui/folder_browser.h"
+#include "ui/translate.h"
 #include "workspace/path_field.h"
 #include "workspace/session.h"
 
@@ -180,7 +181,7 @@ void SrcPathSelectDialog::FillVtsiTitles() {
         VtsiRead::kOk) {
       char item[32];
       for (int32_t t = 1; t <= chapters.choice.titleCount; ++t) {
-        std::snprintf(item, sizeof item, "ﾀｲﾄﾙ%02d", t);
+        std::snprintf(item, sizeof item, ui::Translate("ﾀｲﾄﾙ%02d"), t);
         titles.items.push_back(item);
       }
     }

@@ -8,6 +8,7 @@
 #include "platform/file.h"
 #include "platform/fs.h"
 #include "ui/host.h"
+#include "ui/translate.h"
 #include "workspace/session.h"
 
 namespace nemra {
@@ -62,7 +63,8 @@ std::vector<std::string> TitleLines(const std::vector<TitleSearchEntry>& titles)
   char line[160];
   for (size_t i = 0; i < titles.size(); ++i) {
     const TitleSearchEntry& t = titles[i];
-    std::snprintf(line, sizeof line, " ﾀｲﾄﾙ%02d: [VTS番号:%2d  VTS内ﾀｲﾄﾙ番号:%2d  ｱﾝｸﾞﾙ数:%2d  ﾁｬﾌﾟﾀｰ数:%2d]",
+    std::snprintf(line, sizeof line,
+                  ui::Translate(" ﾀｲﾄﾙ%02d: [VTS番号:%2d  VTS内ﾀｲﾄﾙ番号:%2d  ｱﾝｸﾞﾙ数:%2d  ﾁｬﾌﾟﾀｰ数:%2d]"),
                   static_cast<int>(i + 1), t.titleSet, t.titleInSet, t.angles, t.chapters);
     lines.push_back(line);
   }

@@ -16,6 +16,7 @@
 #include "platform/fs.h"
 #include "platform/strings.h"
 #include "ui/host.h"
+#include "ui/translate.h"
 #include "workspace/session.h"
 
 namespace nemra {
@@ -163,7 +164,7 @@ void ImportRun::DeleteOldMenuVobs(int target) {
   for (const std::string& name : names) {
     const std::string path = outDir_ + name;
     if (!FileExists(path) || IsProtected(path)) continue;
-    if (RemoveFile(path)) changed_.push_back(path + kDeletedMark);
+    if (RemoveFile(path)) changed_.push_back(path + ui::Translate(kDeletedMark));
   }
 }
 

@@ -9,6 +9,7 @@
 #include "menuimport/vmgm_command.h"
 #include "platform/file.h"
 #include "platform/strings.h"
+#include "ui/translate.h"
 
 namespace nemra {
 
@@ -140,7 +141,7 @@ std::vector<JumpTableRow> JumpTableRows(const MenuImportState& mi) {
   for (int32_t i = 0; i < kJumpTableRowsPerPage; ++i) {
     JumpTableRow& row = rows[i];
     char label[16];
-    std::snprintf(label, sizeof label, "%02d：", first + i + 1);
+    std::snprintf(label, sizeof label, ui::Translate("%02d："), first + i + 1);
     row.label = label;
     row.exists = first + i < mi.MI_ShownCount[t];
     if (row.exists) {

@@ -5,6 +5,7 @@
 #include "menuimport/jump_table.h"
 #include "platform/fs.h"
 #include "platform/strings.h"
+#include "ui/translate.h"
 #include "workspace/path_field.h"
 
 namespace nemra {
@@ -38,7 +39,7 @@ MenuFetch FetchMenuCommands(MenuImportState& mi, uint8_t* block) {
 
 std::string MenuFetchMessage(const MenuFetch& fetch) {
   if (fetch.result == MenuFetchResult::kFetched) return "情報取得完了.";
-  return "情報取得完了（メニュー側の" + fetch.missing + "は存在しません）.";
+  return ui::Translate("情報取得完了（メニュー側の") + fetch.missing + ui::Translate("は存在しません）.");
 }
 
 }  // namespace nemra

@@ -7,6 +7,7 @@
 #include "menuimport/jump_target.h"
 #include "platform/atomic_file.h"
 #include "platform/file.h"
+#include "ui/translate.h"
 
 namespace nemra {
 
@@ -69,7 +70,7 @@ class LineReader {
 
 std::string WithPath(const char* format, const std::string& path) {
   std::vector<char> text(path.size() + 64);
-  std::snprintf(text.data(), text.size(), format, path.c_str());
+  std::snprintf(text.data(), text.size(), ui::Translate(format), path.c_str());
   return text.data();
 }
 

@@ -12,6 +12,7 @@
 #include "platform/strings.h"
 #include "ui/host.h"
 #include "ui/path_chooser.h"
+#include "ui/translate.h"
 #include "workspace/path_field.h"
 #include "workspace/session.h"
 
@@ -37,7 +38,7 @@ std::vector<std::string> Numbered(const char* format, int count) {
   std::vector<std::string> items;
   for (int n = 1; n <= count; ++n) {
     char text[128];
-    std::snprintf(text, sizeof text, format, n, n);
+    std::snprintf(text, sizeof text, ui::Translate(format), n, n);
     items.push_back(text);
   }
   return items;

@@ -2,12 +2,14 @@
 
 #include <cstdio>
 
+#include "ui/translate.h"
+
 namespace nemra {
 namespace {
 
 std::string WithNumber(const char* format, int n) {
   char text[256];
-  std::snprintf(text, sizeof text, format, static_cast<unsigned>(n), static_cast<unsigned>(n));
+  std::snprintf(text, sizeof text, ui::Translate(format), static_cast<unsigned>(n), static_cast<unsigned>(n));
   return text;
 }
 
@@ -61,9 +63,9 @@ std::string ImportStopText(const ImportFailure& f) {
     case ImportStop::kMenuVtsVobCannotOpen:
       return WithNumber("メニュー側のVTS_%02u_0.VOBが開けません.", f.titleSet);
     case ImportStop::kCannotCreate:
-      return f.file + "が作成できません.";
+      return f.file + ui::Translate("が作成できません.");
     case ImportStop::kWriteError:
-      return f.file + "の書き込みでエラーが発生しました.";
+      return f.file + ui::Translate("の書き込みでエラーが発生しました.");
   }
   return {};
 }

@@ -6,6 +6,7 @@
 #include "platform/file.h"
 #include "platform/fs.h"
 #include "ui/host.h"
+#include "ui/translate.h"
 #include "workspace/session.h"
 
 namespace nemra {
@@ -48,7 +49,7 @@ std::string MenuPreviewMessage(MenuPreviewResult result, const std::string& work
     case MenuPreviewResult::kNotVobuStart:
       return "再生できません（VOBU境界でない）.";
     case MenuPreviewResult::kCannotCreateWork:
-      return "再生できません（作業用ファイル作成エラー(" + workFile + ")）.";
+      return ui::Translate("再生できません（作業用ファイル作成エラー(") + workFile + ui::Translate(")）.");
     case MenuPreviewResult::kWriteError:
       return "再生できません（作業用ファイルの書き込みでエラー）.";
   }

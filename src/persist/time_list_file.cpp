@@ -9,6 +9,7 @@
 #include "platform/file.h"
 #include "platform/file_id.h"
 #include "platform/fs.h"
+#include "ui/translate.h"
 #include "workspace/display_text.h"
 #include "workspace/path_field.h"
 #include "workspace/session.h"
@@ -49,7 +50,7 @@ bool VobusInRange(const TimeListBlock& tl) {
 
 // A failed save never touches the file it was to replace; say so when there is one.
 std::string OldFileNote(const std::string& path) {
-  return !path.empty() && FileExists(path) ? ui::kOldFileKeptNote : "";
+  return !path.empty() && FileExists(path) ? ui::Translate(ui::kOldFileKeptNote) : "";
 }
 
 void RefreshInputLabels(Session& s) {
@@ -175,7 +176,8 @@ WorkspaceFileResult ReadTimeListFile(const std::string& path, TimeListBlock& tl,
                        [](const TimeListBlock& block) { return block.TL_VobuNum; });
 }
 
-std::string BlockFileMessage(WorkspaceFileResult result, const std::string& path, const std::string& noun) {
+std::string BlockFileMessage(WorkspaceFileResult result, const std::string& path, const std::string& japaneseNoun) {
+  const std::string noun = ui::Translate(japaneseNoun);
   switch (result) {
     case WorkspaceFileResult::kOk:
     case WorkspaceFileResult::kBusy:
@@ -184,17 +186,17 @@ std::string BlockFileMessage(WorkspaceFileResult result, const std::string& path
     case WorkspaceFileResult::kPathTooLong:
       return PathTooLongMessage(path);
     case WorkspaceFileResult::kCannotOpen:
-      return noun + "ファイルが開けません.";
+      return noun + ui::Translate("ファイルが開けません.");
     case WorkspaceFileResult::kReadError:
-      return noun + "の読み込みでエラーが発生しました.";
+      return noun + ui::Translate("の読み込みでエラーが発生しました.");
     case WorkspaceFileResult::kBadFormat:
-      return noun + "の形式が異常です.";
+      return noun + ui::Translate("の形式が異常です.");
     case WorkspaceFileResult::kOtherVersion:
-      return noun + "の形式が異常です.\n異なるバージョンの" + noun + "は使用できません.";
+      return noun + ui::Translate("の形式が異常です.\n異なるバージョンの") + noun + ui::Translate("は使用できません.");
     case WorkspaceFileResult::kCannotCreate:
-      return noun + "ファイルが作成できません." + OldFileNote(path);
+      return noun + ui::Translate("ファイルが作成できません.") + OldFileNote(path);
     case WorkspaceFileResult::kWriteError:
-      return noun + "の書き込みでエラーが発生しました." + OldFileNote(path);
+      return noun + ui::Translate("の書き込みでエラーが発生しました.") + OldFileNote(path);
     case WorkspaceFileResult::kTargetIsInput:
       return InputOverwriteMessage(path);
   }

@@ -5,6 +5,7 @@
 #include "preview/decoder_context.h"
 #include "preview/picture_decode.h"
 #include "preview/rgb_conversion.h"
+#include "ui/translate.h"
 
 namespace nemra {
 
@@ -13,13 +14,14 @@ namespace {
 DecodeResult Report(ui::Host& host, const DecoderContext& ctx, const std::string& path, DecodeResult result) {
   switch (result) {
     case DecodeResult::kCannotOpen:
-      ui::ShowError(host, path + "が開けません（プレビュー）.");
+      ui::ShowError(host, path + ui::Translate("が開けません（プレビュー）."));
       break;
     case DecodeResult::kSeekFailed:
       ui::ShowError(host, "シークエラーが発生しました（プレビュー）.");
       break;
     case DecodeResult::kError:
-      ui::ShowError(host, "デコードエラー（" + std::to_string(ctx.errorCode) + "）が発生しました（プレビュー）.");
+      ui::ShowError(host, ui::Translate("デコードエラー（") + std::to_string(ctx.errorCode) +
+                              ui::Translate("）が発生しました（プレビュー）."));
       break;
     default:
       break;

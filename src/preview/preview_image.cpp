@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/file.h"
+#include "ui/translate.h"
 
 namespace nemra {
 namespace {
@@ -103,9 +104,9 @@ PreviewImageResult WritePreviewImage(const std::string& path, const ui::Bitmap& 
 std::string PreviewImageFileMessage(PreviewImageResult result, const std::string& path) {
   switch (result) {
     case PreviewImageResult::kCannotCreate:
-      return "画像保存用のファイルが作成できません.\n（" + path + "）";
+      return ui::Translate("画像保存用のファイルが作成できません.\n（") + path + ui::Translate("）");
     case PreviewImageResult::kWriteFailed:
-      return "画像保存用のファイルの書き込みでエラーが発生しました.\n（" + path + "）";
+      return ui::Translate("画像保存用のファイルの書き込みでエラーが発生しました.\n（") + path + ui::Translate("）");
     case PreviewImageResult::kOk:
     case PreviewImageResult::kNoPicture:
       break;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "format/time_code.h"
+#include "ui/translate.h"
 #include "workspace/contents_tables.h"
 #include "workspace/time_list_block.h"
 #include "workspace/time_list_lines.h"
@@ -62,7 +63,7 @@ std::string FormatTimeListLine(char chapterMark, char cellMark, int32_t vobuNumb
 std::string FormatGbSize(double bytes) {
   const long long ms = std::llround(bytes * 1000.0 / 1073741824.0);
   char text[64];
-  std::snprintf(text, sizeof text, "ｻｲｽﾞ: %lld.%03lld GB", ms / 1000, ms % 1000);
+  std::snprintf(text, sizeof text, ui::Translate("ｻｲｽﾞ: %lld.%03lld GB"), ms / 1000, ms % 1000);
   return text;
 }
 
@@ -82,7 +83,7 @@ double ContentsTotalBytes(const ContentsTables& dc) {
 
 std::string StartMarkLabel(int32_t startMark) {
   char text[32];
-  std::snprintf(text, sizeof text, "S:%05d ～", startMark + 1);
+  std::snprintf(text, sizeof text, ui::Translate("S:%05d ～"), startMark + 1);
   return text;
 }
 

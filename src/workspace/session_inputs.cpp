@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/file_id.h"
+#include "ui/translate.h"
 #include "workspace/path_field.h"
 #include "workspace/session.h"
 
@@ -41,6 +42,8 @@ std::vector<std::string> SessionInputFiles(const Session& s) {
 
 bool IsSessionInput(const Session& s, const std::string& path) { return SameFileAsAny(path, SessionInputFiles(s)); }
 
-std::string InputOverwriteMessage(const std::string& path) { return path + " は入力ファイルです。上書きできません."; }
+std::string InputOverwriteMessage(const std::string& path) {
+  return path + ui::Translate(" は入力ファイルです。上書きできません.");
+}
 
 }  // namespace nemra
