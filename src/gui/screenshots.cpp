@@ -24,6 +24,7 @@
 #include "platform/text_file.h"
 #include "preview/decode_picture_at.h"
 #include "ui/headless_host.h"
+#include "ui/translate.h"
 #include "workspace/session.h"
 
 namespace {
@@ -43,6 +44,8 @@ int main(int argc, char** argv) {
   const std::string home = QDir::tempPath().toStdString() + "/nemra-screenshots-home";
   setenv("NEMRA_HOME", home.c_str(), 1);
 
+  // The `screenshots` target runs it once per language (NEMRA_LANG=ja, then en).
+  nemra::ui::SetLanguage(nemra::LanguageFromEnvironment());
   QApplication qtApp(argc, argv);
   nemra::gui::ApplyApplicationLook();
   nemra::gui::InstallToolkitTranslations();
