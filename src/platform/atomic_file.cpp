@@ -65,6 +65,8 @@ AtomicFile::~AtomicFile() { Abandon(); }
 AtomicFile::AtomicFile(AtomicFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       failed_(std::exchange(other.failed_, false)),
+      written_(std::exchange(other.written_, 0)),
+      behind_(std::exchange(other.behind_, {})),
       target_(std::move(other.target_)),
       temp_(std::exchange(other.temp_, {})) {}
 
@@ -73,6 +75,8 @@ AtomicFile& AtomicFile::operator=(AtomicFile&& other) noexcept {
     Abandon();
     fd_ = std::exchange(other.fd_, -1);
     failed_ = std::exchange(other.failed_, false);
+    written_ = std::exchange(other.written_, 0);
+    behind_ = std::exchange(other.behind_, {});
     target_ = std::move(other.target_);
     temp_ = std::exchange(other.temp_, {});
   }
@@ -129,6 +133,11 @@ bool AtomicFile::Write(const void* buf, size_t n) {
       return false;
     }
     done += static_cast<size_t>(put);
+  }
+  written_ += static_cast<int64_t>(n);
+  if (!behind_.Wrote(fd_, written_)) {
+    failed_ = true;
+    return false;
   }
   return true;
 }

@@ -1,11 +1,15 @@
 // A save that replaces a file whole or not at all. The bytes go to a new temporary file in the
 // target's folder, which is flushed to the disk and then renamed over the target, so a full
-// disk, a failed write or a killed process leaves the old file as it was.
+// disk, a failed write or a killed process leaves the old file as it was. A large file is
+// written to the disk behind the writes (WriteBehind), so the flush has little left to do.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/write_behind.h"
 
 namespace nemra {
 
@@ -43,6 +47,8 @@ class AtomicFile {
  private:
   int fd_ = -1;
   bool failed_ = false;
+  int64_t written_ = 0;
+  WriteBehind behind_;
   std::string target_;
   std::string temp_;
 };
