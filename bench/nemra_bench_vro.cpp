@@ -1,5 +1,6 @@
 // The DVD-VR conversion of a recording of more than 1 GiB against a plain copy of the same
-// bytes, side by side in one run. See docs/benchmarks.md.
+// bytes and against copies that flush them to the disk, side by side in one run. See
+// docs/benchmarks.md.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "dvdvr/vro_converter.h"
 #include "format/byte_order.h"
 #include "format/nav_pack.h"
+#include "platform/aligned_bytes.h"
 #include "platform/atomic_file.h"
 #include "platform/file.h"
 #include "platform/fs.h"
@@ -80,21 +82,42 @@ bool MakeRecording(const std::string& path, int64_t bytes, bool direct) {
   return true;
 }
 
-// The floor: the recording read and written through one 16 MiB buffer into a temporary that is
-// flushed and renamed, the way the converter writes its VOBs.
-bool CopyFile(const std::string& from, const std::string& to, uint8_t* buffer, bool commit) {
+enum class CopyWay {
+  kPlain,     // into the final name, nothing flushed: the bytes only reach the page cache
+  kFlushEnd,  // into a temporary, flushed whole at the end, then renamed
+  kAtomic,    // through AtomicFile, as the converter writes each VOB
+};
+
+// The recording read and written through one 16 MiB buffer.
+bool CopyFile(const std::string& from, const std::string& to, uint8_t* buffer, CopyWay way) {
   File in = File::Open(from, FileMode::Read);
   if (!in) return false;
-  if (!commit) {
-    File out = File::Open(to, FileMode::Write);
-    for (size_t got; (got = in.Read(buffer, kBuffer)) > 0;)
-      if (!out.Write(buffer, got)) return false;
-    return true;
+  switch (way) {
+    case CopyWay::kPlain: {
+      File out = File::Open(to, FileMode::Write);
+      for (size_t got; (got = in.Read(buffer, kBuffer)) > 0;)
+        if (!out.Write(buffer, got)) return false;
+      return true;
+    }
+    case CopyWay::kFlushEnd: {
+      const std::string temp = to + ".tmp";
+      const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      if (fd < 0) return false;
+      bool ok = true;
+      for (size_t got; ok && (got = in.Read(buffer, kBuffer)) > 0;)
+        ok = ::write(fd, buffer, got) == static_cast<ssize_t>(got);
+      ok = ::fsync(fd) == 0 && ok;
+      ok = ::close(fd) == 0 && ok;
+      return ok && ::rename(temp.c_str(), to.c_str()) == 0;
+    }
+    case CopyWay::kAtomic: {
+      AtomicFile out = AtomicFile::Begin(to);
+      for (size_t got; (got = in.Read(buffer, kBuffer)) > 0;)
+        if (!out.Write(buffer, got)) return false;
+      return out.Commit();
+    }
   }
-  AtomicFile out = AtomicFile::Begin(to);
-  for (size_t got; (got = in.Read(buffer, kBuffer)) > 0;)
-    if (!out.Write(buffer, got)) return false;
-  return out.Commit();
+  return false;
 }
 
 bool FreshFolder(const std::string& dir) {
@@ -142,20 +165,25 @@ int Run(const Options& o) {
     return 2;
   }
   auto session = std::make_unique<Session>();
-  const auto buffer = std::make_unique<uint8_t[]>(kBuffer);
+  const AlignedBytes buffer = MakeAlignedBytes(kBuffer);  // as the converter's buffer
   const std::string out = o.dir + "/out";
-  enum { kCopy, kPlainCopy, kRdi, kDirect, kMeasures };
+  enum { kCopy, kPlainCopy, kFlushEndCopy, kRdi, kDirect, kMeasures };
   std::vector<std::vector<double>> samples(kMeasures);
   const int64_t vobus = (bytes / static_cast<int64_t>(kSectorSize) + kPacksPerVobu) / (kPacksPerVobu + 1);
   const std::function<bool(double&)> steps[] = {
       [&](double& t) {
         bool ok = FreshFolder(out);
-        t = Seconds([&] { ok = ok && CopyFile(rdi, out + "/COPY.VOB", buffer.get(), true); });
+        t = Seconds([&] { ok = ok && CopyFile(rdi, out + "/COPY.VOB", buffer.get(), CopyWay::kAtomic); });
         return ok && FolderBytes(out) == bytes;
       },
       [&](double& t) {
         bool ok = FreshFolder(out);
-        t = Seconds([&] { ok = ok && CopyFile(rdi, out + "/COPY.VOB", buffer.get(), false); });
+        t = Seconds([&] { ok = ok && CopyFile(rdi, out + "/COPY.VOB", buffer.get(), CopyWay::kPlain); });
+        return ok && FolderBytes(out) == bytes;
+      },
+      [&](double& t) {
+        bool ok = FreshFolder(out);
+        t = Seconds([&] { ok = ok && CopyFile(rdi, out + "/COPY.VOB", buffer.get(), CopyWay::kFlushEnd); });
         return ok && FolderBytes(out) == bytes;
       },
       [&](double& t) {
@@ -185,23 +213,28 @@ int Run(const Options& o) {
   }
   std::error_code ec;
   fs::remove_all(out, ec);
-  static constexpr const char* kNames[kMeasures] = {"copy", "plain copy", "rdi", "direct"};
+  static constexpr const char* kNames[kMeasures] = {"copy", "plain copy", "copy flushed at the end", "rdi", "direct"};
   if (o.samples)
     for (size_t m = 0; m < kMeasures; ++m) std::printf("samples %s: %s\n", kNames[m], SampleList(samples[m]).c_str());
   const double copy = Median(samples[kCopy]), plain = Median(samples[kPlainCopy]);
+  const double flushEnd = Median(samples[kFlushEndCopy]);
   const double rdiT = Median(samples[kRdi]), directT = Median(samples[kDirect]);
   ResultTable table;
   table.Section("a recording of " + Megabytes(bytes) + ", " + std::to_string(vobus) + " VOBUs, medians of " +
                 std::to_string(o.reps));
   table.Add({"ConvertVroToVob, private stream 2 at VOBU starts", Milliseconds(rdiT),
-             Ratio(rdiT, copy, "copy") + ", " + Throughput(bytes, rdiT), "<= 1.30x copy",
-             Verdict(rdiT <= kCopyGoal * copy)});
-  table.Add({"ConvertVroToVob, video at VOBU starts (split)", Milliseconds(directT),
-             Ratio(directT, copy, "copy") + ", " + Throughput(bytes, directT), "<= 1.30x copy",
-             Verdict(directT <= kCopyGoal * copy)});
-  table.Add({"copy: 16 MiB reads, temporary, flush, rename", Milliseconds(copy),
-             "reference, " + Throughput(bytes, copy), "", ""});
-  table.Add({"plain copy: 16 MiB reads and writes, no flush", Milliseconds(plain), Ratio(plain, copy, "copy"), "", ""});
+             Ratio(rdiT, plain, "plain copy") + ", " + Ratio(rdiT, copy, "copy") + ", " + Throughput(bytes, rdiT),
+             "<= 1.30x plain copy", Verdict(rdiT <= kCopyGoal * plain)});
+  table.Add(
+      {"ConvertVroToVob, video at VOBU starts (split)", Milliseconds(directT),
+       Ratio(directT, plain, "plain copy") + ", " + Ratio(directT, copy, "copy") + ", " + Throughput(bytes, directT),
+       "<= 1.30x plain copy", Verdict(directT <= kCopyGoal * plain)});
+  table.Add({"plain copy: 16 MiB reads and writes, no flush", Milliseconds(plain),
+             "reference, " + Throughput(bytes, plain), "", ""});
+  table.Add({"copy: AtomicFile (written behind, flush, rename)", Milliseconds(copy),
+             Ratio(copy, plain, "plain copy") + ", " + Throughput(bytes, copy), "", ""});
+  table.Add({"copy: temporary flushed at the end, rename", Milliseconds(flushEnd),
+             Ratio(flushEnd, plain, "plain copy") + ", " + Throughput(bytes, flushEnd), "", ""});
   table.Print(stdout);
   return table.AllGoalsMet() ? 0 : 1;
 }
