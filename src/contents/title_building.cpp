@@ -235,7 +235,7 @@ EditResult AppendChosenTitle(Session& s, ui::Host& host, ui::Control& contentsLi
     if (!joins) segments.push_back({r.first, r.first, std::vector<int>{}, {}});
     Segment& g = segments.back();
     g.b = r.last;
-    if (r.chapter || segments.size() == 1 && g.a == r.first) g.chapters->push_back(r.first);
+    if (r.chapter || (segments.size() == 1 && g.a == r.first)) g.chapters->push_back(r.first);
   }
   if (const EditResult checked = CheckSegments(s, host, segments); checked != EditResult::kDone) return checked;
   AppendSegments(s, contentsList, segments);

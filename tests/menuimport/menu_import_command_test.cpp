@@ -45,8 +45,8 @@ TEST(MenuImportCommand, RefusesABadCommandLineWithItsReason) {
 TEST(MenuImportCommand, AMissingTargetsFileStopsBeforeTheImport) {
   TempDir dir("menu_import_command");
   const cli::test::CliRun run =
-      cli::test::RunWith({"menu-import", "--menu", TestData("menus/vmgm_vtsm/VIDEO_TS"), "--main", dir.path(),
-                          "--mode", "A", "--targets", "title=" + dir.File("none.txt")});
+      cli::test::RunWith({"menu-import", "--menu", TestData("menus/vmgm_vtsm/VIDEO_TS"), "--main", dir.path(), "--mode",
+                          "A", "--targets", "title=" + dir.File("none.txt")});
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find(dir.File("none.txt") + "が見つかりません."), std::string::npos) << run.err;
   EXPECT_TRUE(ListDirectory(dir.path()).empty()) << "nothing written";

@@ -113,7 +113,9 @@ TEST(MenuImportDialog, EnableRulesFollowTheModeTheOptionAndTheSwitches) {
       EXPECT_EQ(f.Enabled(cid), e.jumpTable);
     EXPECT_EQ(f.dialog->Get(id::kSubOption).items.size(), e.optionItems);
     EXPECT_EQ(f.dialog->Get(id::kSubOption).selection, 0);
-    if (e.table >= 0) EXPECT_EQ(f.mi().MI_Table, e.table);
+    if (e.table >= 0) {
+      EXPECT_EQ(f.mi().MI_Table, e.table);
+    }
     EXPECT_EQ(f.Enabled(id::kBackToSub), e.mode == id::kModeC || e.mode == id::kModeD);
   }
 
@@ -237,8 +239,12 @@ TEST(MenuImportDialog, FetchFillsTheTablesAndWarnsOfTheModesMissingMenuVob) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     DialogFixture f;
-    if (c.titleMenu) ASSERT_TRUE(BuildMenuVob({{{JumpTT(1), JumpTT(2)}, 4}}).WriteTo(f.dir.File("VIDEO_TS.VOB")));
-    if (c.subMenu2) ASSERT_TRUE(BuildMenuVob({{{JumpTT(9)}, 1}}).WriteTo(f.dir.File("VTS_02_0.VOB")));
+    if (c.titleMenu) {
+      ASSERT_TRUE(BuildMenuVob({{{JumpTT(1), JumpTT(2)}, 4}}).WriteTo(f.dir.File("VIDEO_TS.VOB")));
+    }
+    if (c.subMenu2) {
+      ASSERT_TRUE(BuildMenuVob({{{JumpTT(9)}, 1}}).WriteTo(f.dir.File("VTS_02_0.VOB")));
+    }
     f.mi().MI_CmdCount[1] = 5;  // a table from before, emptied by the fetch
     f.Open();
     f.Click(c.mode);
