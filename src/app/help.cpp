@@ -49,8 +49,16 @@ std::string HelpMessage(HelpResult result, const std::string& path, const std::s
   return {};
 }
 
+std::string FindHelpFile(const std::string& programDir) {
+  if (ui::CurrentLanguage() == Language::English) {
+    std::string english = FindResourceFile(programDir, kEnglishHelpFileName);
+    if (!english.empty()) return english;
+  }
+  return FindResourceFile(programDir, kHelpFileName);
+}
+
 HelpResult ShowHelp(Session& session, ui::Host& host) {
-  const std::string path = FindResourceFile(session.programDir, kHelpFileName);
+  const std::string path = FindHelpFile(session.programDir);
   auto fail = [&](HelpResult result, const std::string& cause = {}) {
     ui::ShowError(host, HelpMessage(result, path, cause));
     return result;

@@ -1,5 +1,5 @@
-// The main window's help: README.HTM shown in the program's own help window, so that help
-// needs no desktop launcher.
+// The main window's help: README.HTM (README_EN.HTM in English) shown in the program's own help
+// window, so that help needs no desktop launcher.
 #pragma once
 
 #include <string>
@@ -13,6 +13,7 @@ class Session;
 namespace nemra::app {
 
 inline constexpr char kHelpFileName[] = "README.HTM";
+inline constexpr char kEnglishHelpFileName[] = "README_EN.HTM";
 // The largest help file read; a page beyond it is not a help page.
 inline constexpr size_t kMaxHelpFileBytes = size_t{4} << 20;
 
@@ -24,7 +25,11 @@ enum class HelpResult {
   kNoViewer,    // a host without a help window, and the desktop's handler did not start
 };
 
-// Menu item 1910 and button 121: finds README.HTM (FindResourceFile) and shows it; every
+// The help page of the current language (FindResourceFile): README_EN.HTM in English when one
+// is found, else README.HTM; "" when there is none.
+std::string FindHelpFile(const std::string& programDir);
+
+// Menu item 1910 and button 121: finds the help page (FindHelpFile) and shows it; every
 // failure's message is shown by then.
 HelpResult ShowHelp(Session& session, ui::Host& host);
 

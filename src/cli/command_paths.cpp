@@ -20,8 +20,9 @@ constexpr char kHelp[] =
     "  data folder  the per-user data folder (NEMRA_HOME, else XDG_DATA_HOME/nemra, else\n"
     "               ~/.local/share/nemra/), created when missing\n"
     "  history      Nemra.DAT in it: the settings kept between runs\n"
-    "  help page    README.HTM as the desktop program finds it: the data folder's copy, else\n"
-    "               the installed one (PREFIX/share/nemra/ beside PREFIX/bin/)\n"
+    "  help page    README.HTM (README_EN.HTM in English) as the desktop program finds it: the\n"
+    "               data folder's copy, else the installed one (PREFIX/share/nemra/ beside\n"
+    "               PREFIX/bin/)\n"
     "  logo         LOGO.BMP, found the same way\n"
     "  player       the history's player program\n"
     "  ISO tool     the program that makes ISO images (genisoimage or mkisofs)\n"
@@ -35,7 +36,7 @@ int RunPaths(const std::vector<std::string>& args, const Console& console) {
   const auto line = [&](const char* what, const std::string& path) {
     std::fprintf(console.out, "%-12s %s\n", what, path.empty() ? "(missing)" : path.c_str());
   };
-  const std::string help = FindResourceFile(session.programDir, app::kHelpFileName);
+  const std::string help = app::FindHelpFile(session.programDir);
   const std::string logo = FindResourceFile(session.programDir, app::kLogoFileName);
   line("data folder", session.programDir);
   line("history", HistoryFilePath(session.programDir));

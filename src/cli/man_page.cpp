@@ -88,7 +88,8 @@ std::string ManPage(const std::string& version) {
       ".TP\n.I ~/.local/share/nemra/Nemra.DAT\n"
       "the settings kept between runs, shared with the desktop program\n"
       ".TP\n.I PREFIX/share/nemra/\n"
-      "the help page README.HTM and the start\\-up picture LOGO.BMP\n"
+      "the help pages README.HTM (Japanese) and README_EN.HTM (English) and the start\\-up picture\n"
+      "LOGO.BMP\n"
       ".SH SEE ALSO\n"
       ".BR genisoimage (1)\n";
   return page;

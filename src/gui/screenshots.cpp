@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/help.h"
 #include "app/my_app.h"
 #include "app/preview_window_state.h"
 #include "gui/dialog_gallery.h"
@@ -114,9 +115,9 @@ int main(int argc, char** argv) {
          "file_dialog_save.png");
   }
 
-  // The help window with the shipped README.HTM.
+  // The help window with the shipped page of the language.
   {
-    const std::string page = nemra::FindResourceFile(session.programDir, "README.HTM");
+    const std::string page = nemra::app::FindHelpFile(session.programDir);
     const std::optional<std::string> html = nemra::ReadWholeFile(page, size_t{4} << 20);
     nemra::gui::HelpWindow help(nullptr);
     help.ShowPage(QString::fromStdString(html.value_or("")),

@@ -23,6 +23,7 @@ expected=(
   share/man/man1/nemra-cli.1
   share/nemra/LOGO.BMP
   share/nemra/README.HTM
+  share/nemra/README_EN.HTM
 )
 if [ "$gui" = 1 ]; then
   expected+=(
@@ -68,8 +69,10 @@ done
 check_prefix() {
   local root="$1"
   local out
-  out="$("$root/bin/nemra-cli" paths)" || fail "nemra-cli paths in $root: $out"
+  out="$(NEMRA_LANG=ja "$root/bin/nemra-cli" paths)" || fail "nemra-cli paths in $root: $out"
   grep -qx "help page    $root/share/nemra/README.HTM" <<<"$out" || fail "help page: $out"
+  out="$(NEMRA_LANG=en "$root/bin/nemra-cli" paths)" || fail "nemra-cli paths in $root: $out"
+  grep -qx "help page    $root/share/nemra/README_EN.HTM" <<<"$out" || fail "English help page: $out"
   grep -qx "logo         $root/share/nemra/LOGO.BMP" <<<"$out" || fail "logo: $out"
   if [ "$gui" = 1 ]; then
     local status=0
@@ -81,6 +84,11 @@ check_prefix() {
 check_prefix "$prefix"
 mv "$prefix" "$tmp/moved"
 check_prefix "$tmp/moved"
+
+# Without the English page the English help falls back to the Japanese one.
+rm "$tmp/moved/share/nemra/README_EN.HTM"
+out="$(NEMRA_LANG=en "$tmp/moved/bin/nemra-cli" paths)" || fail "nemra-cli paths without README_EN.HTM: $out"
+grep -qx "help page    $tmp/moved/share/nemra/README.HTM" <<<"$out" || fail "English help fallback: $out"
 
 # A broken installation shows as one: the logo gone, both programs say so.
 rm "$tmp/moved/share/nemra/LOGO.BMP"
