@@ -45,7 +45,7 @@ std::string Numbered(size_t index, const std::string& rest) {
 
 std::string Counted(const char* label, unsigned count) {
   char line[32];
-  std::snprintf(line, sizeof line, "%s(%u)", label, count);
+  std::snprintf(line, sizeof line, "%s(%u)", ui::Translate(label), count);
   return line;
 }
 

@@ -5,6 +5,7 @@
 
 #include "preview/decode_picture_at.h"
 #include "preview/input_file_set.h"
+#include "ui/translate.h"
 #include "workspace/path_field.h"
 #include "workspace/session.h"
 
@@ -31,7 +32,7 @@ constexpr int kHeight = kOkRowY + kButtonH + 8;
 constexpr int kStepW = 48;
 
 std::string SectorLabel(const char* name, int32_t sector) {
-  return std::string(name) + std::to_string(static_cast<uint32_t>(sector));
+  return ui::Translate(name) + std::to_string(static_cast<uint32_t>(sector));
 }
 
 }  // namespace

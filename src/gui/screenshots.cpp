@@ -17,6 +17,7 @@
 #include "gui/dialog_gallery.h"
 #include "gui/help_window.h"
 #include "gui/look.h"
+#include "gui/qt_text.h"
 #include "gui/screenshot.h"
 #include "gui/toolkit_texts.h"
 #include "input/loader.h"
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
   nemra::DecodePictureAt(session, host, kData + "dvd43/VIDEO_TS/VTS_01_1.VOB", "", tl.TL_VobuSector[11],
                          preview.bitmap);
   save(nemra::gui::SavePictureWindowScreenshot(preview, out + QStringLiteral("/preview.png")), "preview.png");
-  save(nemra::gui::SaveProgressScreenshot(QString::fromUtf8(nemra::kLoadProgressCaption), 2, 5,
+  save(nemra::gui::SaveProgressScreenshot(QString::fromUtf8(nemra::ui::Translate(nemra::kLoadProgressCaption)), 2, 5,
                                           out + QStringLiteral("/progress.png")),
        "progress.png");
 
@@ -99,15 +100,15 @@ int main(int argc, char** argv) {
          "preview_beside_main_1920x1080.png");
   }
 
-  // The Japanese texts of Qt's own windows: a question's buttons and the project save dialog.
+  // The program's texts in Qt's own windows: a question's buttons and the project save dialog.
   {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("確認"), QStringLiteral("終了しますか？"),
+    QMessageBox box(QMessageBox::Question, nemra::gui::Translated("確認"), nemra::gui::Translated("終了しますか？"),
                     QMessageBox::Yes | QMessageBox::No);
     nemra::gui::SetMessageBoxTexts(box);
     save(nemra::gui::SaveWindowScreenshot(box, out + QStringLiteral("/message_box_yes_no.png")),
          "message_box_yes_no.png");
-    QFileDialog dialog(nullptr, QStringLiteral("ﾌﾟﾛｼﾞｪｸﾄを保存"), QString::fromStdString(kData),
-                       QStringLiteral("ﾌﾟﾛｼﾞｪｸﾄ(*.prj) (*.prj)"));
+    QFileDialog dialog(nullptr, nemra::gui::Translated("ﾌﾟﾛｼﾞｪｸﾄを保存"), QString::fromStdString(kData),
+                       nemra::gui::Translated("ﾌﾟﾛｼﾞｪｸﾄ(*.prj) (*.prj)"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     nemra::gui::SetFileDialogTexts(dialog, true);

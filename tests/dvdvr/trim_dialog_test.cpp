@@ -15,6 +15,7 @@
 #include "preview/decode_picture_at.h"
 #include "support/test_paths.h"
 #include "ui/headless_host.h"
+#include "ui/translate.h"
 #include "workspace/path_field.h"
 #include "workspace/session.h"
 
@@ -98,6 +99,10 @@ TEST_F(TrimDialogTest, OpensOnTheVobusAtOrAfterTheRangeEndsLowerFirstAndLimitedT
     EXPECT_TRUE(dialog->Get(D::kIdForward1).enabled);
   }
   EXPECT_TRUE(host_.messages.empty());
+
+  // The labels are built with the number, so their name is translated there.
+  ui::ScopedLanguage english(Language::English);
+  EXPECT_EQ(Open(whole_, 400, 100)->Get(D::kIdStartLabel).text, "Start:108");
 }
 
 TEST_F(TrimDialogTest, SetStoresTheChosenVobusLowerFirstAndCancelStoresNothing) {

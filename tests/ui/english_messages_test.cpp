@@ -4,6 +4,7 @@
 #include <string>
 
 #include "authoring/iso_image.h"
+#include "contents/vtsi_attributes.h"
 #include "input/loader.h"
 #include "persist/project_file.h"
 #include "persist/time_list_file.h"
@@ -29,6 +30,12 @@ TEST(EnglishMessages, PartsAndFormatsAreTranslatedWhereTheyAreBuilt) {
        "プロジェクトファイルが開けません.", "Project file cannot be opened."},
       {[] { return IsoImageMessage(IsoImageResult::kWritten, "/out.iso"); }, "/out.iso を作成しました.",
        "/out.iso was created."},
+      // The stream counts of the PGC info, and a sector label of the cut-range dialog.
+      {[] {
+         const std::vector<std::string> lines = TitleSetLines(VtsiImage{std::vector<uint8_t>(0x400, 0)});
+         return lines.at(1) + " " + lines.at(2);
+       },
+       "音声(0) 字幕(0)", "Audio(0) Subtitles(0)"},
   };
   for (const Case& c : cases) {
     {
