@@ -107,6 +107,14 @@ std::string BadPackQuestion(int32_t packNo) {
   return text;
 }
 
+// What ProcessSector reads of a sector before it changes anything.
+struct PackFacts {
+  bool pack = false;
+  bool nav = false;
+  bool video = false;
+  uint32_t scr = 0, ext = 0;
+};
+
 // A NAV pack as written, kept so that its end addresses can be corrected once the group's
 // last VOBU turns out shorter than it claimed. Outside the writer class: a nested struct with
 // member initialisers is not default-constructible for optional::emplace inside its class.
@@ -137,9 +145,10 @@ class TitleWriter {
   bool ReadSource(size_t want, size_t& got);
   bool Rewrites(const uint8_t* s) const;
   VobWriteResult ProcessBuffer(size_t sectors, bool moreToRead);
-  VobWriteResult ProcessView(size_t sectors);
-  uint8_t* SectorAt(size_t i);
-  VobWriteResult ProcessSector(size_t i);
+  VobWriteResult ProcessView(size_t& sectors);
+  PackFacts LookAt(const uint8_t* s);
+  bool LookAtViewSector(size_t i, uint8_t*& s, PackFacts& facts);
+  VobWriteResult ProcessSector(size_t i, uint8_t* s, const PackFacts& facts);
   VobWriteResult ProcessNavPack(uint8_t* s);
   void FindSequenceHeader(const uint8_t* s);
   void MarkBrokenLink(uint8_t* s);
@@ -231,13 +240,18 @@ VobWriteResult TitleWriter::Run() {
       const size_t want = static_cast<size_t>(std::min<double>(static_cast<double>(room), std::round(remaining)));
       size_t got = 0;
       const bool viewed = ReadSource(want, got);
+      VobWriteResult r = VobWriteResult::kOk;
+      if (viewed) {
+        // A source cut short under the view ends at the first sector that is gone.
+        size_t sectors = got / kSectorSize;
+        r = ProcessView(sectors);
+        if (sectors < got / kSectorSize) got = sectors * kSectorSize;
+      }
       remaining -= static_cast<double>(got);
       // A source shorter than its entry says ends the segment here; the next segment then
       // starts in a buffer of its own, so its forced cell lands on its own first NAV pack.
       if (got < want || want == 0) segmentDone = true;
-      const VobWriteResult r =
-          viewed ? ProcessView(got / kSectorSize)
-                 : ProcessBuffer(held_ + got / kSectorSize, (remaining > 0 && !segmentDone) || continues);
+      if (!viewed) r = ProcessBuffer(held_ + got / kSectorSize, (remaining > 0 && !segmentDone) || continues);
       if (r != VobWriteResult::kOk) {
         src_.Close();
         return r;
@@ -318,24 +332,63 @@ bool TitleWriter::Rewrites(const uint8_t* s) const {
   return brokenLinkPending_ && dc_.DC_BrokenLink == 1 && HasStreamId(s, 0xE0, 0xEF);
 }
 
-// Sector i of the buffer or the view; a pack of the view that is to be rewritten is copied
-// into rewrite_ first, every other one is only read.
-uint8_t* TitleWriter::SectorAt(size_t i) {
-  if (!view_.IsValid()) return buf_ + i * kSectorSize;
-  const uint8_t* s = view_.data() + i * kSectorSize;
-  if (!Rewrites(s)) return const_cast<uint8_t*>(s);  // read-only memory: ProcessSector writes none of these
-  std::memcpy(rewrite_, s, kSectorSize);
-  return rewrite_;
+PackFacts TitleWriter::LookAt(const uint8_t* s) {
+  PackFacts f;
+  f.pack = IsPack(s);
+  if (!f.pack) return f;
+  f.nav = GetBE32(s + kSystemHeaderStart) == 0x000001BB;
+  f.video = HasStreamId(s, 0xE0, 0xEF);
+  f.scr = PackScr(s);
+  f.ext = PackScrExt(s);
+  au_.Streams.Note(s);  // last: it changes the stream set only once it has read the pack
+  return f;
 }
 
-// The sectors of the view, as ProcessBuffer does them without filters.
-VobWriteResult TitleWriter::ProcessView(size_t sectors) {
-  for (size_t i = 0; i < sectors && au_.SeqHSize == 0; ++i) {
-    FindSequenceHeader(view_.data() + i * kSectorSize);
+// Sector i of the view, read only inside a look so that a source cut short under it cannot end
+// the process; a pack to be rewritten is copied into rewrite_ (s), every other one only read (s
+// null). False when the sector is gone: the source now ends before it.
+bool TitleWriter::LookAtViewSector(size_t i, uint8_t*& s, PackFacts& facts) {
+  const uint8_t* v = view_.data() + i * kSectorSize;
+  s = nullptr;
+  bool copied = false;
+  if (!view_.Look([&] {
+        copied = Rewrites(v);
+        if (copied) {
+          std::memcpy(rewrite_, v, kSectorSize);
+        } else {
+          facts = LookAt(v);
+        }
+      })) {
+    return false;
   }
+  if (copied) {
+    s = rewrite_;
+    facts = LookAt(s);
+  } else if (!facts.pack) {
+    // The zeros a mapping shows past the end of a file cut inside a page are no damaged pack.
+    const std::optional<int64_t> size = src_.Size();
+    if (!size || *size < viewOffset_ + static_cast<int64_t>((i + 1) * kSectorSize)) return false;
+  }
+  return true;
+}
+
+// The sectors of the view, as ProcessBuffer does them without filters; `sectors` becomes the
+// count before the first one gone when the source was cut short under the view.
+VobWriteResult TitleWriter::ProcessView(size_t& sectors) {
+  view_.Look([&] {
+    for (size_t i = 0; i < sectors && au_.SeqHSize == 0; ++i) {
+      FindSequenceHeader(view_.data() + i * kSectorSize);  // a cut stops the search, as the loop below
+    }
+  });
   writePos_ = 0;
   for (size_t i = 0; i < sectors; ++i) {
-    const VobWriteResult r = ProcessSector(i);
+    uint8_t* s = nullptr;
+    PackFacts facts;
+    if (!LookAtViewSector(i, s, facts)) {
+      sectors = i;
+      break;
+    }
+    const VobWriteResult r = ProcessSector(i, s, facts);
     if (r != VobWriteResult::kOk) return r;
   }
   if (!Flush(sectors)) return VobWriteResult::kCannotWriteVob;
@@ -358,7 +411,8 @@ VobWriteResult TitleWriter::ProcessBuffer(size_t sectors, bool moreToRead) {
   }
   writePos_ = 0;
   for (size_t i = 0; i < processed; ++i) {
-    const VobWriteResult r = ProcessSector(i);
+    uint8_t* s = buf_ + i * kSectorSize;
+    const VobWriteResult r = ProcessSector(i, s, LookAt(s));
     if (r != VobWriteResult::kOk) return r;
   }
   if (!Flush(processed)) return VobWriteResult::kCannotWriteVob;
@@ -417,9 +471,10 @@ void TitleWriter::MarkBrokenLink(uint8_t* s) {
   brokenLinkPending_ = false;
 }
 
-VobWriteResult TitleWriter::ProcessSector(size_t i) {
-  uint8_t* s = SectorAt(i);
-  if (!IsPack(s)) {
+// `s` is the sector where it may be changed (in buf_ or rewrite_); null for a pack of the view
+// that is only read, whose facts say all that is needed of it.
+VobWriteResult TitleWriter::ProcessSector(size_t i, uint8_t* s, const PackFacts& facts) {
+  if (!facts.pack) {
     if (s_.AskBadPack == 1) {
       if (host_.MessageBox(BadPackQuestion(au_.PackDone), ui::kCaptionConfirm, ui::MsgIcon::Question,
                            ui::MsgButtons::YesNo) != ui::MsgAnswer::Yes) {
@@ -429,19 +484,18 @@ VobWriteResult TitleWriter::ProcessSector(size_t i) {
     }
     ++s_.BadPackNum;
   } else {
-    au_.Streams.Note(s);
-    if (GetBE32(s + kSystemHeaderStart) == 0x000001BB) {
+    if (facts.nav) {
       const VobWriteResult r = ProcessNavPack(s);
       if (r != VobWriteResult::kOk) return r;
-    } else if (HasStreamId(s, 0xE0, 0xEF)) {
+    } else if (facts.video) {
       if (au_.VobuCount > 0) au_.LastVideoVobu = au_.VobuCount - 1;
       if (brokenLinkPending_) {
         if (dc_.DC_BrokenLink == 1) MarkBrokenLink(s);
         brokenLinkPending_ = false;
       }
     }
-    const uint32_t scr = PackScr(s);
-    const uint32_t ext = PackScrExt(s);
+    const uint32_t scr = facts.scr;
+    const uint32_t ext = facts.ext;
     uint32_t elapsed = scr;
     if (cellBaseScr_ != 0 || cellBaseExt_ != 0) {
       elapsed = scr - cellBaseScr_ - (ext < cellBaseExt_ ? 1u : 0u);

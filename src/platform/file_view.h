@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 namespace nemra {
 
@@ -19,15 +20,25 @@ class FileView {
 
   // Up to n bytes of `file` from `offset`, as far as the file reaches; an empty view (IsValid()
   // false) when nothing can be mapped there, and a valid one of size 0 at the end of the file.
-  // The pages are faulted in at once. The file must not shrink while the view is held.
+  // The pages are faulted in at once.
   static FileView Map(const File& file, int64_t offset, size_t n);
 
   bool IsValid() const { return valid_; }
   const uint8_t* data() const { return data_; }
   size_t size() const { return size_; }
 
+  // Runs `look`, which reads data(); false when the file was cut short under the view and a
+  // page it read is gone (touching it outside Look would raise SIGBUS and end the process).
+  // A cut stops `look` where it was without unwinding: it must own nothing with a destructor
+  // and leave no state of its own half changed that the caller relies on.
+  template <class F>
+  bool Look(F&& look) const {
+    return LookThrough([](void* f) { (*static_cast<std::remove_reference_t<F>*>(f))(); }, &look);
+  }
+
  private:
   void Release();
+  bool LookThrough(void (*look)(void*), void* context) const;
 
   void* base_ = nullptr;  // the mapping, from the page boundary at or below the offset
   size_t mapped_ = 0;

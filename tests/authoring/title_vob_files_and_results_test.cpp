@@ -1,5 +1,7 @@
 // File splitting, the result codes, the finished program table and the picture fixes of the
 // title VOB writer.
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "authoring/authoring_state.h"
@@ -75,6 +77,61 @@ TEST_F(TitleVobWriterTest, ASegmentThatEndsEarlyIsJoinedToTheNextInOneBuffer) {
   EXPECT_EQ(AuthoringStateOf(s).CurEntry, 2);
   EXPECT_EQ(AuthoringStateOf(s).VobuCount, 8);
   EXPECT_EQ(ReadNav(At(out, 28)).pci.pci_gi.nv_pck_lbn, 28u);
+}
+
+// Cuts the source short while the writer looks at its packs, once the first NAV pack is done.
+class CuttingHost : public ui::HeadlessHost {
+ public:
+  CuttingHost(std::string path, off_t size) : path_(std::move(path)), size_(size) {}
+  void DrawProgress(int64_t done, int64_t total, ui::ProgressColor color) override {
+    if (!cut && !path_.empty()) cut = ::truncate(path_.c_str(), size_) == 0;
+    HeadlessHost::DrawProgress(done, total, color);
+  }
+  bool cut = false;
+
+ private:
+  std::string path_;
+  off_t size_;
+};
+
+// A source cut short while it is being written (pages of the view gone, or zeros past the end
+// inside the last page) ends where a short read would have ended it: the sectors still there,
+// the last VOBU cut to them with the warning, and the title completed.
+TEST_F(TitleVobWriterTest, ASourceCutShortUnderTheWriterEndsAsAShortReadDoes) {
+  const StreamBuilder src = Vobus(4, 4);  // VOBUs of five sectors
+  const std::string path = dir.File("cut.vob");
+  for (const bool duringWrite : {false, true}) {
+    for (const size_t kept : {size_t{6}, size_t{7}}) {  // inside a page, on a page boundary
+      SCOPED_TRACE(testing::Message() << "during write " << duringWrite << ", sectors " << kept);
+      SetWorkspaceDefaults(s);
+      s.contents().DC_TitleNum = 1;
+      s.contents().DC_ChapterNum[0] = 1;
+      s.contents().DC_ListNum[0] = 0;
+      AuthoringStateOf(s).OutDir = dir.path() + "/";
+      AuthoringStateOf(s).CutShortVobus = 0;
+      s.AskBadPack = 1;
+      s.BadPackNum = 0;
+      ASSERT_TRUE(src.WriteTo(path));
+      AddSegment(path, -1, static_cast<int64_t>(src.SectorCount()));
+      const auto size = static_cast<off_t>(kept * 2048);
+      if (!duringWrite) ASSERT_EQ(::truncate(path.c_str(), size), 0);
+      CuttingHost cutting(duringWrite ? path : std::string(), size);
+      ASSERT_EQ(Author(cutting), VobWriteResult::kOk);
+      EXPECT_EQ(cutting.cut, duringWrite);
+
+      const std::vector<uint8_t> out = Output();
+      ASSERT_EQ(Sectors(out), kept);
+      for (size_t i = 0; i < kept; ++i) {
+        if (!IsNavPack(At(out, i))) EXPECT_EQ(std::memcmp(At(out, i), src.sector(i), 2048), 0) << i;
+      }
+      EXPECT_EQ(NavSectors(out), (std::vector<size_t>{0, 5}));
+      EXPECT_EQ(ReadNav(At(out, 5)).dsi.dsi_gi.vobu_ea, kept - 6);
+      EXPECT_EQ(AuthoringStateOf(s).CutShortVobus, 1);
+      ASSERT_EQ(cutting.messages.size(), 1u);
+      EXPECT_NE(cutting.messages[0].text.find("の最後のVOBUが途中で切れています"), std::string::npos);
+      EXPECT_EQ(s.BadPackNum, 0);
+    }
+  }
 }
 
 TEST_F(TitleVobWriterTest, ASegmentFromItsFilesStartContinuesTheCellUnlessAChapterOrJumpStartsOne) {

@@ -92,7 +92,8 @@ class TitleVobWriterTest : public ::testing::Test {
   }
 
   // The driver's steps around the writer for title 0.
-  VobWriteResult Author() {
+  VobWriteResult Author() { return Author(host); }
+  VobWriteResult Author(ui::Host& writerHost) {
     AuthoringState& au = AuthoringStateOf(s);
     au.PackTotal = 0;
     for (int k = 0; k < s.contents().DC_ListNum[0]; ++k)
@@ -101,7 +102,7 @@ class TitleVobWriterTest : public ::testing::Test {
     au.CurEntry = 0;
     packTotalBefore = au.PackTotal;
     if (!BeginTitleVob(s, 0)) return VobWriteResult::kCannotWriteVob;
-    const VobWriteResult r = WriteTitleVob(s, host, 0);
+    const VobWriteResult r = WriteTitleVob(s, writerHost, 0);
     if (r == VobWriteResult::kOk) {
       EndTitleVob(s, 0);
       FinishTitle(s, 0);

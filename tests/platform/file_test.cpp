@@ -1,8 +1,10 @@
 #include "platform/file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -176,6 +178,50 @@ TEST(FileView, ShowsTheBytesFromAnyOffsetAsFarAsTheFileReaches) {
   }
   EXPECT_FALSE(FileView::Map(File(), 0, 10).IsValid());
   EXPECT_FALSE(FileView::Map(f, -2048, 10).IsValid());
+}
+
+volatile sig_atomic_t busSeen = 0;
+void NoteBus(int) { busSeen = 1; }
+
+// A file cut short under a view: a look at a page that is gone reports it instead of ending
+// the process; what is left stays readable, and a SIGBUS from elsewhere still reaches the
+// handler there was before.
+TEST(FileView, ALookAtPagesOfAFileCutShortSaysSoAndOtherBusErrorsPassOn) {
+  TempDir dir{"view_cut"};
+  const std::string content = Pattern(3 * 4096);
+  const std::string path = dir.Write("data.bin", content);
+  File f = File::Open(path, FileMode::Read);
+  ASSERT_TRUE(f);
+  struct sigaction mine = {}, before = {};
+  mine.sa_handler = NoteBus;
+  sigemptyset(&mine.sa_mask);
+  ASSERT_EQ(sigaction(SIGBUS, &mine, &before), 0);
+  {
+    const FileView v = FileView::Map(f, 2048, 3 * 4096 - 2048);
+    ASSERT_TRUE(v.IsValid());
+    ASSERT_EQ(::truncate(path.c_str(), 4096 + 100), 0);
+    struct Look {
+      size_t at;
+      bool readable;
+      int byte;  // what the look saw
+    };
+    for (const Look& c : {Look{0, true, static_cast<uint8_t>(content[2048])},  // the first page is still there
+                          Look{2048 + 99, true, static_cast<uint8_t>(content[4096 + 99])},  // the last byte left
+                          Look{4096, true, 0},  // past the end inside the page the file ends in: zeros
+                          Look{2 * 4096, false, -1}, Look{2 * 4096 + 100, false, -1}}) {  // pages wholly gone
+      SCOPED_TRACE(c.at);
+      int byte = -1;
+      EXPECT_EQ(v.Look([&] { byte = v.data()[c.at]; }), c.readable);
+      EXPECT_EQ(byte, c.byte);
+    }
+
+    busSeen = 0;
+    raise(SIGBUS);  // sent, not a fault of a view
+    EXPECT_EQ(busSeen, 1);
+  }
+  struct sigaction now = {};
+  ASSERT_EQ(sigaction(SIGBUS, &before, &now), 0);
+  EXPECT_EQ(now.sa_handler, &NoteBus);  // the view's handler is gone with the last view
 }
 
 TEST(FileCopy, CopiesTheRangeBehindWhatTheTargetHoldsAndSaysWhenTheKernelRefuses) {
