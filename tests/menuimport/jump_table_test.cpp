@@ -310,10 +310,10 @@ TEST(JumpTable, RecordsTheSectorWhereEachGroupWasFirstMet) {
   std::vector<uint8_t> block(kMenuVobBlockSize);
   ASSERT_EQ(CollectMenuCommands(*mi, 0, dir.File("m.vob"), block.data(), block.size()), CollectResult::kOk);
   ASSERT_EQ(mi->MI_CmdCount[0], 3);
-  EXPECT_EQ(mi->MI_Cmd[0][0].sector, 0u);
-  EXPECT_EQ(mi->MI_Cmd[0][1].sector, 0u);
-  EXPECT_EQ(mi->MI_Cmd[0][1].repeat, 1);   // only a group's first record counts
-  EXPECT_EQ(mi->MI_Cmd[0][2].sector, 6u);  // NAV pack and video pack per page
+  EXPECT_EQ(+mi->MI_Cmd[0][0].sector, 0u);
+  EXPECT_EQ(+mi->MI_Cmd[0][1].sector, 0u);
+  EXPECT_EQ(+mi->MI_Cmd[0][1].repeat, 1);   // only a group's first record counts
+  EXPECT_EQ(+mi->MI_Cmd[0][2].sector, 6u);  // NAV pack and video pack per page
 
   EXPECT_EQ(CollectMenuCommands(*mi, 1, dir.File("missing.vob"), block.data(), block.size()),
             CollectResult::kCannotOpen);

@@ -86,8 +86,8 @@ TEST(StoredWorkspaceFiles, AProjectFileIsReadFieldByFieldAndWrittenBackTheSame) 
   EXPECT_EQ(mi.MI_FollowMain, 1);
   EXPECT_EQ(mi.MI_CmdCount[1], 1);
   EXPECT_EQ(mi.MI_Target[1][0], -10003);
-  EXPECT_EQ(mi.MI_Cmd[1][0].sector, 2u);
-  EXPECT_EQ(mi.MI_Cmd[1][0].repeat, 5);
+  EXPECT_EQ(+mi.MI_Cmd[1][0].sector, 2u);
+  EXPECT_EQ(+mi.MI_Cmd[1][0].repeat, 5);
   EXPECT_EQ(mi.MI_Cmd[1][0].command[5], 3);
   EXPECT_EQ(mi.MI_ShownCount[1], 1);
   EXPECT_EQ(prj->ChapterInterval, 180);
