@@ -114,7 +114,9 @@ TEST_F(TitleVobWriterTest, ASourceCutShortUnderTheWriterEndsAsAShortReadDoes) {
       ASSERT_TRUE(src.WriteTo(path));
       AddSegment(path, -1, static_cast<int64_t>(src.SectorCount()));
       const auto size = static_cast<off_t>(kept * 2048);
-      if (!duringWrite) ASSERT_EQ(::truncate(path.c_str(), size), 0);
+      if (!duringWrite) {
+        ASSERT_EQ(::truncate(path.c_str(), size), 0);
+      }
       CuttingHost cutting(duringWrite ? path : std::string(), size);
       ASSERT_EQ(Author(cutting), VobWriteResult::kOk);
       EXPECT_EQ(cutting.cut, duringWrite);
@@ -122,7 +124,9 @@ TEST_F(TitleVobWriterTest, ASourceCutShortUnderTheWriterEndsAsAShortReadDoes) {
       const std::vector<uint8_t> out = Output();
       ASSERT_EQ(Sectors(out), kept);
       for (size_t i = 0; i < kept; ++i) {
-        if (!IsNavPack(At(out, i))) EXPECT_EQ(std::memcmp(At(out, i), src.sector(i), 2048), 0) << i;
+        if (!IsNavPack(At(out, i))) {
+          EXPECT_EQ(std::memcmp(At(out, i), src.sector(i), 2048), 0) << i;
+        }
       }
       EXPECT_EQ(NavSectors(out), (std::vector<size_t>{0, 5}));
       EXPECT_EQ(ReadNav(At(out, 5)).dsi.dsi_gi.vobu_ea, kept - 6);

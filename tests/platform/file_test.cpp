@@ -174,7 +174,9 @@ TEST(FileView, ShowsTheBytesFromAnyOffsetAsFarAsTheFileReaches) {
     const FileView v = FileView::Map(f, c.offset, c.want);
     ASSERT_TRUE(v.IsValid());
     ASSERT_EQ(v.size(), c.size);
-    if (c.size > 0) EXPECT_EQ(std::memcmp(v.data(), content.data() + c.offset, c.size), 0);  // data() is null for 0
+    if (c.size > 0) {
+      EXPECT_EQ(std::memcmp(v.data(), content.data() + c.offset, c.size), 0);  // data() is null for 0
+    }
   }
   EXPECT_FALSE(FileView::Map(File(), 0, 10).IsValid());
   EXPECT_FALSE(FileView::Map(f, -2048, 10).IsValid());
