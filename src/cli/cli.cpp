@@ -11,7 +11,7 @@ namespace {
 
 void PrintUsage(std::FILE* f) {
   std::fputs("usage: nemra-cli <command> [options]\n\ncommands:\n", f);
-  for (const Command* c : Commands()) std::fprintf(f, "  %-10s %s\n", c->name, c->summary);
+  for (const Command* c : Commands()) std::fprintf(f, "  %-11s %s\n", c->name, c->summary);
   std::fputs(
       "\n'nemra-cli <command> --help' describes a command.\n"
       "Exit status: 0 success, 1 finished with warnings (bad packs), 2 error.\n",
