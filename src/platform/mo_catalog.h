@@ -1,4 +1,4 @@
-// A compiled GNU gettext message catalog (.mo): the original texts and their translations.
+// A compiled GNU gettext message catalog (.mo): the message ids (our Japanese texts) and their translations.
 #pragma once
 
 #include <cstdint>
