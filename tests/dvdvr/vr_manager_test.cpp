@@ -18,19 +18,19 @@ std::vector<uint32_t> TimesOf(const ChapterMarkTable& t, int c) {
   return std::vector<uint32_t>(t.Times[c], t.Times[c] + t.TimeCount[c]);
 }
 
-std::vector<VrMarkSpec> MarksAt(std::initializer_list<uint32_t> times) {
-  std::vector<VrMarkSpec> marks;
+std::vector<VrMarkShape> MarksAt(std::initializer_list<uint32_t> times) {
+  std::vector<VrMarkShape> marks;
   for (uint32_t t : times) marks.push_back({t, false});
   return marks;
 }
 
 struct MarkCase {
   const char* name;
-  VrManagerSpec spec;
+  VrManagerShape shape;
   std::vector<std::vector<uint32_t>> times;  // per movie cell; empty = parse error
 };
 
-VrManagerSpec OneCell(VrCellSpec cell) { return VrManagerSpec{{std::move(cell)}}; }
+VrManagerShape OneCell(VrCellShape cell) { return VrManagerShape{{std::move(cell)}}; }
 
 std::vector<MarkCase> MarkCases() {
   std::vector<MarkCase> cases;
@@ -39,7 +39,7 @@ std::vector<MarkCase> MarkCases() {
       {"a first mark on the start is not doubled", OneCell({1000, 9000, MarksAt({1000, 5000})}), {{1000, 5000}}});
   cases.push_back({"marks follow the start", OneCell({1000, 9000, MarksAt({3000, 5000})}), {{1000, 3000, 5000}}});
   {
-    VrCellSpec full{7, 0, {}};
+    VrCellShape full{7, 0, {}};
     std::vector<uint32_t> want{7};
     for (uint32_t k = 1; k <= 256; ++k) {
       full.marks.push_back({k * 100, false});
@@ -49,51 +49,51 @@ std::vector<MarkCase> MarkCases() {
   }
   {
     // The search from the still table's address: ORG_PGCI_SA unset, the table a sector on.
-    VrManagerSpec s = OneCell({1000, 0, MarksAt({2000})});
+    VrManagerShape s = OneCell({1000, 0, MarksAt({2000})});
     s.orgPgciAddress = false;
     s.tableSectorsLater = 1;
     cases.push_back({"no table at T, one at T + 2048", s, {{1000, 2000}}});
   }
   {
-    VrManagerSpec s = OneCell({1000, 0, MarksAt({2000})});
+    VrManagerShape s = OneCell({1000, 0, MarksAt({2000})});
     s.orgPgciAddress = false;
     s.tableSectorsLater = 32;
     cases.push_back({"the search gives up after 32 positions", s, {}});
   }
   {
     // A still table with photos in front: only ORG_PGCI_SA leads to the program table.
-    VrManagerSpec s = OneCell({1000, 0, MarksAt({2000, 3000})});
+    VrManagerShape s = OneCell({1000, 0, MarksAt({2000, 3000})});
     s.stillTableLen = 8 + 12 * 40;
     cases.push_back({"the program table after a full still table", s, {{1000, 2000, 3000}}});
   }
   {
-    VrCellSpec c{1000, 0, {{2000, true}, {3000, false}, {4000, true}, {5000, false}}};
+    VrCellShape c{1000, 0, {{2000, true}, {3000, false}, {4000, true}, {5000, false}}};
     cases.push_back({"type-B entry points are stepped over whole", OneCell(c), {{1000, 2000, 3000, 4000, 5000}}});
   }
   {
-    VrManagerSpec s{{{1000, 0, MarksAt({1500})}, {0, 0, {}, true, 2}, {9000, 0, MarksAt({9500})}}, 2};
+    VrManagerShape s{{{1000, 0, MarksAt({1500})}, {0, 0, {}, true, 2}, {9000, 0, MarksAt({9500})}}, 2};
     cases.push_back({"a still cell is no line of the table", s, {{1000, 1500}, {9000, 9500}}});
   }
   {
-    VrManagerSpec s = OneCell({1, 0, {}});
+    VrManagerShape s = OneCell({1, 0, {}});
     s.versionDigit = 'x';
     cases.push_back({"any 12th byte of the identifier", s, {{1}}});
   }
-  cases.push_back({"no cell at all", VrManagerSpec{{}}, {}});
+  cases.push_back({"no cell at all", VrManagerShape{{}}, {}});
   return cases;
 }
 
 TEST(VrManager, ChapterMarkTableCases) {
   for (const MarkCase& c : MarkCases()) {
     SCOPED_TRACE(c.name);
-    const std::vector<uint8_t> bytes = BuildVrManager(c.spec);
+    const std::vector<uint8_t> bytes = BuildVrManager(c.shape);
     const std::optional<VrManager> m = ParseVrManager(bytes);
     ASSERT_EQ(m.has_value(), !c.times.empty());
     if (!m) continue;
     ChapterMarkTable table;
     FillChapterMarks(*m, table);
     ASSERT_EQ(table.CellCount, static_cast<int32_t>(c.times.size()));
-    EXPECT_EQ(table.RecordCount, c.spec.programs);
+    EXPECT_EQ(table.RecordCount, c.shape.programs);
     for (size_t i = 0; i < c.times.size(); ++i) EXPECT_EQ(TimesOf(table, int(i)), c.times[i]) << "cell " << i;
   }
 }
@@ -126,7 +126,7 @@ TEST(VrManager, ImplausibleTablesAreRefused) {
 }
 
 TEST(VrManager, ListsProgramsCellsAndEntryPoints) {
-  VrManagerSpec s{{{1000, 8000, {{2000, true}}, false, 1}, {0, 0, {}, true, 3}, {9000, 12000, {}, false, 2}}, 2};
+  VrManagerShape s{{{1000, 8000, {{2000, true}}, false, 1}, {0, 0, {}, true, 3}, {9000, 12000, {}, false, 2}}, 2};
   const std::optional<VrManager> m = ParseVrManager(BuildVrManager(s));
   ASSERT_TRUE(m);
   EXPECT_EQ(m->source, VrTableSource::kOrgPgciAddress);

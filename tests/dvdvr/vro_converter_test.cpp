@@ -25,16 +25,16 @@ namespace {
 // A VOBU of a recording: the start pack (pack, system header, private stream 2) at `clock`,
 // then `packs` video packs `packStep` ticks apart; `pictures` of them (from the first) begin a
 // picture. The default steps keep VOBUs 45000 ticks apart free of jumps.
-struct VobuSpec {
+struct VobuShape {
   uint32_t clock;
   int packs = 3;
   int pictures = 0;
   uint32_t packStep = 11250;
 };
 
-std::string Recording(const std::vector<VobuSpec>& vobus) {
+std::string Recording(const std::vector<VobuShape>& vobus) {
   StreamBuilder b;
-  for (const VobuSpec& v : vobus) {
+  for (const VobuShape& v : vobus) {
     NavFields nav;
     nav.scr = v.clock;
     b.AppendNavPack(nav);
@@ -85,7 +85,7 @@ class VroConverterTest : public ::testing::Test {
 TEST_F(VroConverterTest, CellsStartAtClockJumps) {
   struct Case {
     const char* name;
-    std::vector<VobuSpec> vobus;  // the last pack of a VOBU lies 33750 ticks after its start
+    std::vector<VobuShape> vobus;  // the last pack of a VOBU lies 33750 ticks after its start
     const char* marks;
   } cases[] = {
       {"steady", {{1000}, {46000}, {91000}}, "C.."},
@@ -170,7 +170,7 @@ TEST_F(VroConverterTest, ChapterMarksFallOnVobus) {
   const uint32_t t1[] = {1000, 1000 + 10, 1000 + 20};
   std::copy(std::begin(t1), std::end(t1), table->Times[1]);
   // VOBUs every 45000 ticks: cell 1 at +0, +1, +2, +3, +4 VOBUs; cell 2 at +0, +1, +2.
-  std::vector<VobuSpec> vobus;
+  std::vector<VobuShape> vobus;
   for (uint32_t k = 0; k < 5; ++k) vobus.push_back({90000 + 45000 * k});
   for (uint32_t k = 0; k < 3; ++k) vobus.push_back({900000 + 45000 * k});
   ASSERT_EQ(Convert(Recording(vobus), table.get()), VroConvertResult::kConverted);
