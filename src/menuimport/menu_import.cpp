@@ -87,15 +87,13 @@ MenuImportResult RunBulkImport(Session& session, ui::Host& host) {
   FetchMenuCommands(mi, session.ioBuffer());
   ImportRun run(session, host, folders->menu, folders->main, folders->out);
   WaitCursor cursor(host);
-  bool ok = !MenuSideHas(folders->menu, "VIDEO_TS.VOB") || (run.Prepare(0) && run.GraftTitleMenu());
+  bool ok = !MenuSideHas(folders->menu, MenuVobName(mi, 0)) || (run.Prepare(0) && run.GraftTitleMenu());
   for (int n = 1; ok && n <= kMaxTitleSets; ++n) {
     mi.MI_Mode = static_cast<int32_t>(MenuImportMode::kBulk);
     mi.MI_SubOption = n;
     mi.MI_MenuVts = n - 1;
     FetchMenuCommands(mi, session.ioBuffer());
-    char name[32];
-    std::snprintf(name, sizeof name, "VTS_%02d_0.VOB", n);
-    if (MenuSideHas(folders->menu, name)) ok = run.Prepare(n - 1) && run.GraftSubMenu(n - 1);
+    if (MenuSideHas(folders->menu, MenuVobName(mi, 1))) ok = run.Prepare(n - 1) && run.GraftSubMenu(n - 1);
   }
   cursor.Restore();
   MenuImportResult result = MenuImportResult::kCompleted;
