@@ -328,7 +328,7 @@ bool TitleWriter::ReadSource(size_t want, size_t& got) {
 // start when open GOPs are to be marked broken.
 bool TitleWriter::Rewrites(const uint8_t* s) const {
   if (!IsPack(s)) return false;
-  if (GetBE32(s + kSystemHeaderStart) == 0x000001BB) return true;
+  if (IsNavPack(s)) return true;
   return brokenLinkPending_ && dc_.DC_BrokenLink == 1 && HasStreamId(s, 0xE0, 0xEF);
 }
 
@@ -336,7 +336,7 @@ PackFacts TitleWriter::LookAt(const uint8_t* s) {
   PackFacts f;
   f.pack = IsPack(s);
   if (!f.pack) return f;
-  f.nav = GetBE32(s + kSystemHeaderStart) == 0x000001BB;
+  f.nav = IsNavPack(s);
   f.video = HasStreamId(s, 0xE0, 0xEF);
   f.scr = PackScr(s);
   f.ext = PackScrExt(s);
