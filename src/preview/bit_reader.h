@@ -51,6 +51,8 @@ class BitReader {
   bool Overrun() const { return pos_ > size_ * 8; }
 
  private:
+  friend class LocalBits;
+
   // The window: the eight bytes from byte on, big-endian; those at or beyond valid + padding
   // read as 0.
   void Load(size_t byte) const {
@@ -73,6 +75,44 @@ class BitReader {
   size_t pos_ = 0;
   mutable uint64_t window_ = 0;
   mutable size_t windowStart_ = 0;  // bit position of the window's first bit
+};
+
+// A reader's position held in locals for a decoding loop, so that consuming a code is one shift
+// of a register instead of a store and reload of the reader. Bits() holds the next bits
+// left-aligned, at least kValid of them valid after Fill(); the bits are those the
+// reader's own peeks give. Commit() hands the position back before the reader is used again.
+class LocalBits {
+ public:
+  static constexpr int kValid = 25;
+
+  explicit LocalBits(BitReader& br) : br_(br), start_(br.windowStart_), offset_(br.pos_ - br.windowStart_) {
+    bits_ = offset_ < 64 ? br.window_ << offset_ : 0;
+    Fill();
+  }
+
+  // Reloads the window when fewer than kValid of its bits are left.
+  void Fill() {
+    if (offset_ > 64 - kValid) [[unlikely]] {
+      const size_t pos = start_ + offset_;
+      br_.Load(pos >> 3);
+      start_ = br_.windowStart_;
+      offset_ = pos & 7;
+      bits_ = br_.window_ << offset_;
+    }
+  }
+  uint64_t Bits() const { return bits_; }
+  // n of at most kValid bits, after a Fill.
+  void Skip(int n) {
+    bits_ <<= n;
+    offset_ += static_cast<size_t>(n);
+  }
+  void Commit() { br_.pos_ = start_ + offset_; }
+
+ private:
+  BitReader& br_;
+  uint64_t bits_;  // the window from the next bit on
+  size_t start_;   // the window's bit position, as the reader holds it
+  size_t offset_;  // bits of the window consumed
 };
 
 }  // namespace nemra

@@ -42,5 +42,30 @@ TEST(BitReaderTest, ReadsZerosBeyondThePaddingWithoutTouchingMemory) {
   EXPECT_EQ(br.Peek(25), 0u);
 }
 
+TEST(BitReaderTest, LocalBitsGiveTheReadersBitsAndHandThePositionBack) {
+  // Every pair of skips from every start, across reloads, the padding and the zeros beyond it.
+  constexpr size_t kValid = 5;
+  auto buf = std::make_unique<uint8_t[]>(kValid + kBitReaderPadding);
+  for (size_t i = 0; i < kValid + kBitReaderPadding; ++i) buf[i] = static_cast<uint8_t>(0x9D * (i + 1));
+  for (int start = 0; start < 8 * static_cast<int>(kValid + kBitReaderPadding) + 40; ++start) {
+    for (int step = 1; step <= LocalBits::kValid; step += 3) {
+      BitReader expected(buf.get(), kValid), br(buf.get(), kValid);
+      expected.Skip(start);
+      br.Skip(start);
+      LocalBits bits(br);
+      for (int k = 0; k < 4; ++k) {
+        bits.Fill();
+        ASSERT_EQ(static_cast<uint32_t>(bits.Bits() >> (64 - LocalBits::kValid)), expected.Peek(LocalBits::kValid))
+            << "start " << start << ", step " << step << ", skip " << k;
+        bits.Skip(step);
+        expected.Skip(step);
+      }
+      bits.Commit();
+      EXPECT_EQ(br.BitPosition(), expected.BitPosition());
+      EXPECT_EQ(br.Peek(25), expected.Peek(25));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace nemra
