@@ -35,6 +35,7 @@ extern "C" {
 #include "preview/decoder_context.h"
 #include "preview/picture_decode.h"
 #include "preview/rgb_conversion.h"
+#include "preview/simd_level.h"
 #include "preview/video_pack_filter.h"
 #include "result_table.h"
 #include "ui/bitmap.h"
@@ -58,19 +59,21 @@ struct Options {
   int seconds = 60;  // length of the encoded source: a VOBU every 15 frames, about 120 pictures
   bool samples = false;
   bool help = false;
-  bool checksum = false;  // the checksum run over the files instead of the timing
-  bool damaged = false;   // with it, damaged and truncated copies of the files too
+  bool checksum = false;       // the checksum run over the files instead of the timing
+  bool damaged = false;        // with it, damaged and truncated copies of the files too
+  const char* simd = nullptr;  // the decoder's vector paths, when not the widest there are
   std::vector<std::string> files;
 };
 
 void Usage(std::FILE* out) {
   std::fputs(
-      "usage: nemra_bench_decode [--dir DIR] [--reps N] [--seconds N] [--samples]\n"
+      "usage: nemra_bench_decode [--dir DIR] [--reps N] [--seconds N] [--samples] [--simd LEVEL]\n"
       "  --dir DIR      where the source is made with ffmpeg and kept (default: <temp>/nemra-bench-decode)\n"
       "  --reps N       rounds over all pictures; the median picture time is reported (default 5)\n"
       "  --seconds N    length of the source (default 60: about 120 VOBUs)\n"
       "  --samples      also print the median of every round\n"
-      "usage: nemra_bench_decode --checksum [--damaged] [--dir DIR] FILE...\n"
+      "  --simd LEVEL   the decoder's vector paths: portable, sse2 or avx2 (default: the widest the CPU has)\n"
+      "usage: nemra_bench_decode --checksum [--damaged] [--dir DIR] [--simd LEVEL] FILE...\n"
       "  --checksum     hash every result of decodes at every VOBU start and every 97th sector of\n"
       "                 each FILE (a FILE a,b decodes a with b as its continuation)\n"
       "  --damaged      also a truncated and two bit-damaged copies of each FILE, made in DIR\n",
@@ -99,6 +102,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       o.reps = std::atoi(v);
     } else if (a == "--seconds" && (v = value())) {
       o.seconds = std::atoi(v);
+    } else if (a == "--simd" && (v = value())) {
+      o.simd = v;
     } else {
       std::fprintf(stderr, "nemra_bench_decode: bad argument %s\n", a.c_str());
       return false;
@@ -107,6 +112,17 @@ bool ParseOptions(int argc, char** argv, Options& o) {
   if (o.reps < 1 || o.seconds < 2 || o.seconds > 3600) {
     std::fputs("nemra_bench_decode: --reps must be at least 1, --seconds 2 to 3600\n", stderr);
     return false;
+  }
+  if (o.simd != nullptr) {
+    const std::string level = o.simd;
+    const SimdLevel want = level == "portable" ? SimdLevel::kPortable
+                           : level == "sse2"   ? SimdLevel::kSse2
+                           : level == "avx2"   ? SimdLevel::kAvx2
+                                               : SupportedSimd();
+    if ((level != "portable" && level != "sse2" && level != "avx2") || UseSimd(want) != want) {
+      std::fprintf(stderr, "nemra_bench_decode: --simd %s is not one this build and CPU have\n", o.simd);
+      return false;
+    }
   }
   o.dir = fs::absolute(o.dir).lexically_normal().string();
   return true;

@@ -20,7 +20,7 @@ int32_t Saturate(int32_t v) { return v < -2048 ? -2048 : (v > 2047 ? 2047 : v); 
 // bits) fits the same peek too. The position lives in registers for the whole block.
 template <bool kIntra>
 int32_t ParseDequantizedCoefficients(LocalBits& bits, bool tableOne, const DequantParams& p, int index, int32_t sum,
-                                     int16_t* out) {
+                                     int16_t* out, uint64_t& written) {
   const DctLookup& table = tableOne ? kDctOneLookup : kDctZeroLookup;
   const DctSignedLeaf* const shortCodes = tableOne ? kDctOneSignedLookup.data() : kDctZeroSignedLookup.data();
   const ScanMaps& maps = p.alternateScan ? kAlternateMaps : kZigzagMaps;
@@ -61,12 +61,15 @@ int32_t ParseDequantizedCoefficients(LocalBits& bits, bool tableOne, const Dequa
     if (level != 0) {
       const int32_t wq = weights[maps.weight[index]] * qscale;
       const int32_t v = Saturate(kIntra ? (2 * level * wq) / 32 : ((2 * level + (level > 0 ? 1 : -1)) * wq) / 32);
-      out[maps.raster[index]] = static_cast<int16_t>(v);
+      const int raster = maps.raster[index];
+      out[raster] = static_cast<int16_t>(v);
+      written |= uint64_t{1} << raster;
       sum += v;
     }
     ++index;
   }
   if ((sum & 1) == 0) out[63] = static_cast<int16_t>(out[63] + ((out[63] & 1) != 0 ? -1 : 1));
+  written = (written & ~(uint64_t{1} << 63)) | (uint64_t{out[63] != 0} << 63);
   return 0;
 }
 
@@ -83,7 +86,7 @@ int32_t DcDifferential(LocalBits& bits, bool chroma) {
 }
 
 int32_t ParseBlockBits(LocalBits& bits, const BlockCoding& coding, const DequantParams& p, int32_t& dcPredictor,
-                       int16_t* out) {
+                       int16_t* out, uint64_t& written) {
   const bool tableOne = coding.intraVlcTable;
   if (coding.intra) {
     int32_t dc = dcPredictor + DcDifferential(bits, coding.chroma);
@@ -92,7 +95,8 @@ int32_t ParseBlockBits(LocalBits& bits, const BlockCoding& coding, const Dequant
     dcPredictor = dc;
     const int32_t v = Saturate(dc * (8 >> p.intraDcPrecision));
     out[0] = static_cast<int16_t>(v);  // scan index 0 is raster position 0 in both orders
-    return ParseDequantizedCoefficients<true>(bits, tableOne, p, 1, v, out);
+    written = 1;
+    return ParseDequantizedCoefficients<true>(bits, tableOne, p, 1, v, out, written);
   }
   const uint64_t peek = bits.Bits();
   if ((peek >> 63) == 1) {
@@ -100,9 +104,11 @@ int32_t ParseBlockBits(LocalBits& bits, const BlockCoding& coding, const Dequant
     const int32_t v =
         Saturate(((((peek >> 62) & 1) != 0 ? -3 : 3) * p.weights[0] * p.quantiserScale) / 32);  // 2 qf + sign, qf = ±1
     out[0] = static_cast<int16_t>(v);
-    return ParseDequantizedCoefficients<false>(bits, tableOne, p, 1, v, out);
+    written = 1;
+    return ParseDequantizedCoefficients<false>(bits, tableOne, p, 1, v, out, written);
   }
-  return ParseDequantizedCoefficients<false>(bits, tableOne, p, 0, 0, out);
+  written = 0;
+  return ParseDequantizedCoefficients<false>(bits, tableOne, p, 0, 0, out, written);
 }
 
 }  // namespace
@@ -115,9 +121,9 @@ int32_t DcDifferential(BitReader& br, bool chroma) {
 }
 
 int32_t ParseDequantizedBlock(BitReader& br, const BlockCoding& coding, const DequantParams& p, int32_t& dcPredictor,
-                              int16_t* out) {
+                              int16_t* out, uint64_t& written) {
   LocalBits bits(br);
-  const int32_t result = ParseBlockBits(bits, coding, p, dcPredictor, out);
+  const int32_t result = ParseBlockBits(bits, coding, p, dcPredictor, out, written);
   bits.Commit();
   return result;
 }

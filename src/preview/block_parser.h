@@ -23,8 +23,9 @@ int32_t DcDifferential(BitReader& br, bool chroma);
 // position with no scan-order block in between. out must hold 64 zeros. For an intra block the
 // DC differential is added to dcPredictor and the sum becomes the DC and the new predictor.
 // Returns 0, or the error code (undecodable code, coefficients beyond position 63); on an error
-// the block ends there and out holds part of it.
+// the block ends there and out holds part of it. Of a parsed block, written has bit k set for
+// every raster position k that may be nonzero, and clear for every one that is 0.
 int32_t ParseDequantizedBlock(BitReader& br, const BlockCoding& coding, const DequantParams& p, int32_t& dcPredictor,
-                              int16_t* out);
+                              int16_t* out, uint64_t& written);
 
 }  // namespace nemra

@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#include "preview/block_transform_avx2.h"
+#include "preview/idct_lanes.h"
+#include "preview/simd_level.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -9,13 +13,12 @@
 namespace nemra {
 namespace {
 
-// round(4096 * sqrt(2) * cos(k * pi / 16))
-constexpr int32_t kC1 = 5681;
-constexpr int32_t kC2 = 5352;
-constexpr int32_t kC3 = 4816;
-constexpr int32_t kC5 = 3218;
-constexpr int32_t kC6 = 2217;
-constexpr int32_t kC7 = 1130;
+using idct_lanes::kC1;
+using idct_lanes::kC2;
+using idct_lanes::kC3;
+using idct_lanes::kC5;
+using idct_lanes::kC6;
+using idct_lanes::kC7;
 
 // One 8-point pass over v[0], v[stride], … v[7 * stride]. With kUpperZero the caller knows that
 // x4 … x7 are 0, and their terms (products with 0) are left out; the result is the same.
@@ -73,65 +76,37 @@ void InverseDctFirstAndLast(T* block) {
 }
 
 #if defined(__SSE2__)
-// The same transform eight lanes at a time. Inputs of -2048 … 2047 (all that dequantisation
-// gives) leave the column pass within ±15,304 and the row pass within ±14,300, so every
-// intermediate fits 16 bits and every product and sum is formed exactly in 32 bits by pmaddwd,
-// which multiplies 16-bit pairs and adds them: the results are those of the scalar pass.
+using idct_lanes::Ops128;
 
-inline __m128i Pair(int32_t even, int32_t odd) {
-  return _mm_set_epi16(static_cast<short>(odd), static_cast<short>(even), static_cast<short>(odd),
-                       static_cast<short>(even), static_cast<short>(odd), static_cast<short>(even),
-                       static_cast<short>(odd), static_cast<short>(even));
+// What decides a 16-bit block's path: mismatch control leaves a flat block with its DC and
+// value 63 (±1) only; rows 4 … 7 all 0 leave their terms out of the column pass; columns 4 … 7
+// all 0 stay 0 through it, and then their terms are left out of the row pass.
+struct BlockShape {
+  bool firstAndLast;
+  bool upperRowsZero;
+  bool upperColumnsZero;
+};
+
+// The shape from the positions that may be nonzero. Where a bit is set for a 0 the shape is that
+// of a fuller block, whose path gives the same integers.
+BlockShape ShapeOfWritten(uint64_t written) {
+  return BlockShape{(written & ~((uint64_t{1} << 63) | 1)) == 0, (written >> 32) == 0,
+                    (written & 0xF0F0F0F0F0F0F0F0) == 0};
 }
 
-// One 8-point pass over x[0 … 7], each vector holding one input index for eight lanes. With
-// kUpperZero the caller knows that x[4] … x[7] are 0 (they are not read) and their products are
-// left out; the sums are the same.
-template <int kShift, bool kUpperZero = false>
-inline void Idct8Lanes(const __m128i* x, __m128i* y, int32_t round) {
-  const __m128i r = _mm_set1_epi32(round);
-  __m128i out[2][8];
-  for (int half = 0; half < 2; ++half) {
-    const auto pairs = [half](__m128i a, __m128i b) {
-      return half == 0 ? _mm_unpacklo_epi16(a, b) : _mm_unpackhi_epi16(a, b);
-    };
-    __m128i e0, e1, e2, e3, o0, o1, o2, o3;
-    const __m128i x13 = pairs(x[1], x[3]);
-    if constexpr (kUpperZero) {
-      const __m128i x02 = pairs(x[0], x[2]);
-      e0 = _mm_add_epi32(_mm_madd_epi16(x02, Pair(4096, kC2)), r);   // A + c2 x2
-      e1 = _mm_add_epi32(_mm_madd_epi16(x02, Pair(4096, kC6)), r);   // A + c6 x2
-      e2 = _mm_add_epi32(_mm_madd_epi16(x02, Pair(4096, -kC6)), r);  // A - c6 x2
-      e3 = _mm_add_epi32(_mm_madd_epi16(x02, Pair(4096, -kC2)), r);  // A - c2 x2
-      o0 = _mm_madd_epi16(x13, Pair(kC1, kC3));
-      o1 = _mm_madd_epi16(x13, Pair(kC3, -kC7));
-      o2 = _mm_madd_epi16(x13, Pair(kC5, -kC1));
-      o3 = _mm_madd_epi16(x13, Pair(kC7, -kC5));
-    } else {
-      const __m128i x04 = pairs(x[0], x[4]), x26 = pairs(x[2], x[6]), x57 = pairs(x[5], x[7]);
-      const __m128i apb = _mm_add_epi32(_mm_madd_epi16(x04, Pair(4096, 4096)), r);   // A + B
-      const __m128i amb = _mm_add_epi32(_mm_madd_epi16(x04, Pair(4096, -4096)), r);  // A - B
-      const __m128i t26 = _mm_madd_epi16(x26, Pair(kC2, kC6));                       // c2 x2 + c6 x6
-      const __m128i u26 = _mm_madd_epi16(x26, Pair(kC6, -kC2));                      // c6 x2 - c2 x6
-      e0 = _mm_add_epi32(apb, t26);
-      e3 = _mm_sub_epi32(apb, t26);
-      e1 = _mm_add_epi32(amb, u26);
-      e2 = _mm_sub_epi32(amb, u26);
-      o0 = _mm_add_epi32(_mm_madd_epi16(x13, Pair(kC1, kC3)), _mm_madd_epi16(x57, Pair(kC5, kC7)));
-      o1 = _mm_add_epi32(_mm_madd_epi16(x13, Pair(kC3, -kC7)), _mm_madd_epi16(x57, Pair(-kC1, -kC5)));
-      o2 = _mm_add_epi32(_mm_madd_epi16(x13, Pair(kC5, -kC1)), _mm_madd_epi16(x57, Pair(kC7, kC3)));
-      o3 = _mm_add_epi32(_mm_madd_epi16(x13, Pair(kC7, -kC5)), _mm_madd_epi16(x57, Pair(kC3, -kC1)));
-    }
-    out[half][0] = _mm_srai_epi32(_mm_add_epi32(e0, o0), kShift);
-    out[half][7] = _mm_srai_epi32(_mm_sub_epi32(e0, o0), kShift);
-    out[half][1] = _mm_srai_epi32(_mm_add_epi32(e1, o1), kShift);
-    out[half][6] = _mm_srai_epi32(_mm_sub_epi32(e1, o1), kShift);
-    out[half][2] = _mm_srai_epi32(_mm_add_epi32(e2, o2), kShift);
-    out[half][5] = _mm_srai_epi32(_mm_sub_epi32(e2, o2), kShift);
-    out[half][3] = _mm_srai_epi32(_mm_add_epi32(e3, o3), kShift);
-    out[half][4] = _mm_srai_epi32(_mm_sub_epi32(e3, o3), kShift);
-  }
-  for (int k = 0; k < 8; ++k) y[k] = _mm_packs_epi32(out[0][k], out[1][k]);  // in range: exact
+BlockShape ShapeOf(const __m128i* rows) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i upperRows = _mm_or_si128(_mm_or_si128(rows[4], rows[5]), _mm_or_si128(rows[6], rows[7]));
+  const __m128i inner =
+      _mm_or_si128(_mm_or_si128(_mm_or_si128(rows[1], rows[2]), _mm_or_si128(rows[3], upperRows)), rows[0]);
+  const __m128i notFirst = _mm_set_epi16(-1, -1, -1, -1, -1, -1, -1, 0);
+  const __m128i notLast = _mm_set_epi16(0, -1, -1, -1, -1, -1, -1, -1);
+  __m128i middle = _mm_or_si128(_mm_and_si128(rows[0], notFirst), _mm_and_si128(rows[7], notLast));
+  for (int v = 1; v < 7; ++v) middle = _mm_or_si128(middle, rows[v]);
+  return BlockShape{_mm_movemask_epi8(_mm_cmpeq_epi16(middle, zero)) == 0xFFFF,
+                    _mm_movemask_epi8(_mm_cmpeq_epi16(upperRows, zero)) == 0xFFFF,
+                    // Bytes 8 … 15 of every row hold columns 4 … 7.
+                    (_mm_movemask_epi8(_mm_cmpeq_epi16(inner, zero)) & 0xFF00) == 0xFF00};
 }
 
 inline void Transpose8(const __m128i* r, __m128i* t) {
@@ -153,35 +128,6 @@ inline void Transpose8(const __m128i* r, __m128i* t) {
   t[7] = _mm_unpackhi_epi64(b3, b7);
 }
 
-// Four (even, odd) pairs of 16-bit factors, the first in the lowest 32 bits.
-inline __m128i Pairs(int32_t e0, int32_t o0, int32_t e1, int32_t o1, int32_t e2, int32_t o2, int32_t e3, int32_t o3) {
-  return _mm_set_epi16(static_cast<short>(o3), static_cast<short>(e3), static_cast<short>(o2), static_cast<short>(e2),
-                       static_cast<short>(o1), static_cast<short>(e1), static_cast<short>(o0), static_cast<short>(e0));
-}
-
-// The row pass of Idct8Lanes<15> over one row as it lies, without a transpose: the row's input
-// pairs (x0, x2), (x1, x3), (x4, x6), (x5, x7), each spread over four lanes, meet pmaddwd with
-// the factors of the four even and the four odd sums, which are the same integers as in
-// Idct8Lanes. With kUpperZero, x4 … x7 are 0 and their products are left out.
-template <bool kUpperZero>
-inline __m128i RowIdct8(__m128i row) {
-  const __m128i r = _mm_set1_epi32(16384);
-  // Words 0 2 1 3 | 4 6 5 7: the 32-bit lanes are then (x0, x2), (x1, x3), (x4, x6), (x5, x7).
-  const __m128i p = _mm_shufflehi_epi16(_mm_shufflelo_epi16(row, 0xD8), 0xD8);
-  __m128i even =
-      _mm_add_epi32(_mm_madd_epi16(_mm_shuffle_epi32(p, 0x00), Pairs(4096, kC2, 4096, kC6, 4096, -kC6, 4096, -kC2)), r);
-  __m128i odd = _mm_madd_epi16(_mm_shuffle_epi32(p, 0x55), Pairs(kC1, kC3, kC3, -kC7, kC5, -kC1, kC7, -kC5));
-  if constexpr (!kUpperZero) {
-    even = _mm_add_epi32(
-        even, _mm_madd_epi16(_mm_shuffle_epi32(p, 0xAA), Pairs(4096, kC6, -4096, -kC2, -4096, kC2, 4096, -kC6)));
-    odd = _mm_add_epi32(odd,
-                        _mm_madd_epi16(_mm_shuffle_epi32(p, 0xFF), Pairs(kC5, kC7, -kC1, -kC5, kC7, kC3, kC3, -kC1)));
-  }
-  const __m128i low = _mm_srai_epi32(_mm_add_epi32(even, odd), 15);                            // y0 … y3
-  const __m128i high = _mm_shuffle_epi32(_mm_srai_epi32(_mm_sub_epi32(even, odd), 15), 0x1B);  // y4 … y7
-  return _mm_packs_epi32(low, high);                                                           // in range: exact
-}
-
 // The whole transform when every input is within -2048 … 2047; false (block untouched) otherwise.
 bool InverseDctLanes(int32_t* block) {
   __m128i rows[8];
@@ -198,20 +144,14 @@ bool InverseDctLanes(int32_t* block) {
     rows[v] = _mm_packs_epi32(lo, hi);
   }
   if (_mm_movemask_epi8(_mm_cmpeq_epi32(outside, _mm_setzero_si128())) != 0xFFFF) return false;
-  // Mismatch control leaves a flat block with its DC and value 63 (±1) only.
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i notFirst = _mm_set_epi16(-1, -1, -1, -1, -1, -1, -1, 0);
-  const __m128i notLast = _mm_set_epi16(0, -1, -1, -1, -1, -1, -1, -1);
-  __m128i inner = _mm_or_si128(_mm_and_si128(rows[0], notFirst), _mm_and_si128(rows[7], notLast));
-  for (int v = 1; v < 7; ++v) inner = _mm_or_si128(inner, rows[v]);
-  if (_mm_movemask_epi8(_mm_cmpeq_epi16(inner, zero)) == 0xFFFF) {
+  if (ShapeOf(rows).firstAndLast) {
     InverseDctFirstAndLast(block);
     return true;
   }
   __m128i columns[8], transposed[8], rowsOut[8], result[8];
-  Idct8Lanes<12>(rows, columns, 2048);
+  idct_lanes::Pass<Ops128, 12, false>(rows, columns, 2048);
   Transpose8(columns, transposed);
-  Idct8Lanes<15>(transposed, rowsOut, 16384);
+  idct_lanes::Pass<Ops128, 15, false>(transposed, rowsOut, 16384);
   Transpose8(rowsOut, result);
   for (int v = 0; v < 8; ++v) {
     // Widen with sign: each 16-bit value into the upper half of a 32-bit lane, shifted down.
@@ -241,39 +181,30 @@ void InverseDctFirstAndLastLanes(int16_t* block) {
   std::memcpy(block, rows, sizeof rows);
 }
 
-// The transform of a 16-bit block within -2048 … 2047, loaded and stored as it is. Rows 4 … 7
-// all 0 leave their terms out of the column pass; columns 4 … 7 all 0 stay 0 through it, and
-// then their terms are left out of the row pass.
-void InverseDctLanes16(int16_t* block) {
-  __m128i rows[8];
-  std::memcpy(rows, block, sizeof rows);
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i upperRows = _mm_or_si128(_mm_or_si128(rows[4], rows[5]), _mm_or_si128(rows[6], rows[7]));
-  const __m128i inner =
-      _mm_or_si128(_mm_or_si128(_mm_or_si128(rows[1], rows[2]), _mm_or_si128(rows[3], upperRows)), rows[0]);
-  // Mismatch control leaves a flat block with its DC and value 63 (±1) only.
-  const __m128i notFirst = _mm_set_epi16(-1, -1, -1, -1, -1, -1, -1, 0);
-  const __m128i notLast = _mm_set_epi16(0, -1, -1, -1, -1, -1, -1, -1);
-  __m128i middle = _mm_or_si128(_mm_and_si128(rows[0], notFirst), _mm_and_si128(rows[7], notLast));
-  for (int v = 1; v < 7; ++v) middle = _mm_or_si128(middle, rows[v]);
-  if (_mm_movemask_epi8(_mm_cmpeq_epi16(middle, zero)) == 0xFFFF) {
+// The transform of a 16-bit block within -2048 … 2047 and of that shape, loaded and stored as
+// it is.
+void InverseDctLanes16(int16_t* block, const BlockShape& shape) {
+  if (shape.firstAndLast) {
     InverseDctFirstAndLastLanes(block);
     return;
   }
-  // Bytes 8 … 15 of every row hold columns 4 … 7.
-  const bool upperColumnsZero = (_mm_movemask_epi8(_mm_cmpeq_epi16(inner, zero)) & 0xFF00) == 0xFF00;
-  __m128i columns[8], result[8];
-  if (_mm_movemask_epi8(_mm_cmpeq_epi16(upperRows, zero)) == 0xFFFF) {
-    Idct8Lanes<12, true>(rows, columns, 2048);
-  } else {
-    Idct8Lanes<12>(rows, columns, 2048);
-  }
-  if (upperColumnsZero) {
-    for (int v = 0; v < 8; ++v) result[v] = RowIdct8<true>(columns[v]);
-  } else {
-    for (int v = 0; v < 8; ++v) result[v] = RowIdct8<false>(columns[v]);
-  }
+  __m128i rows[8], result[8];
+  std::memcpy(rows, block, sizeof rows);
+  idct_lanes::Transform<Ops128>(rows, result, shape.upperRowsZero, shape.upperColumnsZero);
   std::memcpy(block, result, sizeof result);
+}
+
+// Two blocks; with AVX2 both at once unless one of them takes the DC-and-value-63 path.
+void InverseDctPairLanes(int16_t* a, const BlockShape& shapeA, int16_t* b, const BlockShape& shapeB) {
+#if defined(NEMRA_PREVIEW_AVX2)
+  if (ActiveSimd() == SimdLevel::kAvx2 && !shapeA.firstAndLast && !shapeB.firstAndLast) {
+    InverseDctPairAvx2(a, b, shapeA.upperRowsZero && shapeB.upperRowsZero,
+                       shapeA.upperColumnsZero && shapeB.upperColumnsZero);
+    return;
+  }
+#endif
+  InverseDctLanes16(a, shapeA);
+  InverseDctLanes16(b, shapeB);
 }
 #endif
 
@@ -311,24 +242,56 @@ void InverseDctScalar(int32_t* block) {
   }
 }
 
+void InverseDctScalar16(int16_t* block) {
+  int32_t wide[64];
+  for (int i = 0; i < 64; ++i) wide[i] = block[i];
+  InverseDctScalar(wide);
+  for (int i = 0; i < 64; ++i) block[i] = static_cast<int16_t>(wide[i]);
+}
+
 }  // namespace
 
 void InverseDct(int32_t* block) {
 #if defined(__SSE2__)
-  if (InverseDctLanes(block)) return;
+  if (ActiveSimd() != SimdLevel::kPortable && InverseDctLanes(block)) return;
 #endif
   InverseDctScalar(block);
 }
 
 void InverseDct(int16_t* block) {
 #if defined(__SSE2__)
-  InverseDctLanes16(block);
-#else
-  int32_t wide[64];
-  for (int i = 0; i < 64; ++i) wide[i] = block[i];
-  InverseDctScalar(wide);
-  for (int i = 0; i < 64; ++i) block[i] = static_cast<int16_t>(wide[i]);
+  if (ActiveSimd() != SimdLevel::kPortable) {
+    __m128i rows[8];
+    std::memcpy(rows, block, sizeof rows);
+    InverseDctLanes16(block, ShapeOf(rows));
+    return;
+  }
 #endif
+  InverseDctScalar16(block);
+}
+
+void InverseDct(int16_t* block, uint64_t written) {
+#if defined(__SSE2__)
+  if (ActiveSimd() != SimdLevel::kPortable) {
+    InverseDctLanes16(block, ShapeOfWritten(written));
+    return;
+  }
+#endif
+  (void)written;
+  InverseDctScalar16(block);
+}
+
+void InverseDctPair(int16_t* a, uint64_t writtenA, int16_t* b, uint64_t writtenB) {
+#if defined(__SSE2__)
+  if (ActiveSimd() != SimdLevel::kPortable) {
+    InverseDctPairLanes(a, ShapeOfWritten(writtenA), b, ShapeOfWritten(writtenB));
+    return;
+  }
+#endif
+  (void)writtenA;
+  (void)writtenB;
+  InverseDctScalar16(a);
+  InverseDctScalar16(b);
 }
 
 }  // namespace nemra

@@ -20,4 +20,11 @@ void InverseDct(int32_t* block);
 // gives); the results are those of the 32-bit transform.
 void InverseDct(int16_t* block);
 
+// The same, told by written which positions may be nonzero (bit k for position k; a clear bit
+// is a 0), so that the block's path is known without looking at it.
+void InverseDct(int16_t* block, uint64_t written);
+
+// InverseDct of two 16-bit blocks, both at once where the CPU allows.
+void InverseDctPair(int16_t* a, uint64_t writtenA, int16_t* b, uint64_t writtenB);
+
 }  // namespace nemra

@@ -69,9 +69,12 @@ bool ReadPattern(DecoderContext& ctx, BitReader& br, int32_t blocks) {
   return true;
 }
 
+// Of each parsed block, the raster positions that may be nonzero (see ParseDequantizedBlock).
+using WrittenPositions = uint64_t[12];
+
 // Parses the coded blocks into ctx.rasterBlocks, dequantised as they are parsed; false on an
 // error (the code is set).
-bool ParseBlocks(DecoderContext& ctx, BitReader& br, int32_t blocks) {
+bool ParseBlocks(DecoderContext& ctx, BitReader& br, int32_t blocks, WrittenPositions& written) {
   const bool intra = (ctx.mb.type & kMbIntra) != 0;
   const bool vlcOne = intra && ctx.pic.intraVlcFormat == 1;
   const int32_t qscale = kQuantiserScale[ctx.pic.qScaleType & 1][ctx.mb.quantiserScaleCode & 31];
@@ -85,7 +88,7 @@ bool ParseBlocks(DecoderContext& ctx, BitReader& br, int32_t blocks) {
     // Blocks 4, 6, 8, 10 are Cb and 5, 7, 9, 11 Cr.
     const int component = chroma ? 1 + (b & 1) : 0;
     const BlockCoding coding{intra, chroma, vlcOne};
-    const int32_t err = ParseDequantizedBlock(br, coding, p, ctx.mb.dcPredictor[component], out);
+    const int32_t err = ParseDequantizedBlock(br, coding, p, ctx.mb.dcPredictor[component], out, written[b]);
     if (err != 0) {
       SetDecodeError(ctx, err);
       return false;
@@ -94,21 +97,28 @@ bool ParseBlocks(DecoderContext& ctx, BitReader& br, int32_t blocks) {
   return true;
 }
 
-// Transforms the six dequantised blocks of a 4:2:0 macroblock in ctx.rasterBlocks; every chroma
-// block leaves with an offset of 128, and a block not coded is 0 (luma) or 128 (chroma).
-void TransformBlocks(DecoderContext& ctx) {
+// Transforms the six dequantised blocks of a 4:2:0 macroblock in ctx.rasterBlocks, the coded
+// ones two at a time; every chroma block leaves with an offset of 128, and a block not coded is
+// 0 (luma) or 128 (chroma).
+void TransformBlocks(DecoderContext& ctx, const WrittenPositions& written) {
   const bool intra = (ctx.mb.type & kMbIntra) != 0;
+  int waiting = -1;  // a coded block without its pair yet
   for (int b = 0; b < 6; ++b) {
-    const bool chroma = b >= 4;
-    int16_t* out = ctx.rasterBlocks[b];
     if (!ctx.mb.patternCode[b]) {
-      std::fill(out, out + 64, static_cast<int16_t>(chroma ? 128 : 0));
-      continue;
+      std::fill(ctx.rasterBlocks[b], ctx.rasterBlocks[b] + 64, static_cast<int16_t>(b >= 4 ? 128 : 0));
+    } else if (waiting < 0) {
+      waiting = b;
+    } else {
+      InverseDctPair(ctx.rasterBlocks[waiting], written[waiting], ctx.rasterBlocks[b], written[b]);
+      waiting = -1;
     }
-    InverseDct(out);
-    if (chroma && !intra) {
-      for (int i = 0; i < 64; ++i) out[i] = static_cast<int16_t>(out[i] + 128);
-    }
+  }
+  if (waiting >= 0) InverseDct(ctx.rasterBlocks[waiting], written[waiting]);
+  if (intra) return;
+  for (int b = 4; b < 6; ++b) {
+    if (!ctx.mb.patternCode[b]) continue;
+    int16_t* out = ctx.rasterBlocks[b];
+    for (int i = 0; i < 64; ++i) out[i] = static_cast<int16_t>(out[i] + 128);
   }
 }
 
@@ -160,10 +170,10 @@ bool ReadVectors(DecoderContext& ctx, BitReader& br) {
   return true;
 }
 
-void Reconstruct(DecoderContext& ctx) {
+void Reconstruct(DecoderContext& ctx, const WrittenPositions& written) {
   const bool intra = (ctx.mb.type & kMbIntra) != 0;
   const bool coded = intra || (ctx.mb.type & kMbPattern) != 0;
-  if (coded) TransformBlocks(ctx);
+  if (coded) TransformBlocks(ctx, written);
   if (ctx.pic.pictureCodingType == kPictureI) {
     StoreIntraMacroblock(ctx);
     return;
@@ -205,10 +215,11 @@ bool DecodeMacroblock(DecoderContext& ctx, BitReader& br) {
     SetDecodeError(ctx, kErrCodedBlockPattern);
     return false;
   }
-  if (!ParseBlocks(ctx, br, blocks)) return false;
+  WrittenPositions written;
+  if (!ParseBlocks(ctx, br, blocks, written)) return false;
   // B-pictures are parsed only; of the chroma formats only 4:2:0 is stored.
   if (pictureType == kPictureB || ctx.seq.chromaFormat != 1) return true;
-  Reconstruct(ctx);
+  Reconstruct(ctx, written);
   return true;
 }
 

@@ -149,14 +149,19 @@ TEST(BlockParserTest, DequantisingWhileParsingGivesParseThenDequantise) {
     int32_t slowPredictor = start, fastPredictor = start;
     int32_t scan[64] = {}, slow[64];
     int16_t fast[64] = {};
+    uint64_t written = 0;
     const int32_t slowResult = ParseBlock(slowReader, coding, slowPredictor, scan);
-    const int32_t fastResult = ParseDequantizedBlock(fastReader, coding, p, fastPredictor, fast);
+    const int32_t fastResult = ParseDequantizedBlock(fastReader, coding, p, fastPredictor, fast, written);
     ASSERT_EQ(fastResult, slowResult) << "trial " << trial;
     ASSERT_EQ(fastReader.BitPosition(), slowReader.BitPosition()) << "trial " << trial;
     ASSERT_EQ(fastPredictor, slowPredictor) << "trial " << trial;
     if (slowResult != 0) continue;  // a failed block is not reconstructed
     DequantizeBlock(scan, p, slow);
-    for (int pos = 0; pos < 64; ++pos) ASSERT_EQ(fast[pos], slow[pos]) << "trial " << trial << ", position " << pos;
+    for (int pos = 0; pos < 64; ++pos) {
+      ASSERT_EQ(fast[pos], slow[pos]) << "trial " << trial << ", position " << pos;
+      // The transform trusts a clear bit to be a 0.
+      ASSERT_TRUE(slow[pos] == 0 || ((written >> pos) & 1) != 0) << "trial " << trial << ", position " << pos;
+    }
   }
 }
 

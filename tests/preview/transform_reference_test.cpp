@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "preview/block_transform.h"
@@ -14,6 +15,7 @@
 #include "preview/macroblock_store.h"
 #include "preview/picture_tables.h"
 #include "preview/rgb_conversion.h"
+#include "preview/simd_level.h"
 #include "reference/dequantize.h"
 #include "reference/rgb_pixel.h"
 
@@ -40,20 +42,64 @@ void ReferenceIdct(int32_t* block) {
   for (int row = 0; row < 8; ++row) ReferenceIdct8(block + 8 * row, 1, 16384, 15);
 }
 
-void ExpectSameIdct(const int32_t* in, const char* what, int index) {
-  int32_t fast[64], slow[64];
-  std::memcpy(fast, in, sizeof fast);
+// Every level the build and this CPU have, the widest last (it stays in use after a loop).
+std::vector<SimdLevel> Levels() {
+  std::vector<SimdLevel> levels;
+  for (SimdLevel l : {SimdLevel::kPortable, SimdLevel::kSse2, SimdLevel::kAvx2}) {
+    if (l <= SupportedSimd()) levels.push_back(l);
+  }
+  return levels;
+}
+
+const char* LevelName(SimdLevel l) {
+  return l == SimdLevel::kAvx2 ? "AVX2" : (l == SimdLevel::kSse2 ? "SSE2" : "portable");
+}
+
+// The positions of in that are nonzero, and with `extra` set too (the decoder's mask may claim
+// positions that dequantised to 0).
+uint64_t Written(const int32_t* in, uint64_t extra) {
+  uint64_t written = extra;
+  for (int p = 0; p < 64; ++p) written |= in[p] != 0 ? uint64_t{1} << p : 0;
+  return written;
+}
+
+// in against the formula at every level: the 32-bit transform, and for the inputs
+// dequantisation can give the 16-bit one alone, with its nonzero positions, and paired with
+// `partner` both ways round.
+void ExpectSameIdct(const int32_t* in, const char* what, int index, const int32_t* partner = nullptr,
+                    uint64_t extra = 0) {
+  int32_t slow[64], slowPartner[64];
   std::memcpy(slow, in, sizeof slow);
-  InverseDct(fast);
   ReferenceIdct(slow);
-  for (int p = 0; p < 64; ++p) ASSERT_EQ(fast[p], slow[p]) << what << " block " << index << ", position " << p;
-  // The decoder's 16-bit blocks, for the inputs dequantisation can give.
-  if (std::any_of(in, in + 64, [](int32_t v) { return v < -2048 || v > 2047; })) return;
-  int16_t narrow[64];
-  for (int p = 0; p < 64; ++p) narrow[p] = static_cast<int16_t>(in[p]);
-  InverseDct(narrow);
-  for (int p = 0; p < 64; ++p)
-    ASSERT_EQ(narrow[p], slow[p]) << what << " block " << index << ", position " << p << " (16-bit)";
+  static const int32_t kZero[64] = {};
+  if (partner == nullptr) partner = kZero;
+  std::memcpy(slowPartner, partner, sizeof slowPartner);
+  ReferenceIdct(slowPartner);
+  const bool narrowable = std::all_of(in, in + 64, [](int32_t v) { return v >= -2048 && v <= 2047; });
+  for (SimdLevel level : Levels()) {
+    UseSimd(level);
+    const std::string at = std::string(what) + " block " + std::to_string(index) + " (" + LevelName(level) + ")";
+    int32_t fast[64];
+    std::memcpy(fast, in, sizeof fast);
+    InverseDct(fast);
+    for (int p = 0; p < 64; ++p) ASSERT_EQ(fast[p], slow[p]) << at << ", position " << p;
+    if (!narrowable) continue;
+    int16_t narrow[4][64], other[2][64];
+    for (int p = 0; p < 64; ++p) {
+      for (auto& n : narrow) n[p] = static_cast<int16_t>(in[p]);
+      for (auto& o : other) o[p] = static_cast<int16_t>(partner[p]);
+    }
+    const uint64_t written = Written(in, extra), writtenPartner = Written(partner, ~extra);
+    InverseDct(narrow[0]);
+    InverseDct(narrow[1], written);
+    InverseDctPair(narrow[2], written, other[0], writtenPartner);
+    InverseDctPair(other[1], writtenPartner, narrow[3], written);
+    for (int p = 0; p < 64; ++p) {
+      for (int k = 0; k < 4; ++k)
+        ASSERT_EQ(narrow[k][p], slow[p]) << at << ", position " << p << " (16-bit, way " << k << ")";
+      for (int k = 0; k < 2; ++k) ASSERT_EQ(other[k][p], slowPartner[p]) << at << ", partner's position " << p;
+    }
+  }
 }
 
 TEST(TransformReferenceTest, InverseDctIsExactForEveryShapeOfBlock) {
@@ -78,6 +124,7 @@ TEST(TransformReferenceTest, InverseDctIsExactForEveryShapeOfBlock) {
       {"rows 4-7", [](int row, int) { return row >= 4; }},
       {"columns 4-7", [](int, int col) { return col >= 4; }},
   };
+  int32_t previous[64] = {};
   for (const Shape& shape : shapes) {
     for (int trial = 0; trial < 600; ++trial) {
       int32_t block[64] = {};
@@ -86,7 +133,10 @@ TEST(TransformReferenceTest, InverseDctIsExactForEveryShapeOfBlock) {
         if (!shape.allowed(p / 8, p % 8) || (sparse && rng() % 6 != 0)) continue;
         block[p] = trial % 2 == 0 ? full(rng) : small(rng);
       }
-      ExpectSameIdct(block, shape.name, trial);
+      // Paired with a block of another shape; on some trials the masks claim more than is there.
+      const uint64_t extra = trial % 4 == 0 ? (uint64_t{rng()} << 32 | rng()) & (uint64_t{rng()} << 32 | rng()) : 0;
+      ExpectSameIdct(block, shape.name, trial, previous, extra);
+      std::memcpy(previous, block, sizeof previous);
     }
   }
   const int32_t zero[64] = {};
@@ -98,6 +148,7 @@ TEST(TransformReferenceTest, InverseDctIsExactAtTheLargestMagnitudesAndOutsideTh
   // values to their largest.
   auto sign = [](int k, int j) { return std::cos((2 * k + 1) * j * M_PI / 16) >= 0 ? 1 : -1; };
   int index = 0;
+  int32_t previous[64] = {};
   for (int k = 0; k < 8; ++k) {
     for (int m = 0; m < 8; ++m) {
       for (int flip : {1, -1}) {
@@ -106,7 +157,8 @@ TEST(TransformReferenceTest, InverseDctIsExactAtTheLargestMagnitudesAndOutsideTh
           for (int col = 0; col < 8; ++col)
             block[8 * row + col] = flip * sign(k, row) * sign(m, col) > 0 ? 2047 : -2048;
         }
-        ExpectSameIdct(block, "extreme", index++);
+        ExpectSameIdct(block, "extreme", index++, previous);
+        std::memcpy(previous, block, sizeof previous);
       }
     }
   }
