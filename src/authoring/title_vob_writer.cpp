@@ -8,6 +8,7 @@
 
 #include "authoring/authoring_state.h"
 #include "authoring/title_standard.h"
+#include "authoring/title_vob_copier.h"
 #include "authoring/vobu_filters.h"
 #include "format/byte_order.h"
 #include "format/nav_pack.h"
@@ -136,11 +137,13 @@ class TitleWriter {
         au_(AuthoringStateOf(s)),
         dc_(s.contents()),
         prg_(s.programTable()),
-        buf_(s.ioBuffer()) {}
+        buf_(s.ioBuffer()),
+        copier_(src_, au_.VobFile) {}
 
   VobWriteResult Run();
 
  private:
+  VobWriteResult WriteSegments();
   bool OpenSegment(int k);
   bool ReadSource(size_t want, size_t& got);
   bool Rewrites(const uint8_t* s) const;
@@ -153,7 +156,6 @@ class TitleWriter {
   void FindSequenceHeader(const uint8_t* s);
   void MarkBrokenLink(uint8_t* s);
   bool Flush(size_t end);
-  bool CopyFromSource(size_t begin, size_t end);
 
   VobWriteResult EndGroup(int k);
   bool PatchNavPack(const WrittenNav& nav, const uint8_t* fields);
@@ -175,10 +177,11 @@ class TitleWriter {
 
   // Without filters the packs are looked at through a read-only view of the source and the
   // runs left unchanged are copied by the kernel; only the packs rewritten pass through
-  // rewrite_, so every byte is copied once. The filters move and drop packs in buf_.
-  FileView view_;           // the source's sectors being processed, when not in buf_
+  // rewrite_, so every byte is copied once. The copier carries the writes out on a thread of
+  // its own while the next view is checked. The filters move and drop packs in buf_.
+  TitleVobCopier copier_;   // holds the view of the source's sectors being processed
+  bool viewed_ = false;     // those sectors are in the copier's view, not in buf_
   int64_t viewOffset_ = 0;  // the source offset of the view's first byte
-  bool kernelCopy_ = true;  // false once the kernel has refused to copy between the files
   alignas(16) uint8_t rewrite_[kSectorSize];
 
   bool forceCell_ = false;
@@ -206,7 +209,16 @@ bool TitleWriter::OpenSegment(int k) {
   return true;
 }
 
+// Every write handed to the copier is done before the result is known: one that failed is the
+// result, as it would have been had it been made when it was handed over.
 VobWriteResult TitleWriter::Run() {
+  const VobWriteResult r = WriteSegments();
+  const bool written = copier_.Settle();
+  src_.Close();
+  return written ? r : VobWriteResult::kCannotWriteVob;
+}
+
+VobWriteResult TitleWriter::WriteSegments() {
   thinning_ = BuildKeepMaps(dc_, t_, au_);
   std::memset(au_.ChapterMap, 0, sizeof au_.ChapterMap);
   const int chapters = std::clamp(dc_.DC_ChapterNum[t_], 0, kChapterSlots);
@@ -224,10 +236,7 @@ VobWriteResult TitleWriter::Run() {
   bool continued = false;  // the segment before goes on into this one
   for (int seg = 0; seg < segments; ++seg) {
     const int k = au_.CurEntry;
-    if (k < 0 || k >= kListSlots || !OpenSegment(k)) {
-      src_.Close();
-      return VobWriteResult::kCannotOpenSource;
-    }
+    if (k < 0 || k >= kListSlots || !OpenSegment(k)) return VobWriteResult::kCannotOpenSource;
     // An entry that starts at its file's start carries on the data of the one before (a group
     // over several files), so a VOBU may run from one into the other.
     const bool continues = seg + 1 < segments && k + 1 < kListSlots && dc_.DC_StartVobu[k + 1] == -1;
@@ -252,11 +261,9 @@ VobWriteResult TitleWriter::Run() {
       // starts in a buffer of its own, so its forced cell lands on its own first NAV pack.
       if (got < want || want == 0) segmentDone = true;
       if (!viewed) r = ProcessBuffer(held_ + got / kSectorSize, (remaining > 0 && !segmentDone) || continues);
-      if (r != VobWriteResult::kOk) {
-        src_.Close();
-        return r;
-      }
+      if (r != VobWriteResult::kOk) return r;
     }
+    if (!copier_.Settle()) return VobWriteResult::kCannotWriteVob;
     src_.Close();
     if (!continues) {
       // A VOBU held back for a continuation that brought nothing more.
@@ -309,14 +316,15 @@ bool TitleWriter::PatchNavPack(const WrittenNav& nav, const uint8_t* fields) {
 // The next `want` bytes of the source: through a view when no filter will move or drop packs
 // (true), else read into buf_ behind the held-back sectors, as also where no view can be had.
 bool TitleWriter::ReadSource(size_t want, size_t& got) {
-  view_ = FileView();
+  viewed_ = false;
   if (!thinning_ && s_.project().IlvFound != 1 && held_ == 0) {
     const int64_t at = src_.Tell();
     FileView view = at >= 0 ? FileView::Map(src_, at, want) : FileView();
     if (view.IsValid() && src_.Seek(at + static_cast<int64_t>(view.size()), 0)) {
       got = view.size();
       viewOffset_ = at;
-      view_ = std::move(view);
+      copier_.Begin(std::move(view), at);
+      viewed_ = true;
       return true;
     }
   }
@@ -348,10 +356,11 @@ PackFacts TitleWriter::LookAt(const uint8_t* s) {
 // the process; a pack to be rewritten is copied into rewrite_ (s), every other one only read (s
 // null). False when the sector is gone: the source now ends before it.
 bool TitleWriter::LookAtViewSector(size_t i, uint8_t*& s, PackFacts& facts) {
-  const uint8_t* v = view_.data() + i * kSectorSize;
+  const FileView& view = copier_.view();
+  const uint8_t* v = view.data() + i * kSectorSize;
   s = nullptr;
   bool copied = false;
-  if (!view_.Look([&] {
+  if (!view.Look([&] {
         copied = Rewrites(v);
         if (copied) {
           std::memcpy(rewrite_, v, kSectorSize);
@@ -375,9 +384,10 @@ bool TitleWriter::LookAtViewSector(size_t i, uint8_t*& s, PackFacts& facts) {
 // The sectors of the view, as ProcessBuffer does them without filters; `sectors` becomes the
 // count before the first one gone when the source was cut short under the view.
 VobWriteResult TitleWriter::ProcessView(size_t& sectors) {
-  view_.Look([&] {
+  const FileView& view = copier_.view();
+  view.Look([&] {
     for (size_t i = 0; i < sectors && au_.SeqHSize == 0; ++i) {
-      FindSequenceHeader(view_.data() + i * kSectorSize);  // a cut stops the search, as the loop below
+      FindSequenceHeader(view.data() + i * kSectorSize);  // a cut stops the search, as the loop below
     }
   });
   writePos_ = 0;
@@ -391,8 +401,9 @@ VobWriteResult TitleWriter::ProcessView(size_t& sectors) {
     const VobWriteResult r = ProcessSector(i, s, facts);
     if (r != VobWriteResult::kOk) return r;
   }
-  if (!Flush(sectors)) return VobWriteResult::kCannotWriteVob;
-  view_ = FileView();
+  Flush(sectors);
+  copier_.Post();
+  viewed_ = false;
   prg_.TotalSize[t_] += static_cast<double>(sectors * kSectorSize);
   return VobWriteResult::kOk;
 }
@@ -424,33 +435,17 @@ VobWriteResult TitleWriter::ProcessBuffer(size_t sectors, bool moreToRead) {
   return VobWriteResult::kOk;
 }
 
+// Writes the sectors from writePos_ to `end`: from the view they are handed to the copier (and
+// cannot fail here); from buf_ they are written at once, after what the copier still holds.
 bool TitleWriter::Flush(size_t end) {
   if (end <= writePos_) return true;
-  const bool ok = view_.IsValid() ? CopyFromSource(writePos_, end)
-                                  : au_.VobFile.Write(buf_ + writePos_ * kSectorSize, (end - writePos_) * kSectorSize);
+  const size_t begin = writePos_;
   writePos_ = end;
-  return ok;
-}
-
-// Sectors [begin, end) of the view, unchanged: copied by the kernel, or written from the view
-// where the kernel refuses to copy between these files.
-bool TitleWriter::CopyFromSource(size_t begin, size_t end) {
-  const size_t bytes = (end - begin) * kSectorSize;
-  size_t copied = 0;
-  if (kernelCopy_) {
-    const int64_t at = viewOffset_ + static_cast<int64_t>(begin * kSectorSize);
-    switch (au_.VobFile.CopyRangeFrom(src_, at, bytes, copied)) {
-      case File::CopyResult::kDone:
-        return true;
-      case File::CopyResult::kRefused:
-        kernelCopy_ = false;
-        break;
-      case File::CopyResult::kFailed:
-      case File::CopyResult::kShort:  // the source shrank under the view
-        return false;
-    }
+  if (viewed_) {
+    copier_.Copy(begin, end);
+    return true;
   }
-  return au_.VobFile.Write(view_.data() + begin * kSectorSize + copied, bytes - copied);
+  return copier_.Settle() && au_.VobFile.Write(buf_ + begin * kSectorSize, (end - begin) * kSectorSize);
 }
 
 void TitleWriter::FindSequenceHeader(const uint8_t* s) {
@@ -476,6 +471,7 @@ void TitleWriter::MarkBrokenLink(uint8_t* s) {
 VobWriteResult TitleWriter::ProcessSector(size_t i, uint8_t* s, const PackFacts& facts) {
   if (!facts.pack) {
     if (s_.AskBadPack == 1) {
+      if (!copier_.Settle()) return VobWriteResult::kCannotWriteVob;  // a write before it failed
       if (host_.MessageBox(BadPackQuestion(au_.PackDone), ui::kCaptionConfirm, ui::MsgIcon::Question,
                            ui::MsgButtons::YesNo) != ui::MsgAnswer::Yes) {
         return VobWriteResult::kStoppedAtBadPack;
@@ -506,7 +502,8 @@ VobWriteResult TitleWriter::ProcessSector(size_t i, uint8_t* s, const PackFacts&
   }
   if (s == rewrite_) {
     // The unchanged sectors before it go out first, then the rewritten pack.
-    if (!Flush(i) || !au_.VobFile.Write(rewrite_, kSectorSize)) return VobWriteResult::kCannotWriteVob;
+    Flush(i);
+    copier_.Put(rewrite_);
     writePos_ = i + 1;
   }
 
@@ -514,7 +511,7 @@ VobWriteResult TitleWriter::ProcessSector(size_t i, uint8_t* s, const PackFacts&
   if (s_.AbortReq == 1) return VobWriteResult::kCancelled;
   if (au_.PackDone < au_.PackTotal) ++au_.PackDone;
   if (++au_.VobFileSectors >= au_.VobSectorLimit) {
-    if (!Flush(i + 1)) return VobWriteResult::kCannotWriteVob;
+    if (!Flush(i + 1) || !copier_.Settle()) return VobWriteResult::kCannotWriteVob;
     au_.VobFile.Close();
     ++au_.VobFileNo;
     au_.VobFileSectors = 0;

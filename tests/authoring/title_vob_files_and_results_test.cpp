@@ -8,6 +8,7 @@
 #include "authoring/title_vob_writer_fixture.h"
 #include "format/nav_pack.h"
 #include "format/time_code.h"
+#include "support/file_size_limit.h"
 
 namespace nemra::test {
 namespace {
@@ -210,6 +211,101 @@ TEST_F(TitleVobWriterTest, ACancelFromTheProgressWindowStopsTheCopy) {
   host.onPump = [this] { s.AbortReq = 1; };
   EXPECT_EQ(Author(), VobWriteResult::kCancelled);
   EXPECT_EQ(AuthoringStateOf(s).OutSector, 1);
+}
+
+// The writer looks at a source of more than one buffer's size a buffer at a time, and the
+// writes of one go out while it checks the next; these sources span three of them.
+constexpr size_t kViewSectors = kIoBufferSize / 2048;
+
+// VOBUs of five sectors over `sectors` sectors (a multiple of five), with a damaged sector
+// after the first `damagedAt` sectors when that is not 0.
+StreamBuilder LongSource(size_t sectors, size_t damagedAt = 0) {
+  StreamBuilder b;
+  VobuPlan plan;
+  plan.packsPerVobu = 4;
+  plan.cellStarts = {};
+  if (damagedAt == 0) {
+    b.AppendVobus(static_cast<int>(sectors / 5), plan);
+    return b;
+  }
+  b.AppendVobus(static_cast<int>(damagedAt / 5), plan);
+  b.AppendDamagedSector(0x5A);
+  plan.firstScr = static_cast<uint32_t>(damagedAt / 5) * plan.scrStep;
+  b.AppendVobus(static_cast<int>((sectors - damagedAt) / 5), plan);
+  return b;
+}
+
+TEST_F(TitleVobWriterTest, ATitleOfSeveralBuffersSplitInsideThemIsWrittenInOrder) {
+  const StreamBuilder src = LongSource(2 * kViewSectors + 1000);
+  AddStream(src);
+  AuthoringStateOf(s).VobSectorLimit = 5001;  // a split inside each of the first two buffers
+  ASSERT_EQ(Author(), VobWriteResult::kOk);
+  const std::vector<uint8_t> out = Output();
+  ASSERT_EQ(out.size(), src.size());
+  size_t navs = 0;
+  for (size_t i = 0; i < Sectors(out); ++i) {
+    if (IsNavPack(At(out, i))) {
+      ASSERT_EQ(i % 5, 0u);
+      EXPECT_EQ(ReadNav(At(out, i)).dsi.dsi_gi.nv_pck_lbn, i);
+      EXPECT_EQ(AuthoringStateOf(s).VobuVobNo[navs], i / 5001 + 1) << i;
+      ++navs;
+    } else {
+      ASSERT_EQ(std::memcmp(At(out, i), src.sector(i), 2048), 0) << i;
+    }
+  }
+  EXPECT_EQ(navs, src.SectorCount() / 5);
+  EXPECT_EQ(ReadWholeFile(TitleVobPath(AuthoringStateOf(s), 0, 1)).size(), 5001u * 2048);
+}
+
+// A write that fails stops the title there: no damaged pack behind it is asked about, in the
+// same buffer or a later one, and a cancel or a damaged pack behind it does not hide it.
+TEST_F(TitleVobWriterTest, AFailedWriteEndsTheTitleBeforeAnyLaterQuestionOrCancel) {
+  struct Case {
+    size_t damagedAt;  // 0: none
+    bool cancel;       // in the second buffer
+  };
+  for (const Case& c : {Case{3000, false}, Case{kViewSectors + 2000, false}, Case{0, true}}) {
+    SCOPED_TRACE(testing::Message() << "damaged at " << c.damagedAt << ", cancel " << c.cancel);
+    s.contents().DC_ListNum[0] = 0;
+    s.AskBadPack = 1;
+    s.AbortReq = 0;
+    host.messages.clear();
+    host.answers = {ui::MsgAnswer::Yes};
+    int pumps = 0;
+    host.onPump = [&] {
+      if (++pumps == 2 && c.cancel) s.AbortReq = 1;
+    };
+    AddStream(LongSource(2 * kViewSectors + 1000, c.damagedAt));
+    VobWriteResult r;
+    {
+      FileSizeLimit limit(size_t{1} << 20);  // 512 sectors
+      if (!limit.active()) GTEST_SKIP() << "cannot limit the file size here";
+      r = Author();
+    }
+    EXPECT_EQ(r, VobWriteResult::kCannotWriteVob);
+    EXPECT_TRUE(host.messages.empty()) << host.messages[0].text;
+    EXPECT_LE(ReadWholeFile(TitleVobPath(AuthoringStateOf(s), 0, 1)).size(), size_t{1} << 20);
+  }
+  s.AbortReq = 0;
+}
+
+// A cancel between two buffers: the first is written whole before the writer returns, and
+// nothing of the second.
+TEST_F(TitleVobWriterTest, ACancelBetweenBuffersReturnsWithTheFirstWrittenWhole) {
+  const StreamBuilder src = LongSource(2 * kViewSectors + 1000);
+  AddStream(src);
+  int pumps = 0;
+  host.onPump = [&] {
+    if (++pumps == 2) s.AbortReq = 1;
+  };
+  EXPECT_EQ(Author(), VobWriteResult::kCancelled);
+  s.AbortReq = 0;
+  EXPECT_EQ(AuthoringStateOf(s).OutSector, static_cast<int32_t>(kViewSectors + 1));
+  const std::vector<uint8_t> out = ReadWholeFile(TitleVobPath(AuthoringStateOf(s), 0, 1));
+  ASSERT_EQ(Sectors(out), kViewSectors);
+  for (size_t i = 0; i < kViewSectors; ++i) {
+    if (i % 5 != 0) ASSERT_EQ(std::memcmp(At(out, i), src.sector(i), 2048), 0) << i;
+  }
 }
 
 TEST_F(TitleVobWriterTest, The262145thVobuOfATitleIsRefused) {
