@@ -35,8 +35,8 @@ class TitleVobCopier {
 
   // Sectors [begin, end) of the view, unchanged.
   void Copy(size_t begin, size_t end);
-  // One sector as rewritten; its bytes are taken now.
-  void Put(const uint8_t* sector);
+  // Sector i of the view as rewritten; its bytes are taken now.
+  void Put(size_t i, const uint8_t* sector);
 
   // Hands the view with its writes to the thread and returns; while the writes of two views
   // are outstanding it waits for the older first. The view is released once they are done.
@@ -48,7 +48,7 @@ class TitleVobCopier {
  private:
   struct Window;
   void Carry(Window& w);
-  bool CopyRun(const Window& w, size_t begin, size_t end);
+  bool CarrySpan(const Window& w, size_t i, size_t j);
 
   const File& src_;
   File& dst_;

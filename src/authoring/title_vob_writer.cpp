@@ -503,7 +503,7 @@ VobWriteResult TitleWriter::ProcessSector(size_t i, uint8_t* s, const PackFacts&
   if (s == rewrite_) {
     // The unchanged sectors before it go out first, then the rewritten pack.
     Flush(i);
-    copier_.Put(rewrite_);
+    copier_.Put(i, rewrite_);
     writePos_ = i + 1;
   }
 

@@ -150,6 +150,25 @@ bool IsKernelCopyRefusal(int error) {
   return error == EXDEV || error == EINVAL || error == EOPNOTSUPP || error == ENOSYS;
 }
 
+bool File::WriteAt(int64_t offset, const void* buf, size_t n) {
+  if (!IsOpen() || offset < 0) {
+    failed_ = true;
+    return false;
+  }
+  const auto* in = static_cast<const unsigned char*>(buf);
+  size_t done = 0;
+  while (done < n) {
+    const ssize_t put = ::pwrite(fd_, in + done, n - done, static_cast<off_t>(offset + static_cast<int64_t>(done)));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {  // an error, or no progress: a full device
+      failed_ = true;
+      return false;
+    }
+    done += static_cast<size_t>(put);
+  }
+  return true;
+}
+
 File::CopyResult File::CopyRangeFrom(const File& from, int64_t offset, size_t n, size_t& copied) {
   copied = 0;
   if (!IsOpen() || !from.IsOpen() || offset < 0) {

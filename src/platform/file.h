@@ -49,6 +49,8 @@ class File {
   size_t ReadAt(int64_t offset, void* buf, size_t n);
   // Writes all n bytes or returns false (and sets Failed()).
   bool Write(const void* buf, size_t n);
+  // Writes all n bytes at byte `offset` without moving the position; same results as Write.
+  bool WriteAt(int64_t offset, const void* buf, size_t n);
   // Copies up to n bytes of `from` at byte `offset` to this file's position inside the kernel
   // (copy_file_range), without passing them through the program. `copied` counts what was
   // copied. kRefused: the kernel does not copy between these two files (nothing is wrong; write

@@ -226,6 +226,22 @@ TEST(FileView, ALookAtPagesOfAFileCutShortSaysSoAndOtherBusErrorsPassOn) {
   EXPECT_EQ(now.sa_handler, &NoteBus);  // the view's handler is gone with the last view
 }
 
+TEST(File, WritesAtAnOffsetLeaveThePosition) {
+  TempDir dir{"write_at"};
+  File f = File::Open(dir.File("f.bin"), FileMode::Write);
+  ASSERT_TRUE(f);
+  ASSERT_TRUE(f.Write("abcdef", 6));
+  EXPECT_TRUE(f.WriteAt(2, "XY", 2));
+  EXPECT_TRUE(f.WriteAt(8, "Z", 1));  // past the end: the gap reads as zeros
+  EXPECT_EQ(f.Tell(), 6);
+  ASSERT_TRUE(f.Write("g", 1));
+  EXPECT_FALSE(f.Failed());
+  EXPECT_FALSE(f.WriteAt(-1, "Q", 1));
+  EXPECT_TRUE(f.Failed());
+  f.Close();
+  EXPECT_EQ(dir.Read("f.bin"), std::string("abXYefg\0Z", 9));
+}
+
 TEST(FileCopy, CopiesTheRangeBehindWhatTheTargetHoldsAndSaysWhenTheKernelRefuses) {
   TempDir dir{"copy"};
   const std::string content = Pattern(5 * 2048);
