@@ -512,9 +512,25 @@ void HashDecodeState(Hash& h, DecodeResult result, const DecoderContext& ctx, co
   h.AddValue(ctx.macroblockAddress);
   h.AddValue(ctx.sliceCount);
   h.AddValue(ctx.pictureFilled);
-  h.AddValue(ctx.seq);
+  // Field by field: the padding bytes of the structures hold whatever the heap had there.
+  const SequenceState& seq = ctx.seq;
+  for (int32_t v : {seq.horizontalSize, seq.verticalSize, seq.aspectRatioInformation, seq.frameRateCode, seq.bitRate,
+                    seq.vbvBufferSize, seq.chromaFormat})
+    h.AddValue(v);
+  h.AddValue(seq.scalableModeZero);
+  h.AddValue(seq.weights);
   h.AddValue(ctx.pic);
-  h.AddValue(ctx.mb);
+  static_assert(sizeof(PictureState) % sizeof(int32_t) == 0 && alignof(PictureState) == alignof(int32_t));
+  const MacroblockState& mb = ctx.mb;
+  for (int32_t v : {mb.type, mb.dctType, mb.quantiserScaleCode, mb.motionType, mb.motionVectorCount}) h.AddValue(v);
+  h.AddValue(mb.dcPredictor);
+  h.AddValue(mb.patternCode);
+  h.AddValue(mb.fieldFormat);
+  h.AddValue(mb.dualPrime);
+  h.AddValue(mb.pmv);
+  h.AddValue(mb.vector);
+  h.AddValue(mb.fieldSelect);
+  h.AddValue(mb.dmvector);
   h.Add(ctx.frames.get(), sizeof(int16_t) * kFrameSamples * kFrameCount);
   h.Add(bitmap, static_cast<size_t>(kPreviewWidth) * kPreviewHeight * 3);
 }
