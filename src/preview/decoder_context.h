@@ -96,6 +96,9 @@ struct DecoderContext {
   int32_t inputState = kInputRunning;
   int32_t readPosition = 0;
   int32_t writePosition = 0;
+  // Bytes at the front of es that this decode has cleared or written; behind them the reader's
+  // padding reads as zeros, so that no decode sees what an earlier one left in the buffer.
+  size_t esHighWater = 0;
   int32_t errorCode = 0;
   int32_t pictureCount = 0;
   int32_t macroblockAddress = 0;

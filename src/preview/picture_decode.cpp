@@ -66,6 +66,15 @@ bool CompleteAtDataEnd(DecoderContext& ctx, const DecodeStream& stream, uint8_t*
   return true;
 }
 
+// The reader's padding behind the write position, where this decode has not written it yet.
+void ClearPaddingBeyondHighWater(DecoderContext& ctx) {
+  const size_t end = static_cast<size_t>(ctx.writePosition) + kBitReaderPadding;
+  if (end <= ctx.esHighWater) return;
+  const size_t from = std::max(static_cast<size_t>(ctx.writePosition), ctx.esHighWater);
+  std::memset(ctx.es.get() + from, 0, end - from);
+  ctx.esHighWater = end;
+}
+
 }  // namespace
 
 bool ParserStep(DecoderContext& ctx, uint8_t* bitmapBits) {
@@ -115,6 +124,7 @@ bool ParserStep(DecoderContext& ctx, uint8_t* bitmapBits) {
 DecodeResult StartDecode(DecoderContext& ctx, const DecodeInput& in, DecodeStream& stream) {
   ctx.refillSize = in.refillSize;
   std::memset(ctx.es.get(), 0, static_cast<size_t>(in.refillSize));
+  ctx.esHighWater = static_cast<size_t>(in.refillSize);
   ctx.forwardIndex = 0;
   ctx.targetIndex = 1;
   ctx.inputState = kInputRunning;
@@ -164,6 +174,7 @@ DecodeResult DecodeNextPicture(DecoderContext& ctx, DecodeStream& stream, uint8_
     // Behind the stream's last byte the reader sees zero bits, not what an earlier refill left
     // there, so that the last slice ends where its data does.
     if (stream.dataEnded) std::memset(ctx.es.get() + ctx.writePosition, 0, kBitReaderPadding);
+    ClearPaddingBeyondHighWater(ctx);
   }
   // The file stays open behind a completed picture, for the one after it.
   if (CompleteAtDataEnd(ctx, stream, bitmapBits) || ctx.inputState != kInputPictureComplete || ctx.errorCode != 0)
