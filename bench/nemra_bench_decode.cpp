@@ -61,6 +61,7 @@ struct Options {
   bool help = false;
   bool checksum = false;       // the checksum run over the files instead of the timing
   bool damaged = false;        // with it, damaged and truncated copies of the files too
+  bool wholeRefills = false;   // with it, decodes that read whole refills instead of on demand
   const char* simd = nullptr;  // the decoder's vector paths, when not the widest there are
   std::vector<std::string> files;
 };
@@ -73,10 +74,11 @@ void Usage(std::FILE* out) {
       "  --seconds N    length of the source (default 60: about 120 VOBUs)\n"
       "  --samples      also print the median of every round\n"
       "  --simd LEVEL   the decoder's vector paths: portable, sse2 or avx2 (default: the widest the CPU has)\n"
-      "usage: nemra_bench_decode --checksum [--damaged] [--dir DIR] [--simd LEVEL] FILE...\n"
+      "usage: nemra_bench_decode --checksum [--damaged] [--whole-refills] [--dir DIR] [--simd LEVEL] FILE...\n"
       "  --checksum     hash every result of decodes at every VOBU start and every 97th sector of\n"
       "                 each FILE (a FILE a,b decodes a with b as its continuation)\n"
-      "  --damaged      also a truncated and two bit-damaged copies of each FILE, made in DIR\n",
+      "  --damaged      also a truncated and two bit-damaged copies of each FILE, made in DIR\n"
+      "  --whole-refills  decode reading whole refills from the start, not on demand: the same hashes\n",
       out);
 }
 
@@ -94,6 +96,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       o.checksum = true;
     } else if (a == "--damaged") {
       o.damaged = true;
+    } else if (a == "--whole-refills") {
+      o.wholeRefills = true;
     } else if (o.checksum && !a.empty() && a[0] != '-') {
       o.files.push_back(a);
     } else if (a == "--dir" && (v = value())) {
@@ -601,7 +605,7 @@ int RunChecksum(const Options& o) {
     Hash h;
     for (int64_t sector : at) {
       for (const Way& way : kWays) {
-        DecodeInput di{in.path, in.continuation, sector, way.refill, way.rebuild, 0};
+        DecodeInput di{in.path, in.continuation, sector, way.refill, way.rebuild, 0, !o.wholeRefills};
         DecodeStream stream;
         DecodeResult r = StartDecode(*ctx, di, stream);
         for (int picture = 0; picture < 3 && r == DecodeResult::kFinished; ++picture) {

@@ -2,7 +2,8 @@
 // window loaded at a byte boundary, so a buffer handed to it must carry kBitReaderPadding
 // readable bytes behind its last valid one; beyond valid + padding it yields zero bits and never
 // touches memory, so a truncated or damaged stream runs into a run of zeros (which ends every
-// slice) instead of an overrun.
+// slice) instead of an overrun. A reader may instead be given only the bytes read so far and a
+// source that supplies more when it reaches their end.
 #pragma once
 
 #include <bit>
@@ -16,13 +17,42 @@ constexpr size_t kBitReaderPadding = 8;  // bytes behind the valid data that pee
 
 class BitReader {
  public:
+  // Supplies more of the data once the reader reaches the end of what it was given.
+  class Source {
+   public:
+    // Called when the reader needs bytes [0, bytes) of its data; answers with Supply or Settle.
+    virtual void Extend(BitReader& br, size_t bytes) = 0;
+
+   protected:
+    ~Source() = default;
+  };
+
   // data[0 .. size + kBitReaderPadding) must be readable.
-  BitReader(const uint8_t* data, size_t size) : data_(data), size_(size) { Load(0); }
+  BitReader(const uint8_t* data, size_t size) : data_(data), size_(size), limit_(size + kBitReaderPadding) { Load(0); }
+  // data[0 .. known) is readable and valid; source supplies what lies behind it.
+  BitReader(const uint8_t* data, size_t known, Source* source)
+      : data_(data), size_(known), limit_(known), source_(source) {
+    Load(0);
+  }
+
+  // For a source: data[0 .. known) is now readable and valid, and more may follow.
+  void Supply(const uint8_t* data, size_t known) {
+    data_ = data;
+    size_ = known;
+    limit_ = known;
+  }
+  // For a source: the data end after size bytes, as for the two-argument constructor.
+  void Settle(const uint8_t* data, size_t size) {
+    data_ = data;
+    size_ = size;
+    limit_ = size + kBitReaderPadding;
+    source_ = nullptr;
+  }
 
   // The next n bits (1 … 25) without consuming them. They come from a 64-bit window loaded at a
   // byte boundary and reloaded only when it no longer holds them, so that a peek in a decoding
   // loop is two shifts rather than a load.
-  uint32_t Peek(int n) const {
+  uint32_t Peek(int n) {
     size_t offset = pos_ - windowStart_;
     if (offset + static_cast<size_t>(n) > 64) [[unlikely]] {
       Load(pos_ >> 3);
@@ -48,22 +78,28 @@ class BitReader {
   size_t BitPosition() const { return pos_; }
   size_t BytePosition() const { return (pos_ + 7) >> 3; }
   // True once the reader has consumed bits beyond the valid data.
-  bool Overrun() const { return pos_ > size_ * 8; }
+  bool Overrun() {
+    if (pos_ > size_ * 8 && source_ != nullptr) [[unlikely]]
+      source_->Extend(*this, (pos_ + 7) >> 3);
+    return pos_ > size_ * 8;
+  }
 
  private:
   friend class LocalBits;
 
   // The window: the eight bytes from byte on, big-endian; those at or beyond valid + padding
   // read as 0.
-  void Load(size_t byte) const {
+  void Load(size_t byte) {
+    if (byte + 8 > limit_ && source_ != nullptr) [[unlikely]]
+      source_->Extend(*this, byte + 8);
     uint64_t word = 0;
-    if (byte + 8 <= size_ + kBitReaderPadding) [[likely]] {
+    if (byte + 8 <= limit_) [[likely]] {
       std::memcpy(&word, data_ + byte, sizeof word);
       if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
     } else {
       for (size_t i = 0; i < 8; ++i) {
         const size_t b = byte + i;
-        word = (word << 8) | (b < size_ + kBitReaderPadding ? uint64_t{data_[b]} : 0u);
+        word = (word << 8) | (b < limit_ ? uint64_t{data_[b]} : 0u);
       }
     }
     window_ = word;
@@ -71,10 +107,12 @@ class BitReader {
   }
 
   const uint8_t* data_;
-  size_t size_;
+  size_t size_;   // valid bytes
+  size_t limit_;  // readable bytes
+  Source* source_ = nullptr;
   size_t pos_ = 0;
-  mutable uint64_t window_ = 0;
-  mutable size_t windowStart_ = 0;  // bit position of the window's first bit
+  uint64_t window_ = 0;
+  size_t windowStart_ = 0;  // bit position of the window's first bit
 };
 
 // A reader's position held in locals for a decoding loop, so that consuming a code is one shift

@@ -7,6 +7,7 @@ namespace nemra {
 DecoderContext::DecoderContext()
     : es(MakeAlignedBytes(kEsBufferSize + kBitReaderPadding)),
       packs(MakeAlignedBytes(kPackBufferSize)),
+      pieces(MakeAlignedBytes(kPieceBufferSize)),
       frames(new int16_t[kFrameCount * kFrameSamples]()) {}
 
 void SetDecodeError(DecoderContext& ctx, int32_t code) {

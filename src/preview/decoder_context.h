@@ -15,6 +15,7 @@ namespace nemra {
 
 constexpr size_t kEsBufferSize = 2097152;    // elementary-stream buffer
 constexpr size_t kPackBufferSize = 2097152;  // whole packs of one refill or a handover
+constexpr size_t kPieceBufferSize = 262144;  // packs read as the parser asks for them
 // int16 samples per frame of the store: a whole 720 x 576 picture (stride 2160, 576 rows), so
 // that no frame runs into the next one and a B-picture's frame 2 ends inside the store.
 constexpr size_t kFrameSamples = 1244160;
@@ -88,6 +89,7 @@ struct DecoderContext {
   // Buffers.
   AlignedBytes es;                                // kEsBufferSize + kBitReaderPadding bytes
   AlignedBytes packs;                             // kPackBufferSize bytes, read into
+  AlignedBytes pieces;                            // kPieceBufferSize bytes, read into on demand
   std::unique_ptr<int16_t[]> frames;              // kFrameCount * kFrameSamples samples
   alignas(16) int16_t rasterBlocks[12][64] = {};  // dequantised, then transformed, in raster order
 

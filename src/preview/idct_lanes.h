@@ -98,9 +98,7 @@ struct Ops256 {
 template <class O, int kShift, bool kUpperZero>
 inline void Pass(const typename O::V* x, typename O::V* y, int32_t round) {
   using V = typename O::V;
-  const auto pair = [](int32_t even, int32_t odd) {
-    return O::Of(Pairs(even, odd, even, odd, even, odd, even, odd));
-  };
+  const auto pair = [](int32_t even, int32_t odd) { return O::Of(Pairs(even, odd, even, odd, even, odd, even, odd)); };
   const V r = O::Set32(round);
   V out[2][8];
   for (int half = 0; half < 2; ++half) {
@@ -165,9 +163,9 @@ inline void RowPass(const typename O::V* rows, typename O::V* result) {
       even = O::Add(even, O::Madd(O::template Dwords<0xAA>(p), evenHigh));
       odd = O::Add(odd, O::Madd(O::template Dwords<0xFF>(p), oddHigh));
     }
-    const V low = O::template Shift<15>(O::Add(even, odd));                                    // y0 … y3
-    const V high = O::template Dwords<0x1B>(O::template Shift<15>(O::Sub(even, odd)));         // y4 … y7
-    result[v] = O::Pack(low, high);                                                              // in range: exact
+    const V low = O::template Shift<15>(O::Add(even, odd));                             // y0 … y3
+    const V high = O::template Dwords<0x1B>(O::template Shift<15>(O::Sub(even, odd)));  // y4 … y7
+    result[v] = O::Pack(low, high);                                                     // in range: exact
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/file.h"
 #include "preview/decode_result.h"
@@ -23,9 +24,18 @@ struct DecodeInput {
   int32_t refillSize = kRefillNamedFile;
   bool rebuildSystemHeaderPacks = false;  // a set decode keeps video packs behind a system header
   size_t handoverBytes = 0;               // packs already at the front of ctx.packs, used before reading
+  bool onDemand = true;                   // false: whole refills from the start (the same results, more reading)
 };
 
 // A decode under way: the file being read and what is left of its continuation and handover.
+//
+// A decode starts reading on demand: the payload goes to the elementary-stream buffer a piece at a
+// time, as far as the parser asks, instead of a refill size at a time with a refill size of
+// look-ahead. Within a refill size of look-ahead both give the parser the same bytes, so reading
+// on demand goes on while every search and parse stays inside it and short of the data's end, and
+// no error is set; where one would not, the refills of whole refill sizes are replayed at the
+// parser's positions logged so far (the same refills, buffer moves and input state, the same
+// bytes behind the data) and the decode goes on as it would have from the start.
 struct DecodeStream {
   File file;  // locked while the decode reads it
   std::string continuation;
@@ -33,6 +43,14 @@ struct DecodeStream {
   bool dataEnded = false;  // the last file of the stream (the continuation, if any) has ended
   bool rebuildSystemHeaderPacks = false;
   size_t handoverBytes = 0;
+
+  bool onDemand = false;
+  int64_t sector = 0;              // where the file's reading starts
+  size_t handoverTotal = 0;        // the handed-over packs, kept at the front of the pack buffer
+  size_t handoverGathered = 0;     // of them, gathered on demand
+  int32_t piecesRead = 0;          // pieces read from the file on demand
+  int32_t replayBase = 0;          // stream offset of the buffer's first byte after the replay
+  std::vector<int32_t> positions;  // the parser's read positions on demand; -1 for a completed picture
 };
 
 // The start of a decode: resets the driver state and the frame indices, opens in.path into
