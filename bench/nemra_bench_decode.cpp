@@ -23,6 +23,7 @@ extern "C" {
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -308,24 +309,37 @@ class OurDecoder {
   // The conversion of the last picture to the bitmap again, alone.
   void ConvertAgain() { ConvertFrameToBitmap(PreviewDecoder(session_), bitmap_.pixels.data()); }
 
-  // The reads of one decode without the parsing: the two 1 MiB refills a VOBU start takes here
-  // (the first leaves less than the look-ahead in the buffer), the video payload of each gathered
-  // as the decode does it, after the clearing of one refill of the elementary-stream buffer.
+  // Decodes the picture at sector untimed as DecodePictureAt does, keeping how many pieces it
+  // read on demand; returns the bytes of packs it read.
+  size_t LearnReads(int64_t sector) {
+    DecodeStream stream;
+    const DecodeInput in{path_, "", sector, kRefillNamedFile, false, 0, true};
+    if (StartDecode(reads_, in, stream) == DecodeResult::kFinished) DecodeNextPicture(reads_, stream, nullptr);
+    pieces_[sector] = stream.onDemand ? stream.piecesRead : -1;
+    size_t bytes = 0;
+    for (int32_t i = 0; i < stream.piecesRead; ++i) bytes += OnDemandPieceBytes(i);
+    return bytes;
+  }
+
+  // The reads of one decode without the parsing: the pieces LearnReads counted, each read and its
+  // video payload gathered as the decode does it.
   bool ReadsAlone(int64_t sector) {
     DecoderContext& ctx = reads_;
-    std::memset(ctx.es.get(), 0, static_cast<size_t>(kRefillNamedFile));
+    const auto known = pieces_.find(sector);
+    if (known == pieces_.end() || known->second < 0) return false;
     ctx.writePosition = 0;
     File file = OpenLockedForReading(path_);
     if (!file || !file.Seek(sector * 2048, 0)) return false;
-    for (int refill = 0; refill < 2; ++refill) {
-      const size_t got = ReadPiece(file, ctx.packs.get(), static_cast<size_t>(kRefillNamedFile));
-      GatherVideoPayload(ctx, ctx.packs.get(), got, false);
+    for (int32_t i = 0; i < known->second; ++i) {
+      const size_t got = ReadPiece(file, ctx.pieces.get(), OnDemandPieceBytes(i));
+      GatherVideoPayload(ctx, ctx.pieces.get(), got, false);
     }
     return ctx.writePosition > 0;
   }
 
  private:
   std::string path_;
+  std::map<int64_t, int32_t> pieces_;  // pieces read on demand by the decode at a sector; -1 none
   Session session_;
   ui::HeadlessHost host_;
   ui::Bitmap bitmap_;
@@ -647,6 +661,7 @@ int Run(const Options& o) {
   // Untimed: every picture once through all three, which must agree on it.
   double worst = 99.0;
   int64_t pictureBytes = 0;
+  size_t readBytes = 0;
   for (size_t i = 0; i < starts.size(); ++i) {
     if (!ours->Decode(starts[i]) || !av.Decode(source, starts[i]) || !m2.Decode(source, starts[i])) {
       std::fprintf(stderr, "the I-picture of the VOBU at sector %lld did not decode in all three\n",
@@ -654,6 +669,7 @@ int Run(const Options& o) {
       return 2;
     }
     pictureBytes += av.LastPictureBytes();
+    readBytes += ours->LearnReads(starts[i]);
     const Luma mine = ours->LastLuma();
     worst = std::min({worst, Psnr(mine, av.LastLuma()), Psnr(mine, m2.LastLuma())});
   }
@@ -668,7 +684,7 @@ int Run(const Options& o) {
       {"(b) libavcodec mpeg2video, 1 thread, key frames", [&](int64_t s) { return av.Decode(source, s); }, {}, {}});
   measures.push_back({"(c) libmpeg2", [&](int64_t s) { return m2.Decode(source, s); }, {}, {}});
   measures.push_back(
-      {"ours: the reads alone (2 refills of 1 MiB)", [&](int64_t s) { return ours->ReadsAlone(s); }, {}, {}});
+      {"ours: the reads alone (pieces on demand)", [&](int64_t s) { return ours->ReadsAlone(s); }, {}, {}});
   measures.push_back({"ours: RGB conversion alone",
                       [&](int64_t) {
                         ours->ConvertAgain();
@@ -707,6 +723,8 @@ int Run(const Options& o) {
   std::printf("%zu VOBUs of %s (%.1f MB, %.2f Mbit/s with audio); I-pictures of %.1f kB on average\n", starts.size(),
               source.c_str(), fileBytes / 1e6, fileBytes * 8 / o.seconds / 1e6,
               static_cast<double>(pictureBytes) / static_cast<double>(starts.size()) / 1e3);
+  std::printf("ours reads %.1f KiB of packs per picture on average\n",
+              static_cast<double>(readBytes) / static_cast<double>(starts.size()) / 1024);
   std::printf("%d rounds; load average %.2f %.2f %.2f\n", o.reps, load[0], load[1], load[2]);
   std::printf("all three decode the same pictures: lowest luma PSNR between them %.1f dB\n\n", worst);
 

@@ -139,7 +139,7 @@ bool ReadOnDemand(DecoderContext& ctx, DecodeStream& stream) {
     stream.handoverGathered += n;
     return true;
   }
-  const size_t n = std::min(kPieceBufferSize, size_t{32768} << std::clamp(stream.piecesRead - 1, 0, 3));
+  const size_t n = OnDemandPieceBytes(stream.piecesRead);
   if (write + n > kEsBufferSize) return false;
   ++stream.piecesRead;
   const size_t got = ReadPiece(stream.file, ctx.pieces.get(), n);
@@ -265,6 +265,10 @@ bool ParserStepOnDemand(DecoderContext& ctx, DecodeStream& stream, uint8_t* bitm
 }
 
 }  // namespace
+
+size_t OnDemandPieceBytes(int32_t index) {
+  return std::min(kPieceBufferSize, size_t{32768} << std::clamp(index - 1, 0, 3));
+}
 
 bool ParserStep(DecoderContext& ctx, uint8_t* bitmapBits) {
   uint8_t* es = ctx.es.get();

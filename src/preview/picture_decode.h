@@ -53,6 +53,9 @@ struct DecodeStream {
   std::vector<int32_t> positions;  // the parser's read positions on demand; -1 for a completed picture
 };
 
+// Bytes of packs the index-th piece read from a file on demand holds: they grow from 32 KiB.
+size_t OnDemandPieceBytes(int32_t index);
+
 // The start of a decode: resets the driver state and the frame indices, opens in.path into
 // stream and positions it at in.sector. Returns DecodeResult::kFinished when the file is ready,
 // otherwise DecodeResult::kCannotOpen or DecodeResult::kSeekFailed.
