@@ -22,9 +22,16 @@ constexpr uint8_t kExtensionStartCode = 0xB5;
 constexpr uint8_t kGroupStartCode = 0xB8;
 
 // Index of the next 00 00 01 in es[from, write - 3), or -1.
+// The search runs over every slice's data again, so it looks for the 01 byte with memchr and
+// checks the two zeros in front of it.
 int32_t FindStartCode(const uint8_t* es, int32_t from, int32_t write) {
-  for (int32_t i = from; i + 3 < write; ++i) {
-    if (es[i] == 0 && es[i + 1] == 0 && es[i + 2] == 1) return i;
+  int32_t one = from + 2;  // where the prefix's 01 byte may be, up to write - 2
+  while (one < write - 1) {
+    const void* hit = std::memchr(es + one, 1, static_cast<size_t>(write - 1 - one));
+    if (hit == nullptr) break;
+    one = static_cast<int32_t>(static_cast<const uint8_t*>(hit) - es);
+    if (es[one - 1] == 0 && es[one - 2] == 0) return one - 2;
+    ++one;
   }
   return -1;
 }
