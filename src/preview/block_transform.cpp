@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "preview/block_transform_avx2.h"
 #include "preview/idct_lanes.h"
+#include "preview/simd_avx2.h"
 #include "preview/simd_level.h"
 
 #if defined(__SSE2__)

@@ -234,23 +234,26 @@ TEST(TransformReferenceTest, BitmapConversionIsThePixelFormulaForEverySize) {
     for (size_t i = 0; i < samples; ++i) {
       frame[i] = static_cast<int16_t>(i % 3 == 0 ? sample(rng) % 400 : sample(rng) / (1 + static_cast<int>(i % 5)));
     }
-    std::vector<uint8_t> bits(static_cast<size_t>(kPreviewRowBytes) * kPreviewHeight, 0x3C);
-    ConvertFrameToBitmap(*ctx, bits.data());
-    const int w = std::min(size.w, 720), h = std::min(size.h, 480);
-    const int stepX = w > kPreviewWidth ? 2 : 1, stepY = h > kPreviewHeight ? 2 : 1;
-    for (int row = 0; row < kPreviewHeight; ++row) {
-      for (int col = 0; col < kPreviewWidth; ++col) {
-        const uint8_t* px = bits.data() + row * kPreviewRowBytes + 3 * col;
-        const int d = row * stepY, f = col * stepX;
-        if (d >= h || f >= w) {
-          ASSERT_TRUE(px[0] == 0x3C && px[1] == 0x3C && px[2] == 0x3C)
-              << size.w << "x" << size.h << " at " << col << "," << row;
-          continue;
+    for (SimdLevel level : Levels()) {
+      UseSimd(level);
+      std::vector<uint8_t> bits(static_cast<size_t>(kPreviewRowBytes) * kPreviewHeight, 0x3C);
+      ConvertFrameToBitmap(*ctx, bits.data());
+      const int w = std::min(size.w, 720), h = std::min(size.h, 480);
+      const int stepX = w > kPreviewWidth ? 2 : 1, stepY = h > kPreviewHeight ? 2 : 1;
+      for (int row = 0; row < kPreviewHeight; ++row) {
+        for (int col = 0; col < kPreviewWidth; ++col) {
+          const uint8_t* px = bits.data() + row * kPreviewRowBytes + 3 * col;
+          const int d = row * stepY, f = col * stepX;
+          const auto where = ::testing::Message() << size.w << "x" << size.h << " at " << col << "," << row << " ("
+                                                  << LevelName(level) << ")";
+          if (d >= h || f >= w) {
+            ASSERT_TRUE(px[0] == 0x3C && px[1] == 0x3C && px[2] == 0x3C) << where;
+            continue;
+          }
+          const int16_t* s = frame + static_cast<ptrdiff_t>(d) * ctx->Stride() + 3 * f;
+          const Rgb c = YCbCrToRgb(s[0], s[1], s[2]);
+          ASSERT_TRUE(px[0] == c.b && px[1] == c.g && px[2] == c.r) << where;
         }
-        const int16_t* s = frame + static_cast<ptrdiff_t>(d) * ctx->Stride() + 3 * f;
-        const Rgb c = YCbCrToRgb(s[0], s[1], s[2]);
-        ASSERT_TRUE(px[0] == c.b && px[1] == c.g && px[2] == c.r)
-            << size.w << "x" << size.h << " at " << col << "," << row;
       }
     }
   }
@@ -263,37 +266,41 @@ TEST(TransformReferenceTest, IntraMacroblockStoreIsTheSampleFormulaForEveryDctTy
   ctx->seq.horizontalSize = 720;
   ctx->seq.verticalSize = 480;
   const int16_t fill = 0x1234;
-  for (int dctType = 0; dctType < 2; ++dctType) {
-    for (int progressive = 0; progressive < 2; ++progressive) {
-      for (const int32_t address : {1, 45, 46, 1350}) {  // the first, the end and start of a row, the last
-        ctx->mb.dctType = dctType;
-        ctx->pic.progressiveFrame = progressive;
-        ctx->macroblockAddress = address;
-        for (auto& block : ctx->rasterBlocks) {
-          for (int16_t& v : block) v = static_cast<int16_t>(value(rng));
-        }
-        int16_t* frame = ctx->Frame(ctx->targetIndex);
-        std::fill(frame, frame + kFrameSamples, fill);
-        StoreIntraMacroblock(*ctx);
-        const int mbCol = (address - 1) % 45, mbRow = (address - 1) / 45;
-        size_t written = 0;
-        for (size_t i = 0; i < kFrameSamples; ++i) written += frame[i] != fill ? 1 : 0;
-        for (int y = 0; y < 16; ++y) {
-          const int frameRow = 479 - (16 * mbRow + y);  // the store holds the picture bottom up
-          for (int x = 0; x < 16; ++x) {
-            const int lumaBlock = (dctType == 1 ? (y & 1) * 2 : (y / 8) * 2) + x / 8;
-            const int lumaRow = dctType == 1 ? y / 2 : y % 8;
-            const int chromaRow = progressive == 1 ? y / 2 : 2 * (y / 4) + y % 2;
-            const int16_t* px = frame + static_cast<ptrdiff_t>(frameRow) * ctx->Stride() + 3 * (16 * mbCol + x);
-            const auto where = ::testing::Message() << "dct_type " << dctType << ", progressive " << progressive
-                                                    << ", macroblock " << address << " at " << x << "," << y;
-            ASSERT_EQ(px[0], ctx->rasterBlocks[lumaBlock][8 * lumaRow + x % 8]) << where;
-            ASSERT_EQ(px[1], ctx->rasterBlocks[4][8 * chromaRow + x / 2] - 128) << where;
-            ASSERT_EQ(px[2], ctx->rasterBlocks[5][8 * chromaRow + x / 2] - 128) << where;
+  for (const SimdLevel level : Levels()) {
+    UseSimd(level);
+    for (int dctType = 0; dctType < 2; ++dctType) {
+      for (int progressive = 0; progressive < 2; ++progressive) {
+        for (const int32_t address : {1, 45, 46, 1350}) {  // the first, the end and start of a row, the last
+          ctx->mb.dctType = dctType;
+          ctx->pic.progressiveFrame = progressive;
+          ctx->macroblockAddress = address;
+          for (auto& block : ctx->rasterBlocks) {
+            for (int16_t& v : block) v = static_cast<int16_t>(value(rng));
           }
+          int16_t* frame = ctx->Frame(ctx->targetIndex);
+          std::fill(frame, frame + kFrameSamples, fill);
+          StoreIntraMacroblock(*ctx);
+          const int mbCol = (address - 1) % 45, mbRow = (address - 1) / 45;
+          size_t written = 0;
+          for (size_t i = 0; i < kFrameSamples; ++i) written += frame[i] != fill ? 1 : 0;
+          for (int y = 0; y < 16; ++y) {
+            const int frameRow = 479 - (16 * mbRow + y);  // the store holds the picture bottom up
+            for (int x = 0; x < 16; ++x) {
+              const int lumaBlock = (dctType == 1 ? (y & 1) * 2 : (y / 8) * 2) + x / 8;
+              const int lumaRow = dctType == 1 ? y / 2 : y % 8;
+              const int chromaRow = progressive == 1 ? y / 2 : 2 * (y / 4) + y % 2;
+              const int16_t* px = frame + static_cast<ptrdiff_t>(frameRow) * ctx->Stride() + 3 * (16 * mbCol + x);
+              const auto where = ::testing::Message()
+                                 << LevelName(level) << ", dct_type " << dctType << ", progressive " << progressive
+                                 << ", macroblock " << address << " at " << x << "," << y;
+              ASSERT_EQ(px[0], ctx->rasterBlocks[lumaBlock][8 * lumaRow + x % 8]) << where;
+              ASSERT_EQ(px[1], ctx->rasterBlocks[4][8 * chromaRow + x / 2] - 128) << where;
+              ASSERT_EQ(px[2], ctx->rasterBlocks[5][8 * chromaRow + x / 2] - 128) << where;
+            }
+          }
+          // Nothing outside the macroblock (a stored sample may equal the fill by chance).
+          EXPECT_LE(written, 16u * 16 * 3);
         }
-        // Nothing outside the macroblock (a stored sample may equal the fill by chance).
-        EXPECT_LE(written, 16u * 16 * 3);
       }
     }
   }

@@ -1,0 +1,17 @@
+// The preview decoder's AVX2 paths, built for AVX2 in a file of their own; called only when the
+// CPU has AVX2 (SimdLevel::kAvx2).
+#pragma once
+
+#include <cstdint>
+
+namespace nemra {
+
+// Both blocks within -2048 … 2047 and neither of only its DC and value 63; the flags say that
+// both have rows 4 … 7 (columns 4 … 7) all 0. The results are those of InverseDct on each.
+void InverseDctPairAvx2(int16_t* a, int16_t* b, bool upperRowsZero, bool upperColumnsZero);
+
+// groups groups of four bitmap pixels of a halved row from the store row s (pixels 0, 2, 4, …),
+// as rgb_lanes::ConvertFourHalved gives them, the bytes put in order by one shuffle.
+void ConvertHalvedAvx2(const int16_t* s, int32_t groups, uint8_t* px);
+
+}  // namespace nemra
