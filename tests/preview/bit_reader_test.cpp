@@ -67,5 +67,47 @@ TEST(BitReaderTest, LocalBitsGiveTheReadersBitsAndHandThePositionBack) {
   }
 }
 
+// Hands the reader exactly the bytes it asks for, as long as there are any, then ends the data.
+class ByteSource final : public BitReader::Source {
+ public:
+  ByteSource(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  void Extend(BitReader& br, size_t bytes) override {
+    ++calls;
+    if (bytes <= size_) {
+      br.Supply(data_, bytes);
+    } else {
+      br.Settle(data_, size_);
+    }
+  }
+  int calls = 0;
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+};
+
+TEST(BitReaderTest, ASourceGivesTheBitsAndTheEndOfTheWholeBuffer) {
+  constexpr size_t kValid = 40;
+  uint8_t buf[kValid + kBitReaderPadding];
+  for (size_t i = 0; i < sizeof buf; ++i) buf[i] = static_cast<uint8_t>(i * 37 + 11);
+  BitReader whole(buf, kValid);
+  ByteSource source(buf, kValid);
+  BitReader supplied(buf, 0, &source);
+  // Widths that cross every byte and window boundary, and skips past the loaded window that only
+  // the overrun check sees, on past the valid bytes and the padding.
+  for (int step = 0; step < 60; ++step) {
+    const int n = 1 + (step * 7) % 25;
+    if (step % 6 == 5) {
+      supplied.Skip(70);
+      whole.Skip(70);
+    }
+    ASSERT_EQ(supplied.Overrun(), whole.Overrun()) << "step " << step;
+    ASSERT_EQ(supplied.Peek(25), whole.Peek(25)) << "step " << step;
+    ASSERT_EQ(supplied.Get(n), whole.Get(n)) << "step " << step;
+  }
+  EXPECT_TRUE(supplied.Overrun());
+  EXPECT_GT(source.calls, 1);
+}
+
 }  // namespace
 }  // namespace nemra
