@@ -82,8 +82,8 @@ void ClearPaddingBeyondHighWater(DecoderContext& ctx) {
   ctx.esHighWater = end;
 }
 
-// A picture start code behind the first picture completes it: the count goes up, the picture
-// is converted unless it is a B-picture and the input state says so. False for any other code.
+// Counts a picture start code; the second one completes the picture, which is converted unless
+// it is a B-picture. True only then.
 bool SecondPictureStart(DecoderContext& ctx, uint8_t code, uint8_t* bitmapBits) {
   if (code != kPictureStartCode) return false;
   ++ctx.pictureCount;
@@ -160,8 +160,8 @@ bool ReadOnDemand(DecoderContext& ctx, DecodeStream& stream) {
 // ended within it, which reading on demand does not pass).
 int32_t KnownEnd(const DecoderContext& ctx) { return std::min(ctx.writePosition, ctx.readPosition + ctx.refillSize); }
 
-// Leaves reading on demand at stream offset `at` (the read position, or the parse under way's
-// start code position logged last): clears the buffer's front as the decode's start does, reads
+// Leaves reading on demand with the read position at stream offset `at` (logged already when a
+// parse from there is under way): clears the buffer's front as the decode's start does, reads
 // the packs again from the start and makes, at each logged position, the buffer moves and
 // refills the driver makes there, so that buffer, positions, input state and stream are where
 // reading whole refills would have them.
