@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "preview/simd_avx2.h"
 #include "preview/simd_level.h"
 
 #if defined(__SSE2__)
@@ -13,19 +14,11 @@
 namespace nemra {
 namespace {
 
-// Where the blocks of a macroblock land: the luma block and row of each picture line (frame or
-// field DCT) and the chroma row (top-field lines take top-field chroma in an interlaced frame).
-struct LineSource {
-  int lumaBlockRow;  // 0 or 2: blocks 0/1 or 2/3
-  int lumaRow;
-  int chromaRow;
-};
-
-inline LineSource SourceOfLine(const DecoderContext& ctx, int y) {
+inline MacroblockLineSource SourceOfLine(const DecoderContext& ctx, int y) {
   const bool fieldDct = ctx.mb.dctType == 1;
   const bool progressive = ctx.pic.progressiveFrame != 0;
-  return LineSource{fieldDct ? (y & 1) * 2 : (y / 8) * 2, fieldDct ? y / 2 : y % 8,
-                    progressive ? y / 2 : 2 * (y / 4) + (y % 2)};
+  return MacroblockLineSource{fieldDct ? (y & 1) * 2 : (y / 8) * 2, fieldDct ? y / 2 : y % 8,
+                              progressive ? y / 2 : 2 * (y / 4) + (y % 2)};
 }
 
 // The first sample of line y of the current macroblock in the target frame.
@@ -83,10 +76,18 @@ void StoreIntraMacroblock(DecoderContext& ctx) {
   // arithmetic is done once per macroblock.
   int16_t* const top = TargetLine(ctx, 0);
   const ptrdiff_t stride = ctx.Stride();
+#if defined(NEMRA_PREVIEW_AVX2)
+  if (ActiveSimd() == SimdLevel::kAvx2) {
+    MacroblockLineSource lines[16];
+    for (int y = 0; y < 16; ++y) lines[y] = SourceOfLine(ctx, y);
+    StoreIntraMacroblockAvx2(ctx.rasterBlocks, lines, top, stride);
+    return;
+  }
+#endif
   [[maybe_unused]] const bool lanes = ActiveSimd() != SimdLevel::kPortable;
   for (int y = 0; y < 16; ++y) {
     int16_t* line = top - y * stride;
-    const LineSource src = SourceOfLine(ctx, y);
+    const MacroblockLineSource src = SourceOfLine(ctx, y);
     const int16_t* cb = ctx.rasterBlocks[4] + 8 * src.chromaRow;
     const int16_t* cr = ctx.rasterBlocks[5] + 8 * src.chromaRow;
 #if defined(__SSE2__)
@@ -124,7 +125,7 @@ void StoreIntraMacroblock(DecoderContext& ctx) {
 void AddMacroblockBlocks(DecoderContext& ctx) {
   for (int y = 0; y < 16; ++y) {
     int16_t* line = TargetLine(ctx, y);
-    const LineSource src = SourceOfLine(ctx, y);
+    const MacroblockLineSource src = SourceOfLine(ctx, y);
     const int16_t* cb = ctx.rasterBlocks[4] + 8 * src.chromaRow;
     const int16_t* cr = ctx.rasterBlocks[5] + 8 * src.chromaRow;
     for (int x = 0; x < 16; ++x) {

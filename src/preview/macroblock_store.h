@@ -7,6 +7,15 @@
 
 namespace nemra {
 
+// Where line y (0 … 15) of a macroblock comes from: the luma block row and the row within it
+// (frame or field DCT) and the chroma row (top-field lines take top-field chroma in an
+// interlaced frame).
+struct MacroblockLineSource {
+  int lumaBlockRow;  // 0 or 2: blocks 0/1 or 2/3
+  int lumaRow;
+  int chromaRow;
+};
+
 // An intra macroblock of an I-picture: the blocks are written as they are; clipping is left to
 // the conversion to RGB.
 void StoreIntraMacroblock(DecoderContext& ctx);
