@@ -69,8 +69,8 @@ void TitleVobCopier::Carry(Window& w) {
 // one call, the sectors rewritten then go over their places: far fewer calls, and the copy
 // keeps to whole pages where the source and the VOB file are at the same place in a page.
 bool TitleVobCopier::CarrySpan(const Window& w, size_t i, size_t j) {
-  const int64_t at = dst_.Tell();
-  if (kernelCopy_ && at >= 0) {
+  const int64_t at = kernelCopy_ ? dst_.Tell() : -1;
+  if (at >= 0) {
     const size_t first = w.writes[i].begin;
     const size_t bytes = (w.writes[j - 1].end - first) * kSectorSize;
     size_t copied = 0;
