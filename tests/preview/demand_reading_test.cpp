@@ -191,5 +191,55 @@ TEST(DemandReadingTest, KeepsAStartCodeSplitByARefillEndSplit) {
   }
 }
 
+// User data from the end of es up to offset `to`, where the next start code then begins.
+void AppendUserDataTo(std::vector<uint8_t>& es, size_t to) {
+  es.insert(es.end(), {0, 0, 1, 0xB2});
+  es.resize(to, 0xFF);
+}
+
+// The file ends inside the first 64 KiB refill and the continuation fills the rest of it, so the
+// data end there without the reader's zeros behind them. Whole refills reach that end before the
+// first picture is handed back, and the next decode step moves the buffer at its first position
+// (the input runs again): the second picture's slice, cut at the end, reads what that move left
+// behind the data.
+TEST(DemandReadingTest, MovesTheBufferAfterAPictureHandedBackAsWholeRefillsDo) {
+  TempDir dir("demand-reading");
+  ASSERT_TRUE(dir.ok());
+  constexpr size_t kDataEnd = 32 * 2025;  // the payload of the first refill's 32 packs
+  constexpr size_t kFileBytes = 20 * 2048;
+  // The slice starts that many bytes before the end: its macroblocks are 30 bits, so 15 bytes
+  // cut it at every phase of one.
+  for (size_t before = 2000; before < 2015; ++before) {
+    testing::BitWriter head;
+    testing::SequenceHeader(head, 720, 480);
+    std::vector<uint8_t> es = head.Bytes();
+    AppendPicture(es);
+    AppendUserDataTo(es, 30000);
+    testing::BitWriter second;
+    testing::IPictureHeaders(second);
+    const std::vector<uint8_t> headers = second.Bytes();
+    es.insert(es.end(), headers.begin(), headers.end());
+    AppendUserDataTo(es, kDataEnd - before);
+    testing::BitWriter slice;
+    testing::UniformSlice(slice, 45 * 30);
+    const std::vector<uint8_t> sliceBytes = slice.Bytes();
+    es.insert(es.end(), sliceBytes.begin(), sliceBytes.end());
+    for (int picture = 0; picture < 20; ++picture) AppendPicture(es);
+    const std::string packs = VideoPacks(es);
+    Reader demand{true};
+    Reader whole{false};
+    for (Reader* r : {&demand, &whole}) {
+      const std::string name = r->onDemand ? "demand" : "whole";
+      r->path = dir.Write(name + ".vob", packs.substr(0, kFileBytes));
+      r->next = dir.Write(name + "_next.vob", packs.substr(kFileBytes));
+      r->result = StartDecode(*r->ctx, DecodeInput{r->path, r->next, 0, 65536, false, 0, r->onDemand}, r->stream);
+    }
+    for (int step = 0; step < 2 && demand.result == DecodeResult::kFinished; ++step) {
+      for (Reader* r : {&demand, &whole}) r->result = DecodeNextPicture(*r->ctx, r->stream, r->bitmap.data());
+      ExpectSameState(demand, whole, std::to_string(before) + " bytes before the end, step " + std::to_string(step));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace nemra
