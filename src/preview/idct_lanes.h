@@ -35,7 +35,7 @@ inline __m128i Pairs(int32_t e0, int32_t o0, int32_t e1, int32_t o1, int32_t e2,
                        static_cast<short>(o1), static_cast<short>(e1), static_cast<short>(o0), static_cast<short>(e0));
 }
 
-// The operations of the passes for each width; V() is the vector of a 128-bit pattern.
+// The operations of the passes for each width; Of() repeats a 128-bit pattern over the width.
 struct Ops128 {
   using V = __m128i;
   static V Of(__m128i v) { return v; }
