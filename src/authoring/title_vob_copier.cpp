@@ -43,13 +43,16 @@ void TitleVobCopier::Put(size_t i, const uint8_t* sector) {
 }
 
 void TitleVobCopier::Post() {
-  std::shared_ptr<Window> w(std::move(window_));
+  Window* w = window_.get();
+  posted_.push_back(std::move(window_));
   window_ = std::make_unique<Window>();
   worker_.Post([this, w] { Carry(*w); });
+  for (size_t outstanding = worker_.Outstanding(); posted_.size() > outstanding;) posted_.pop_front();
 }
 
 bool TitleVobCopier::Settle() {
   worker_.Drain();
+  posted_.clear();
   Carry(*window_);
   window_->writes.clear();
   window_->rewritten.clear();

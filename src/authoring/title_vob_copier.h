@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -39,7 +40,8 @@ class TitleVobCopier {
   void Put(size_t i, const uint8_t* sector);
 
   // Hands the view with its writes to the thread and returns; while the writes of two views
-  // are outstanding it waits for the older first. The view is released once they are done.
+  // are outstanding it waits for the older first. The view is released here, by a later Post
+  // or Settle, once they are done.
   void Post();
   // Carries out every write handed over or gathered so far and returns when they are done;
   // false when one failed (no later one is then made). The view being gathered stays.
@@ -53,6 +55,9 @@ class TitleVobCopier {
   const File& src_;
   File& dst_;
   std::unique_ptr<Window> window_;  // being gathered
+  // Handed to the thread, oldest first; released here once their writes are done, so that
+  // unmapping a view does not hold up the copies.
+  std::deque<std::unique_ptr<Window>> posted_;
   // Read and written by the jobs, and by Settle once the thread is idle.
   bool failed_ = false;
   bool kernelCopy_ = true;  // false once the kernel has refused to copy between the files

@@ -39,6 +39,11 @@ void WorkerThread::Drain() {
   changed_.wait(lock, [&] { return jobs_.empty() && !running_; });
 }
 
+size_t WorkerThread::Outstanding() {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return jobs_.size() + (running_ ? 1 : 0);
+}
+
 void WorkerThread::Loop() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {

@@ -26,6 +26,8 @@ class WorkerThread {
   // Returns once every job posted has ended and been destroyed; what they wrote is then seen
   // by the caller.
   void Drain();
+  // The jobs posted that have not ended yet; the oldest of those posted have ended first.
+  size_t Outstanding();
 
  private:
   void Loop();

@@ -48,10 +48,12 @@ TEST(WorkerThread, APostBeyondTheDepthWaitsForTheOldestJob) {
   while (posted < 2) std::this_thread::yield();
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(posted, 2);
+  EXPECT_EQ(worker.Outstanding(), 2u);
   release = true;
   poster.join();
   EXPECT_EQ(posted, 3);
   worker.Drain();
+  EXPECT_EQ(worker.Outstanding(), 0u);
 }
 
 // The jobs still waiting when the worker goes run before its thread ends.
