@@ -12,6 +12,10 @@
 #include "preview/picture_tables.h"
 #include "preview/vlc_tables.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace nemra {
 namespace {
 
@@ -69,6 +73,25 @@ bool ReadPattern(DecoderContext& ctx, BitReader& br, int32_t blocks) {
   return true;
 }
 
+// Zeros a 16-byte-aligned block of 64 values with vector stores: a memset of its 128 bytes
+// becomes rep stosq, which starts slowly enough to be a tenth of the slice loop.
+inline void ClearBlock(int16_t* block) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  __m128i* v = reinterpret_cast<__m128i*>(block);
+  v[0] = zero;
+  v[1] = zero;
+  v[2] = zero;
+  v[3] = zero;
+  v[4] = zero;
+  v[5] = zero;
+  v[6] = zero;
+  v[7] = zero;
+#else
+  std::memset(block, 0, 64 * sizeof *block);
+#endif
+}
+
 // Of each parsed block, the raster positions that may be nonzero (see ParseDequantizedBlock).
 using WrittenPositions = uint64_t[12];
 
@@ -83,7 +106,7 @@ bool ParseBlocks(DecoderContext& ctx, BitReader& br, int32_t blocks, WrittenPosi
   for (int b = 0; b < blocks; ++b) {
     if (!ctx.mb.patternCode[b]) continue;
     int16_t* out = ctx.rasterBlocks[b];
-    std::memset(out, 0, sizeof ctx.rasterBlocks[b]);
+    ClearBlock(out);
     const bool chroma = b >= 4;
     // Blocks 4, 6, 8, 10 are Cb and 5, 7, 9, 11 Cr.
     const int component = chroma ? 1 + (b & 1) : 0;
