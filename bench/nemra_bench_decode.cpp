@@ -74,7 +74,7 @@ void Usage(std::FILE* out) {
       "  --reps N       rounds over all pictures; the median picture time is reported (default 5)\n"
       "  --seconds N    length of the source (default 60: about 120 VOBUs)\n"
       "  --samples      also print the median of every round\n"
-      "  --simd LEVEL   the decoder's vector paths: portable, sse2 or avx2 (default: the widest the CPU has)\n"
+      "  --simd LEVEL   the decoder's vector paths: portable, sse2, ssse3 or avx2 (default: the widest the CPU has)\n"
       "usage: nemra_bench_decode --checksum [--damaged] [--whole-refills] [--dir DIR] [--simd LEVEL] FILE...\n"
       "  --checksum     hash every result of decodes at every VOBU start and every 97th sector of\n"
       "                 each FILE (a FILE a,b decodes a with b as its continuation)\n"
@@ -122,9 +122,10 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     const std::string level = o.simd;
     const SimdLevel want = level == "portable" ? SimdLevel::kPortable
                            : level == "sse2"   ? SimdLevel::kSse2
+                           : level == "ssse3"  ? SimdLevel::kSsse3
                            : level == "avx2"   ? SimdLevel::kAvx2
                                                : SupportedSimd();
-    if ((level != "portable" && level != "sse2" && level != "avx2") || UseSimd(want) != want) {
+    if ((level != "portable" && level != "sse2" && level != "ssse3" && level != "avx2") || UseSimd(want) != want) {
       std::fprintf(stderr, "nemra_bench_decode: --simd %s is not one this build and CPU have\n", o.simd);
       return false;
     }

@@ -196,7 +196,7 @@ void InverseDctLanes16(int16_t* block, const BlockShape& shape) {
 
 // Two blocks; with AVX2 both at once unless one of them takes the DC-and-value-63 path.
 void InverseDctPairLanes(int16_t* a, const BlockShape& shapeA, int16_t* b, const BlockShape& shapeB) {
-#if defined(NEMRA_PREVIEW_AVX2)
+#if defined(NEMRA_PREVIEW_X86_LEVELS)
   if (ActiveSimd() == SimdLevel::kAvx2 && !shapeA.firstAndLast && !shapeB.firstAndLast) {
     InverseDctPairAvx2(a, b, shapeA.upperRowsZero && shapeB.upperRowsZero,
                        shapeA.upperColumnsZero && shapeB.upperColumnsZero);

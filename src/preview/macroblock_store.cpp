@@ -6,6 +6,7 @@
 
 #include "preview/simd_avx2.h"
 #include "preview/simd_level.h"
+#include "preview/simd_ssse3.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -76,11 +77,15 @@ void StoreIntraMacroblock(DecoderContext& ctx) {
   // arithmetic is done once per macroblock.
   int16_t* const top = TargetLine(ctx, 0);
   const ptrdiff_t stride = ctx.Stride();
-#if defined(NEMRA_PREVIEW_AVX2)
-  if (ActiveSimd() == SimdLevel::kAvx2) {
+#if defined(NEMRA_PREVIEW_X86_LEVELS)
+  if (ActiveSimd() >= SimdLevel::kSsse3) {
     MacroblockLineSource lines[16];
     for (int y = 0; y < 16; ++y) lines[y] = SourceOfLine(ctx, y);
-    StoreIntraMacroblockAvx2(ctx.rasterBlocks, lines, top, stride);
+    if (ActiveSimd() == SimdLevel::kAvx2) {
+      StoreIntraMacroblockAvx2(ctx.rasterBlocks, lines, top, stride);
+    } else {
+      StoreIntraMacroblockSsse3(ctx.rasterBlocks, lines, top, stride);
+    }
     return;
   }
 #endif

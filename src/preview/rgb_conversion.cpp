@@ -7,6 +7,7 @@
 #include "preview/rgb_lanes.h"
 #include "preview/simd_avx2.h"
 #include "preview/simd_level.h"
+#include "preview/simd_ssse3.h"
 
 namespace nemra {
 namespace {
@@ -43,13 +44,18 @@ void ConvertFrameToBitmap(DecoderContext& ctx, uint8_t* bits) {
 #if defined(__SSE2__)
       // The last group reads up to sample 6 * pixels - 4, inside the row's 3 * w.
       const int32_t groups = pixels / 4;
-#if defined(NEMRA_PREVIEW_AVX2)
-      if (ActiveSimd() == SimdLevel::kAvx2) {
+      const SimdLevel level = ActiveSimd();
+#if defined(NEMRA_PREVIEW_X86_LEVELS)
+      if (level == SimdLevel::kAvx2) {
         ConvertHalvedAvx2(row, groups, out);
         done = 4 * groups;
       }
+      if (level == SimdLevel::kSsse3) {
+        ConvertHalvedSsse3(row, groups, out);
+        done = 4 * groups;
+      }
 #endif
-      if (ActiveSimd() == SimdLevel::kSse2) {
+      if (level == SimdLevel::kSse2) {
         for (; done < 4 * groups; done += 4) rgb_lanes::ConvertFourHalved(row + 6 * done, out + 3 * done);
       }
 #endif

@@ -1,6 +1,6 @@
-// The halving RGB conversion four pixels at a time, shared by the SSE2 path and the AVX2 file.
-// Everything here has internal linkage, so each file that includes it gets its own copy,
-// compiled for that file's instruction set.
+// The halving RGB conversion four pixels at a time, shared by the SSE2 path and the SSSE3 and
+// AVX2 files. Everything here has internal linkage, so each file that includes it gets its own
+// copy, compiled for that file's instruction set.
 #pragma once
 
 #include <cstdint>

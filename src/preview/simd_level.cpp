@@ -6,10 +6,11 @@ namespace nemra {
 namespace {
 
 SimdLevel Detect() {
-#if defined(__SSE2__) && defined(__x86_64__) && defined(NEMRA_PREVIEW_AVX2)
+#if defined(__SSE2__) && defined(__x86_64__) && defined(NEMRA_PREVIEW_X86_LEVELS)
   __builtin_cpu_init();
   // The library checks that the system saves the 256-bit registers as well.
   if (__builtin_cpu_supports("avx2")) return SimdLevel::kAvx2;
+  if (__builtin_cpu_supports("ssse3")) return SimdLevel::kSsse3;
 #endif
 #if defined(__SSE2__)
   return SimdLevel::kSse2;

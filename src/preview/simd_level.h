@@ -8,6 +8,7 @@ namespace nemra {
 enum class SimdLevel {
   kPortable,  // plain C++
   kSse2,      // 128-bit paths (every x86-64 CPU)
+  kSsse3,     // 128-bit byte shuffles besides, chosen at run time
   kAvx2,      // 256-bit paths, chosen at run time
 };
 

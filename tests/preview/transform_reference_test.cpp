@@ -45,14 +45,24 @@ void ReferenceIdct(int32_t* block) {
 // Every level the build and this CPU have, the widest last (it stays in use after a loop).
 std::vector<SimdLevel> Levels() {
   std::vector<SimdLevel> levels;
-  for (SimdLevel l : {SimdLevel::kPortable, SimdLevel::kSse2, SimdLevel::kAvx2}) {
+  for (SimdLevel l : {SimdLevel::kPortable, SimdLevel::kSse2, SimdLevel::kSsse3, SimdLevel::kAvx2}) {
     if (l <= SupportedSimd()) levels.push_back(l);
   }
   return levels;
 }
 
 const char* LevelName(SimdLevel l) {
-  return l == SimdLevel::kAvx2 ? "AVX2" : (l == SimdLevel::kSse2 ? "SSE2" : "portable");
+  switch (l) {
+    case SimdLevel::kPortable:
+      return "portable";
+    case SimdLevel::kSse2:
+      return "SSE2";
+    case SimdLevel::kSsse3:
+      return "SSSE3";
+    case SimdLevel::kAvx2:
+      return "AVX2";
+  }
+  return "?";
 }
 
 // The positions of in that are nonzero, and with `extra` set too (the decoder's mask may claim
