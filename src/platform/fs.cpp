@@ -17,9 +17,10 @@ namespace nemra {
 
 namespace {
 
-bool StatPath(const std::string& path, struct stat& st) {
-  return !path.empty() && path.find('\0') == std::string::npos && ::stat(path.c_str(), &st) == 0;
-}
+// A path that can be handed to the system: not empty, no NUL inside.
+bool PassablePath(const std::string& path) { return !path.empty() && path.find('\0') == std::string::npos; }
+
+bool StatPath(const std::string& path, struct stat& st) { return PassablePath(path) && ::stat(path.c_str(), &st) == 0; }
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -142,15 +143,7 @@ bool MakeAllDirectories(const std::string& path) {
   return EnsureDirectory(path);
 }
 
-bool RemoveFile(const std::string& path) {
-  return !path.empty() && path.find('\0') == std::string::npos && ::unlink(path.c_str()) == 0;
-}
-
-namespace {
-
-bool PassablePath(const std::string& path) { return !path.empty() && path.find('\0') == std::string::npos; }
-
-}  // namespace
+bool RemoveFile(const std::string& path) { return PassablePath(path) && ::unlink(path.c_str()) == 0; }
 
 std::string MakeTemporaryFolder() {
   const char* env = std::getenv("TMPDIR");
