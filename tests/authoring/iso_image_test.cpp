@@ -4,31 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "authored_disc_fixture.h"
 #include "platform/exec_path.h"
+#include "support/env_guard.h"
 
 namespace nemra::disc_test {
 namespace {
 
 using cli::test::CliRun;
 using cli::test::RunWith;
-
-// $PATH for the scope of a test: the image tool is found, or faked, through it.
-class ScopedPath {
- public:
-  explicit ScopedPath(const std::string& path) : old_(std::getenv("PATH") ? std::getenv("PATH") : "") {
-    setenv("PATH", path.c_str(), 1);
-  }
-  ~ScopedPath() { setenv("PATH", old_.c_str(), 1); }
-  ScopedPath(const ScopedPath&) = delete;
-  ScopedPath& operator=(const ScopedPath&) = delete;
-
- private:
-  std::string old_;
-};
+using nemra::test::EnvGuard;
 
 // A stand-in for genisoimage in `folder` that runs `script`.
 void FakeTool(const std::string& folder, const std::string& script) {
@@ -155,7 +142,8 @@ TEST_F(CreateDvdImageDiscTest, TheImageBesideTheFolderAndItsCancel) {
 
   const std::string fakes = dir.path() + "/slow";
   FakeTool(fakes, "exec sleep 30");
-  const ScopedPath path(fakes + ":/usr/bin:/bin");
+  EnvGuard env;  // the image tool is found, or faked, through $PATH
+  env.Set("PATH", fakes + ":/usr/bin:/bin");
   host.messages.clear();
   host.onPump = [this] {
     if (host.progressCaption == "ISOｲﾒｰｼﾞ作成中") host.CancelProgress();
@@ -201,8 +189,8 @@ TEST(IsoImage, RefusalsAndFailuresLeaveEveryFileAsItWas) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.iso);
-    std::optional<ScopedPath> path;
-    if (!c.path.empty()) path.emplace(c.path);
+    EnvGuard env;
+    if (!c.path.empty()) env.Set("PATH", c.path);
     const CliRun run = AuthorWithIso(out, c.iso, c.answer);
     EXPECT_EQ(run.status, cli::kExitError);
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
@@ -213,7 +201,8 @@ TEST(IsoImage, RefusalsAndFailuresLeaveEveryFileAsItWas) {
   // The tool fails after the folder is written: its last word is shown, the old image stays.
   const std::string fakes = dir.File("failing");
   FakeTool(fakes, "echo 'working'; echo 'genisoimage: No space left on device' >&2; exit 1");
-  const ScopedPath path(fakes + ":/usr/bin:/bin");
+  EnvGuard env;
+  env.Set("PATH", fakes + ":/usr/bin:/bin");
   const CliRun failed = AuthorWithIso(out, old);
   EXPECT_EQ(failed.status, cli::kExitError);
   EXPECT_NE(failed.err.find("ISOイメージの作成に失敗しました.\ngenisoimage: No space left on device\n"
