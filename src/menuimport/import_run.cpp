@@ -322,23 +322,18 @@ bool ImportRun::WriteVmgi(std::span<uint8_t> vmgi, uint32_t vmgiSectors, int tit
   return WriteIfoAndBup("VIDEO_TS.", vmgi.first(size_t{vmgiSectors} * kSector), false, 0);
 }
 
-bool ImportRun::GraftTitleMenu() {
+bool ImportRun::GraftAsTitleMenu(bool fromVtsi, int32_t table) {
   uint32_t f = 0;
   MenuChainNumbers numbers;
-  if (!GraftVmgi(false, 0, f, numbers)) return false;
+  if (!GraftVmgi(fromVtsi, table, f, numbers)) return false;
   const std::span<uint8_t> vmgi = Slice(kBuiltVmgiAt, size_t{f} * kSector);
   const int titles = VmgiTitleCount(vmgi).value_or(0);
   return SetTitleEnds(titles, numbers) && WriteVmgi(vmgi, f, titles);
 }
 
-bool ImportRun::GraftSubMenuAsTitleMenu() {
-  uint32_t f = 0;
-  MenuChainNumbers numbers;
-  if (!GraftVmgi(true, 1, f, numbers)) return false;
-  const std::span<uint8_t> vmgi = Slice(kBuiltVmgiAt, size_t{f} * kSector);
-  const int titles = VmgiTitleCount(vmgi).value_or(0);
-  return SetTitleEnds(titles, numbers) && WriteVmgi(vmgi, f, titles);
-}
+bool ImportRun::GraftTitleMenu() { return GraftAsTitleMenu(false, 0); }
+
+bool ImportRun::GraftSubMenuAsTitleMenu() { return GraftAsTitleMenu(true, 1); }
 
 bool ImportRun::GraftSubMenu(int target) {
   const int t = target + 1;

@@ -63,6 +63,9 @@ class ImportRun {
   // The menu side's VTS_nn_0.IFO into its slice; its VTS_nn_0.VOB must exist.
   bool ReadMenuVtsi(int titleSet, size_t& bytes, std::string& vob);
   bool GraftVmgi(bool fromVtsi, int32_t table, uint32_t& vmgiSectors, MenuChainNumbers& numbers);
+  // The grafted VMGI with the titles' end commands set and the title sets' starts: the menu
+  // side's VMGM (fromVtsi false) or its VTSM (true) as the title menu, through jump table `table`.
+  bool GraftAsTitleMenu(bool fromVtsi, int32_t table);
   bool SetTitleEnds(int titles, const MenuChainNumbers& numbers);
   bool WriteVmgi(std::span<uint8_t> vmgi, uint32_t vmgiSectors, int titles);
   uint64_t TitleVobSectors(int titleSet) const;
