@@ -170,22 +170,17 @@ int Run(const Options& o) {
   enum { kCopy, kPlainCopy, kFlushEndCopy, kRdi, kDirect, kMeasures };
   std::vector<std::vector<double>> samples(kMeasures);
   const int64_t vobus = (bytes / static_cast<int64_t>(kSectorSize) + kPacksPerVobu) / (kPacksPerVobu + 1);
+  const auto copyStep = [&](CopyWay way) {
+    return [&, way](double& t) {
+      bool ok = FreshFolder(out);
+      t = Seconds([&] { ok = ok && CopyFile(rdi, out + "/COPY.VOB", buffer.get(), way); });
+      return ok && FolderBytes(out) == bytes;
+    };
+  };
   const std::function<bool(double&)> steps[] = {
-      [&](double& t) {
-        bool ok = FreshFolder(out);
-        t = Seconds([&] { ok = ok && CopyFile(rdi, out + "/COPY.VOB", buffer.get(), CopyWay::kAtomic); });
-        return ok && FolderBytes(out) == bytes;
-      },
-      [&](double& t) {
-        bool ok = FreshFolder(out);
-        t = Seconds([&] { ok = ok && CopyFile(rdi, out + "/COPY.VOB", buffer.get(), CopyWay::kPlain); });
-        return ok && FolderBytes(out) == bytes;
-      },
-      [&](double& t) {
-        bool ok = FreshFolder(out);
-        t = Seconds([&] { ok = ok && CopyFile(rdi, out + "/COPY.VOB", buffer.get(), CopyWay::kFlushEnd); });
-        return ok && FolderBytes(out) == bytes;
-      },
+      copyStep(CopyWay::kAtomic),
+      copyStep(CopyWay::kPlain),
+      copyStep(CopyWay::kFlushEnd),
       [&](double& t) {
         bool ok = FreshFolder(out);
         t = Seconds([&] { ok = ok && Convert(*session, rdi, out); });
