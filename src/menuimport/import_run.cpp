@@ -44,7 +44,8 @@ std::string Numbered(const char* format, int n) {
   std::snprintf(name, sizeof name, format, static_cast<unsigned>(n));
   return name;
 }
-std::string VtsName(int n, const char* suffix) { return Numbered("VTS_%02u_0.", n) + suffix; }
+std::string VtsStem(int n) { return Numbered("VTS_%02u_0.", n); }
+std::string VtsName(int n, const char* suffix) { return VtsStem(n) + suffix; }
 
 bool SubMenuMode(const MenuImportState& mi) { return GraftsSubMenus(mi.MI_Mode); }
 
@@ -195,7 +196,7 @@ bool ImportRun::StripTitleSetMenus(int titleSet, bool& more) {
                                                           static_cast<uint32_t>(TitleVobSectors(titleSet)), mi_);
   if (!l) return Fail(ImportStop::kMainVtsiAbnormal, titleSet);
   more = true;
-  return WriteIfoAndBup(Numbered("VTS_%02u_0.", titleSet), Slice(kBuiltVtsiAt, size_t{*l} * kSector), true, titleSet);
+  return WriteIfoAndBup(VtsStem(titleSet), Slice(kBuiltVtsiAt, size_t{*l} * kSector), true, titleSet);
 }
 
 bool ImportRun::Prepare(int target) {
@@ -307,7 +308,7 @@ bool ImportRun::SetTitleEnds(int titles, const MenuChainNumbers& numbers) {
     const std::optional<size_t> at = TitlePostCommandAt(vtsi);
     if (!at || !IsVmJump(vtsi[*at])) continue;
     SetTitleEndCommand(vtsi, *at, j - 1, titles, numbers.sequencer, numbers.titleMenu, mi_);
-    if (!WriteIfoAndBup(Numbered("VTS_%02u_0.", j), vtsi, false, j)) return false;
+    if (!WriteIfoAndBup(VtsStem(j), vtsi, false, j)) return false;
   }
   return true;
 }
@@ -380,7 +381,7 @@ bool ImportRun::GraftSubMenu(int target) {
     if (const std::optional<size_t> at = TitlePostCommandAt(image); at && IsVmJump(image[*at]))
       SetTitleEndCommand(image, *at, t - 1, *titles, numbers.sequencer, numbers.titleMenu, mi_);
   if (!CopyMenuVob(vob, VtsName(t, "VOB"), 1, s, t, *titles)) return false;
-  if (!WriteIfoAndBup(Numbered("VTS_%02u_0.", t), image, false, t)) return false;
+  if (!WriteIfoAndBup(VtsStem(t), image, false, t)) return false;
   return WriteVmgi(vmgi, f, *titles);
 }
 
