@@ -5,13 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "format/nav_pack.h"
+#include "platform/text_file.h"
 #include "preview/decode_picture_at.h"
 #include "support/test_paths.h"
 #include "ui/headless_host.h"
@@ -27,18 +26,13 @@ using D = TrimDialog;
 constexpr int32_t kSectors = 510;  // of the dvd43 VOB
 constexpr int32_t kLastVobu = 497;
 
-std::string ReadFixture(const std::string& rel) {
-  std::ifstream in(TestData(rel), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 int Thumb(int32_t sector, int32_t total) { return static_cast<int>(719.0 * sector / total); }
 
 class TrimDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.ok());
-    vob_ = ReadFixture("dvd43/VIDEO_TS/VTS_01_1.VOB");
+    vob_ = ReadWholeFile(TestData("dvd43/VIDEO_TS/VTS_01_1.VOB"), size_t{1} << 24).value_or("");
     ASSERT_EQ(vob_.size(), size_t{kSectors} * kSectorSize);
     whole_ = dir_.Write("WHOLE.VRO", vob_);
   }

@@ -6,13 +6,12 @@
 
 #include <deque>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "dvdvr/trim_dialog.h"
+#include "platform/text_file.h"
 #include "support/test_paths.h"
 #include "ui/headless_host.h"
 #include "workspace/path_field.h"
@@ -53,11 +52,6 @@ class RecordingChooser : public ui::PathChooser {
   }
 };
 
-std::string ReadFixture(const std::string& rel) {
-  std::ifstream in(TestData(rel), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class VroToVobDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -86,7 +80,7 @@ class VroToVobDialogTest : public ::testing::Test {
   // A copy of the rdi/ recording with a manager that does not parse beside it; returns the VRO.
   std::string BrokenManagerRecording() {
     dir_.Write("VR_MANGR.IFO", std::string(2048, 'x'));
-    return dir_.Write("VR_MOVIE.VRO", ReadFixture("dvdvr/rdi/VR_MOVIE.VRO"));
+    return dir_.Write("VR_MOVIE.VRO", ReadWholeFile(TestData("dvdvr/rdi/VR_MOVIE.VRO"), size_t{1} << 24).value_or(""));
   }
   bool Asked(const std::string& text) const {
     for (const ui::RecordedMessage& m : host_.messages)
@@ -214,7 +208,8 @@ TEST_F(VroToVobDialogTest, TheRangeButtonNeedsTheInputAndGivesBackThePickedVobus
   EXPECT_EQ(host_.messages[0].text, "入力ファイルが見つかりません.");
   EXPECT_EQ(host_.messages[0].caption, "エラー");
 
-  dialog->Get(D::kIdInput).text = dir_.Write("TITLE.VOB", ReadFixture("dvd43/VIDEO_TS/VTS_01_1.VOB"));
+  dialog->Get(D::kIdInput).text =
+      dir_.Write("TITLE.VOB", ReadWholeFile(TestData("dvd43/VIDEO_TS/VTS_01_1.VOB"), size_t{1} << 24).value_or(""));
   dialog->Get(D::kIdCutStart).text = "abc";
   dialog->Get(D::kIdCutEnd).text = "400";
   Click(*dialog, D::kIdCutRange);
