@@ -23,9 +23,10 @@ std::vector<DirEntry> OldVobs(const std::string& outDir) {
 }  // namespace
 
 OutputClearResult ClearOutputVobs(ui::Host& host, const std::string& outDir, std::span<const std::string> inputs) {
-  if (OldVobs(outDir).empty()) return OutputClearResult::kClear;
+  const std::vector<DirEntry> found = OldVobs(outDir);
+  if (found.empty()) return OutputClearResult::kClear;
   // Asked before the question: an input among them is never deleted, whatever the answer.
-  for (const DirEntry& e : OldVobs(outDir)) {
+  for (const DirEntry& e : found) {
     if (!e.isDirectory && SameFileAsAny(outDir + e.name, inputs)) {
       ui::ShowError(host, outDir + e.name + ui::Translate(" は入力ファイルです。削除できません."));
       return OutputClearResult::kIsInput;
