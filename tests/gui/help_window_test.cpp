@@ -3,39 +3,21 @@
 #include "gui/help_window.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <QTextBrowser>
-#include <optional>
-#include <string>
 
 #include "app/main_window_ids.h"
 #include "gui/dialog_view.h"
 #include "gui/gui_test_helpers.h"
 #include "gui/shown_main_window.h"
+#include "support/env_guard.h"
 
 namespace nemra::gui {
 namespace {
 
-// Empties PATH for the lifetime of the object: no xdg-open, no browser.
-class NoLauncher {
- public:
-  NoLauncher() {
-    if (const char* old = getenv("PATH")) saved_ = old;
-    setenv("PATH", "", 1);
-  }
-  ~NoLauncher() {
-    if (saved_) setenv("PATH", saved_->c_str(), 1);
-  }
-  NoLauncher(const NoLauncher&) = delete;
-  NoLauncher& operator=(const NoLauncher&) = delete;
-
- private:
-  std::optional<std::string> saved_;
-};
-
 TEST(HelpWindow, TheHelpButtonShowsReadmeInTheProgramsOwnWindow) {
-  NoLauncher noLauncher;
+  test::EnvGuard noLauncher;
+  noLauncher.Set("PATH", "");  // no xdg-open, no browser
   testing::ShownMainWindow shown("guihelp");
   QtHost& host = shown.host;
   FrameWindowView& main = shown.main;
