@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
   // The help window with the shipped page of the language.
   {
     const std::string page = nemra::app::FindHelpFile(session.programDir);
-    const std::optional<std::string> html = nemra::ReadWholeFile(page, size_t{4} << 20);
+    const std::optional<std::string> html = nemra::ReadWholeFile(page, nemra::app::kMaxHelpFileBytes);
     nemra::gui::HelpWindow help(nullptr);
     help.ShowPage(QString::fromStdString(html.value_or("")),
                   QString::fromStdString(page.substr(0, page.rfind('/') + 1)));
