@@ -119,13 +119,17 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     return false;
   }
   if (o.simd != nullptr) {
-    const std::string level = o.simd;
-    const SimdLevel want = level == "portable" ? SimdLevel::kPortable
-                           : level == "sse2"   ? SimdLevel::kSse2
-                           : level == "ssse3"  ? SimdLevel::kSsse3
-                           : level == "avx2"   ? SimdLevel::kAvx2
-                                               : SupportedSimd();
-    if ((level != "portable" && level != "sse2" && level != "ssse3" && level != "avx2") || UseSimd(want) != want) {
+    struct Named {
+      const char* name;
+      SimdLevel level;
+    };
+    constexpr Named kLevels[] = {{"portable", SimdLevel::kPortable},
+                                 {"sse2", SimdLevel::kSse2},
+                                 {"ssse3", SimdLevel::kSsse3},
+                                 {"avx2", SimdLevel::kAvx2}};
+    const Named* named = std::find_if(std::begin(kLevels), std::end(kLevels),
+                                      [&](const Named& n) { return std::strcmp(n.name, o.simd) == 0; });
+    if (named == std::end(kLevels) || UseSimd(named->level) != named->level) {
       std::fprintf(stderr, "nemra_bench_decode: --simd %s is not one this build and CPU have\n", o.simd);
       return false;
     }
