@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "preview/intra_lanes.h"
 #include "preview/simd_avx2.h"
 #include "preview/simd_level.h"
 #include "preview/simd_ssse3.h"
@@ -77,39 +78,29 @@ void StoreIntraMacroblock(DecoderContext& ctx) {
   // arithmetic is done once per macroblock.
   int16_t* const top = TargetLine(ctx, 0);
   const ptrdiff_t stride = ctx.Stride();
-#if defined(NEMRA_PREVIEW_X86_LEVELS)
-  if (ActiveSimd() >= SimdLevel::kSsse3) {
+#if defined(__SSE2__)
+  if (ActiveSimd() != SimdLevel::kPortable) {
     MacroblockLineSource lines[16];
     for (int y = 0; y < 16; ++y) lines[y] = SourceOfLine(ctx, y);
+#if defined(NEMRA_PREVIEW_X86_LEVELS)
     if (ActiveSimd() == SimdLevel::kAvx2) {
       StoreIntraMacroblockAvx2(ctx.rasterBlocks, lines, top, stride);
-    } else {
-      StoreIntraMacroblockSsse3(ctx.rasterBlocks, lines, top, stride);
+      return;
     }
+    if (ActiveSimd() == SimdLevel::kSsse3) {
+      StoreIntraMacroblockSsse3(ctx.rasterBlocks, lines, top, stride);
+      return;
+    }
+#endif
+    intra_lanes::StoreLines(ctx.rasterBlocks, lines, top, stride, StoreEightPixels);
     return;
   }
 #endif
-  [[maybe_unused]] const bool lanes = ActiveSimd() != SimdLevel::kPortable;
   for (int y = 0; y < 16; ++y) {
     int16_t* line = top - y * stride;
     const MacroblockLineSource src = SourceOfLine(ctx, y);
     const int16_t* cb = ctx.rasterBlocks[4] + 8 * src.chromaRow;
     const int16_t* cr = ctx.rasterBlocks[5] + 8 * src.chromaRow;
-#if defined(__SSE2__)
-    if (lanes) {
-      __m128i cbRow, crRow, left, right;
-      std::memcpy(&cbRow, cb, sizeof cbRow);
-      std::memcpy(&crRow, cr, sizeof crRow);
-      std::memcpy(&left, ctx.rasterBlocks[src.lumaBlockRow] + 8 * src.lumaRow, sizeof left);
-      std::memcpy(&right, ctx.rasterBlocks[src.lumaBlockRow + 1] + 8 * src.lumaRow, sizeof right);
-      // Chroma carries its offset of 128; the values are those of a transform, far from wrapping.
-      const __m128i offset = _mm_set1_epi16(128);
-      const __m128i b = _mm_sub_epi16(cbRow, offset), r = _mm_sub_epi16(crRow, offset);
-      StoreEightPixels(left, _mm_unpacklo_epi16(b, r), line);
-      StoreEightPixels(right, _mm_unpackhi_epi16(b, r), line + 24);
-      continue;
-    }
-#endif
     for (int half = 0; half < 2; ++half) {
       const int16_t* luma = ctx.rasterBlocks[src.lumaBlockRow + half] + 8 * src.lumaRow;
       int16_t* px = line + 24 * half;

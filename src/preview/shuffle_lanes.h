@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "preview/intra_lanes.h"
 #include "preview/macroblock_store.h"
 #include "preview/rgb_lanes.h"
 
@@ -68,20 +69,7 @@ inline void StoreIntraMacroblock(const int16_t (*blocks)[64], const MacroblockLi
     _mm_storeu_si128(out + 1, _mm_or_si128(_mm_shuffle_epi8(y, luma1), _mm_shuffle_epi8(c, chroma1)));
     _mm_storeu_si128(out + 2, _mm_or_si128(_mm_shuffle_epi8(y, luma2), _mm_shuffle_epi8(c, chroma2)));
   };
-  const __m128i offset = _mm_set1_epi16(128);
-  for (int y = 0; y < 16; ++y) {
-    const MacroblockLineSource& src = lines[y];
-    __m128i cb, cr, left, right;
-    std::memcpy(&cb, blocks[4] + 8 * src.chromaRow, sizeof cb);
-    std::memcpy(&cr, blocks[5] + 8 * src.chromaRow, sizeof cr);
-    std::memcpy(&left, blocks[src.lumaBlockRow] + 8 * src.lumaRow, sizeof left);
-    std::memcpy(&right, blocks[src.lumaBlockRow + 1] + 8 * src.lumaRow, sizeof right);
-    // Chroma carries its offset of 128; the values are those of a transform, far from wrapping.
-    const __m128i b = _mm_sub_epi16(cb, offset), r = _mm_sub_epi16(cr, offset);
-    int16_t* line = top - y * stride;
-    eight(left, _mm_unpacklo_epi16(b, r), line);
-    eight(right, _mm_unpackhi_epi16(b, r), line + 24);
-  }
+  intra_lanes::StoreLines(blocks, lines, top, stride, eight);
 }
 #endif
 
