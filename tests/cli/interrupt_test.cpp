@@ -18,6 +18,7 @@
 #include "platform/fs.h"
 #include "platform/text_file.h"
 #include "preview/preview_image.h"
+#include "support/cli_process.h"
 #include "support/test_paths.h"
 
 namespace nemra::cli {
@@ -104,30 +105,6 @@ struct Child {
   int status = 0;
 };
 
-// nemra-cli with args, its stderr into errPath and its data folder in home.
-Child Start(const std::vector<std::string>& args, const std::string& errPath, const std::string& home) {
-  Child child;
-  child.pid = ::fork();
-  if (child.pid == 0) {
-    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int null = ::open("/dev/null", O_RDWR);
-    if (err < 0 || null < 0) ::_exit(120);
-    ::dup2(null, STDIN_FILENO);
-    ::dup2(null, STDOUT_FILENO);
-    ::dup2(err, STDERR_FILENO);
-    ::setenv("NEMRA_HOME", home.c_str(), 1);
-    std::vector<char*> argv;
-    std::string program = NEMRA_CLI_PATH;
-    argv.push_back(program.data());
-    std::vector<std::string> copy = args;
-    for (std::string& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(121);
-  }
-  return child;
-}
-
 // Sends sig once ready() holds and waits for the child to end. The run ends by itself whatever
 // happens; the deadline only keeps a broken one from hanging (it is killed then).
 enum class Waited { kSignalled, kEndedFirst, kHung };
@@ -169,8 +146,8 @@ TEST(Interrupt, SignalDuringAuthorCancelsAndCleansTheFolder) {
       ASSERT_TRUE(WriteLongTitle(source, copies));
       const std::string out = dir.File("out");
       const std::string errPath = dir.File("stderr.txt");
-      Child child =
-          Start({"author", "--out", out, "--yes", "--title", "--chapters-every", "600", source}, errPath, home);
+      Child child{
+          StartCli({"author", "--out", out, "--yes", "--title", "--chapters-every", "600", source}, errPath, home)};
       ASSERT_GT(child.pid, 0);
       const std::string vob = out + "/VTS_01_1.VOB";
       const Waited waited = SignalWhenReady(child, sig, [&] {
@@ -211,7 +188,7 @@ TEST(Interrupt, SignalDuringARangeOfPicturesStopsAndKeepsThoseWritten) {
     const std::string out = dir.File("pictures" + std::to_string(copies));
     const std::string errPath = dir.File("stderr.txt");
     const int vobus = 21 * copies;
-    Child child = Start({"preview", source, "--vobus", "1-" + std::to_string(vobus), "-o", out}, errPath, home);
+    Child child{StartCli({"preview", source, "--vobus", "1-" + std::to_string(vobus), "-o", out}, errPath, home)};
     ASSERT_GT(child.pid, 0);
     const Waited waited = SignalWhenReady(child, SIGINT, [&] { return Stat(out + "/IMG00002.bmp").has_value(); });
     ASSERT_NE(waited, Waited::kHung) << "nemra-cli did not end";

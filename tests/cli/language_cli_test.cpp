@@ -1,13 +1,13 @@
 // nemra-cli started as a user starts it: the language comes from its environment.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/text_file.h"
+#include "support/cli_process.h"
 #include "support/test_paths.h"
 
 namespace nemra {
@@ -21,25 +21,10 @@ struct EnvVar {
 // The stderr of nemra-cli args run with only env's language variables set.
 std::string CliStderr(const std::vector<std::string>& args, const std::vector<EnvVar>& env, const TempDir& dir) {
   const std::string errPath = dir.File("stderr.txt");
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int null = ::open("/dev/null", O_RDWR);
-    if (err < 0 || null < 0) ::_exit(120);
-    ::dup2(null, STDIN_FILENO);
-    ::dup2(null, STDOUT_FILENO);
-    ::dup2(err, STDERR_FILENO);
+  const pid_t pid = StartCli(args, errPath, dir.path(), [&] {
     for (const char* name : {"NEMRA_LANG", "LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"}) ::unsetenv(name);
     for (const EnvVar& v : env) ::setenv(v.name, v.value, 1);
-    ::setenv("NEMRA_HOME", dir.path().c_str(), 1);
-    std::vector<std::string> copy = args;
-    std::string program = NEMRA_CLI_PATH;
-    std::vector<char*> argv{program.data()};
-    for (std::string& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(121);
-  }
+  });
   int status = 0;
   ::waitpid(pid, &status, 0);
   if (!WIFEXITED(status)) return "(nemra-cli did not exit)";
