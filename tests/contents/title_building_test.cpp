@@ -341,12 +341,6 @@ TEST(ContentsView, CaretClampedToTheNewLastLine) {
   EXPECT_EQ(f.contents.items.size(), 3u);
 }
 
-}  // namespace
-}  // namespace nemra
-
-namespace nemra {
-namespace {
-
 // The chosen VTSI title of a synthetic time list of one file (VOBU j at sector 3 + 10 j).
 VtsiTitleChoice ChosenTitle(std::vector<std::pair<int, int>> cells, std::vector<bool> chapters, bool inOrder) {
   VtsiTitleChoice title;
